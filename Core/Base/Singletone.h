@@ -1,0 +1,50 @@
+#pragma once
+// Process-wide singletons: created on first use through Instance(), registered in one registry,
+// and deleted at exit in dependency order (a singleton goes before everything it depends on).
+
+#include "Core/Base/Types.h"
+
+#include <vector>
+
+namespace base
+{
+class SingletoneBase : NoCopy
+{
+public:
+    SingletoneBase();
+    virtual ~SingletoneBase();
+    // The singletons this one uses while it is alive or being deleted; they are deleted after it.
+    virtual void GetDependencies(std::vector<SingletoneBase*>& out) const {}
+};
+
+namespace singletons
+{
+// `first` is deleted before `second`.
+void AddDependency(SingletoneBase* first, SingletoneBase* second);
+// Orders the registry and deletes every live singleton; runs once at process exit.
+void DestroyAll();
+// The live singletons in registry order (for tests and diagnostics).
+std::vector<SingletoneBase*> Registered();
+} // namespace singletons
+
+template <class T> class Singletone : public SingletoneBase
+{
+public:
+    static T& Instance()
+    {
+        if (!sInstance)
+            new T(); // the constructor below publishes the pointer before T's own body runs
+        return *sInstance;
+    }
+    static T* Peek() { return sInstance; }
+    // Deletes the instance now; the next Instance() makes a fresh one (tests use this).
+    static void Destroy() { delete sInstance; }
+
+protected:
+    Singletone() { sInstance = static_cast<T*>(this); }
+    ~Singletone() override { sInstance = nullptr; }
+
+private:
+    static inline T* sInstance = nullptr;
+};
+} // namespace base

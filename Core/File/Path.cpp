@@ -1,0 +1,63 @@
+#include "Core/File/Path.h"
+
+namespace file
+{
+namespace
+{
+bool IsSeparator(WChar c)
+{
+    return c == u'/' || c == u'\\';
+}
+
+size_t LastSeparator(WStringView path)
+{
+    return path.find_last_of(u"/\\");
+}
+} // namespace
+
+WString GetFileName(WStringView path)
+{
+    size_t sep = LastSeparator(path);
+    return WString(sep == WStringView::npos ? path : path.substr(sep + 1));
+}
+
+WString GetFileTitle(WStringView path)
+{
+    WString name = GetFileName(path);
+    size_t dot = name.find_last_of(u'.');
+    return dot == WString::npos ? name : name.substr(0, dot);
+}
+
+WString GetExtension(WStringView path)
+{
+    WString name = GetFileName(path);
+    size_t dot = name.find_last_of(u'.');
+    return dot == WString::npos ? WString() : name.substr(dot);
+}
+
+WString GetDirectory(WStringView path)
+{
+    size_t sep = LastSeparator(path);
+    return sep == WStringView::npos ? WString() : WString(path.substr(0, sep + 1));
+}
+
+WString StripTrailingSeparators(WStringView path)
+{
+    while (!path.empty() && IsSeparator(path.back()))
+        path.remove_suffix(1);
+    return WString(path);
+}
+
+WString NormalizeFolder(WStringView path)
+{
+    WString out(path);
+    for (WChar& c : out)
+        if (c == u'\\')
+            c = u'/';
+    while (!out.empty() && out.back() == u'/')
+        out.pop_back();
+    if (!out.empty())
+        out.push_back(u'/');
+    return out;
+}
+} // namespace file

@@ -1,0 +1,14 @@
+#pragma once
+// Helpers over engine paths. A separator is '/' or '\', whichever comes last.
+
+#include "Core/Base/Types.h"
+
+namespace file
+{
+WString GetFileName(WStringView path);  // the part after the last separator
+WString GetFileTitle(WStringView path); // the file name without its last extension
+WString GetExtension(WStringView path); // from the last '.' after the last separator, with the '.'
+WString GetDirectory(WStringView path); // up to and including the last separator
+WString StripTrailingSeparators(WStringView path);
+WString NormalizeFolder(WStringView path); // '\' to '/', exactly one trailing '/'; empty stays empty
+} // namespace file

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# One entry point for people and CI:
+#   ./gemhold.sh play      install what is missing, build everything (content included), start the game
+#   ./gemhold.sh test      install what is missing, build everything, run every test
+#   ./gemhold.sh sanitize  the same tests in a separate AddressSanitizer + UBSan build
+set -euo pipefail
+cd "$(dirname "$0")"
+JOBS=${JOBS:-$(nproc)}
+
+build() { # build DIR [cmake args...]
+  local dir=$1; shift
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "$@" >/dev/null
+  cmake --build "$dir" -j "$JOBS"
+}
+
+runtests() { # runtests DIR
+  (cd "$1" && ctest --output-on-failure -j "$JOBS" --timeout 600)
+}
+
+case "${1:-}" in
+  play)
+    ./scripts/setup.sh
+    build build
+    if [ -x build/bin/gemhold ]; then exec build/bin/gemhold; fi
+    echo "gemhold: the game executable is not built yet; engine, tools and tests are in build/"
+    ;;
+  test)
+    ./scripts/setup.sh
+    build build
+    runtests build
+    ;;
+  sanitize)
+    ./scripts/setup.sh
+    build build-san -DGEMHOLD_SANITIZE=ON
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 runtests build-san
+    ;;
+  *)
+    echo "usage: $0 play|test|sanitize" >&2
+    exit 2
+    ;;
+esac
