@@ -39,18 +39,8 @@ public:
 class FileStream : public Stream
 {
 public:
-    enum Access : int32_t
-    {
-        READ = 0,
-        WRITE = 1,
-        READ_WRITE = 2
-    };
-    enum Disposition : int32_t
-    {
-        CREATE_ALWAYS = 0,
-        CREATE_NEW = 1,
-        OPEN_EXISTING = 2
-    };
+    enum Access : int32_t { READ = 0, WRITE = 1, READ_WRITE = 2 };
+    enum Disposition : int32_t { CREATE_ALWAYS = 0, CREATE_NEW = 1, OPEN_EXISTING = 2 };
 
     FileStream() = default;
     ~FileStream() override;
@@ -95,10 +85,7 @@ private:
 class FrameStream : public Stream
 {
 public:
-    FrameStream(Stream& source, uint32_t offset, uint32_t size)
-        : mSource(source), mOffset(offset), mSize(size)
-    {
-    }
+    FrameStream(Stream& source, uint32_t offset, uint32_t size) : mSource(source), mOffset(offset), mSize(size) {}
 
     bool IsEof() const override { return mPosition == mSize; }
     uint32_t GetSize() const override { return mSize; }
