@@ -2,6 +2,7 @@
 
 #include "Core/Base/Log.h"
 #include "Core/Base/StringConv.h"
+#include "Core/File/Archiver.h" // Container.h needs it complete
 #include "Core/File/Container.h"
 
 #include <cstdio>
