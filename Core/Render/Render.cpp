@@ -70,6 +70,9 @@ void Render::UnregisterTexture(Texture* t)
         mRecordedTargetKnown = false;
     }
     mStateDirty = true;
+    // A new texture may get the address of the one gone, and sampler variables compare addresses.
+    for (ShaderImpl* s : mShaders)
+        s->MarkAllChanged();
 }
 
 void Render::UnregisterShader(ShaderImpl* s)
