@@ -22,7 +22,12 @@ GameApplication::GameApplication()
 
 GameApplication::~GameApplication()
 {
-    mWindow.reset(); // the window goes before the video subsystem it was made on
+    // The renderer's objects need the GL context, the context needs the window, the window needs video.
+    mScreenTarget.reset();
+    mRender.reset();
+    if (mGLContext)
+        SDL_GL_DeleteContext(mGLContext);
+    mWindow.reset();
     if (mVideoStarted)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (sCurrent == this)
@@ -71,6 +76,10 @@ VNResultEnum GameApplication::Start()
     if (result != VN_OK)
         return result;
     mWindowed = layout.windowed;
+    if ((result = InitRender(layout)) != VN_OK)
+        return result;
+    if ((result = CreateScreenTarget(layout)) != VN_OK)
+        return result;
     AddTask(mWindow.get());
 
     if (!mArguments.empty() && mArguments[0] == u"--pack")
@@ -105,6 +114,101 @@ VNResultEnum GameApplication::RunPack(WStringView)
     return VN_OK;
 }
 
+VNResultEnum GameApplication::InitRender(const ScreenLayout& layout)
+{
+    mGLContext = SDL_GL_CreateContext(mWindow->GetSDLWindow());
+    if (!mGLContext)
+    {
+        VN_LOG(u"No OpenGL 3.3 context: %s\n", SDL_GetError());
+        return VN_FAIL;
+    }
+    SDL_GL_MakeCurrent(mWindow->GetSDLWindow(), mGLContext);
+    SDL_GL_SetSwapInterval(0); // presenting does not wait for the display
+    mRender = std::make_unique<render::RenderGL>();
+    mRender->SetSdlWindow(mWindow->GetSDLWindow());
+    render::RenderInitParam param;
+    param.width = layout.clientWidth;
+    param.height = layout.clientHeight;
+    param.windowed = layout.windowed;
+    return mRender->InitRender(mWindow.get(), param);
+}
+
+VNResultEnum GameApplication::CreateScreenTarget(const ScreenLayout& layout)
+{
+    mScreenTarget.reset();
+    mViewTransform = math::Transform3D();
+    if (!layout.useTarget)
+    {
+        const ScaleTranslate& v = layout.viewTransform;
+        mViewTransform.Scale({v.scaleX, v.scaleY, 1.0f}).Translate({v.translateX, v.translateY, 0.0f});
+        return VN_OK;
+    }
+    if (!mRender)
+        return VN_FAIL;
+    return mRender->CreateRenderTarget(layout.targetWidth, layout.targetHeight, mScreenTarget, true);
+}
+
+VNResultEnum GameApplication::DrawSides(render::Graphics& graphics)
+{
+    math::Colour colour = graphics.GetColour();
+    graphics.SetColour(0.0f, 0.0f, 0.0f, 1.0f);
+    VNResultEnum result =
+        graphics.FillRect({mLayout.bar1.x, mLayout.bar1.y, mLayout.bar1.width, mLayout.bar1.height});
+    if (result == VN_OK)
+        result = graphics.FillRect({mLayout.bar2.x, mLayout.bar2.y, mLayout.bar2.width, mLayout.bar2.height});
+    graphics.SetColour(colour);
+    return result;
+}
+
+VNResultEnum GameApplication::DrawFrame()
+{
+    static const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    render::Render& render = *mRender;
+    VNResultEnum result = render.BeginFrame();
+    if (result != VN_OK)
+        return result;
+    {
+        render::Graphics screen(render);
+        if ((result = screen.Clear(render::CLEAR_TARGET, black, 1.0f, 0)) != VN_OK)
+            return result;
+        if (mScreenTarget)
+        {
+            {
+                render::Graphics target(*mScreenTarget);
+                if ((result = target.Clear(render::CLEAR_TARGET, black, 1.0f, 0)) != VN_OK)
+                    return result;
+                if ((result = DrawScreens(target)) != VN_OK)
+                    return result;
+            }
+            auto draw = screen.DrawImage(*mScreenTarget);
+            draw.Align(2, 2);
+            result = std::move(draw)
+                         .Scale(mLayout.targetScaleX, mLayout.targetScaleY)
+                         .Translate(mLayout.targetCentreX, mLayout.targetCentreY)
+                         .Execute();
+            if (result != VN_OK)
+                return result;
+            // Bars are in window pixels here.
+            if (mLayout.drawBars && (result = DrawSides(screen)) != VN_OK)
+                return result;
+        }
+        else
+        {
+            screen.SetTransform(&mViewTransform);
+            if ((result = DrawScreens(screen)) != VN_OK)
+                return result;
+            if (mLayout.drawBars && (result = DrawSides(screen)) != VN_OK)
+                return result;
+            screen.SetTransform(nullptr);
+        }
+    }
+    if ((result = render.EndFrame()) != VN_OK)
+        return result;
+    if ((result = render.Present()) != VN_OK)
+        return result;
+    return render.Playback();
+}
+
 VNResultEnum GameApplication::EnumerateMonitors()
 {
     mMonitors.clear();
@@ -117,6 +221,13 @@ VNResultEnum GameApplication::EnumerateMonitors()
         }
         mVideoStarted = true;
     }
+    // The window's visual must suit the OpenGL 3.3 core context made for it.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     int count = SDL_GetNumVideoDisplays();
     for (int i = 0; i < count; ++i)
     {
@@ -163,6 +274,9 @@ input::Point GameApplication::ConvertOrientation(const input::Point& point, int3
 
 VNResultEnum GameApplication::UpdateFrame(float dt)
 {
+    // Nothing is updated while the renderer cannot draw (a minimised window, an inactive full screen).
+    if (mRender && !mRender->CheckReady())
+        return VN_OK;
     VNResultEnum result = mInput->Update();
     if (result != VN_OK)
         return result;
@@ -171,7 +285,7 @@ VNResultEnum GameApplication::UpdateFrame(float dt)
     if ((result = UpdateScreens(dt)) != VN_OK)
         return result;
     Flush();
-    return VN_OK;
+    return mRender ? DrawFrame() : VN_OK;
 }
 
 VNResultEnum GameApplication::SwitchScreenMode()

@@ -5,9 +5,13 @@
 #include "Core/App/Application.h"
 #include "Core/App/InstanceLock.h"
 #include "Core/Base/DeferredDeleteManager.h"
+#include "Core/Base/Transform3D.h"
 #include "Core/Input/CoordConverter.h"
 #include "Core/Input/Input.h"
 #include "Core/Input/InputListener.h"
+#include "Core/Render/GL/RenderGL.h"
+#include "Core/Render/Graphics.h"
+#include "Core/Render/Image.h"
 #include "Framework/GameWindow.h"
 #include "Framework/MonitorInfo.h"
 #include "Framework/ScreenDesign.h"
@@ -46,18 +50,26 @@ public:
     virtual VNResultEnum UpdateGame(float dt) = 0;
     // Game start-up run before the window exists.
     virtual VNResultEnum InitGameData() { return VN_OK; }
-    // The current screen's update; stands where the frame manager's update goes.
+    // The current screen's update and drawing; they stand where the frame manager's go. Screens draw
+    // in logical units: the context already maps them to the target or the window.
     virtual VNResultEnum UpdateScreens(float dt) { return VN_OK; }
+    virtual VNResultEnum DrawScreens(render::Graphics& graphics) { return VN_OK; }
+    // Draws the bars beside or above and below the design; the engine's version fills them black.
+    virtual VNResultEnum DrawSides(render::Graphics& graphics);
 
     // Fits the design to the requested mode on the current monitors and takes over the layout's
     // input conversion, bars and view fields.
     VNResultEnum ComputeScreenLayout(bool windowed, ScreenLayout& layout);
+    // Makes the off-screen target when the layout draws through one.
+    VNResultEnum CreateScreenTarget(const ScreenLayout& layout);
 
     input::Point Convert(const input::Point& pixel) const override;
     input::Point ConvertOrientation(const input::Point& point, int32_t orientation) const override;
 
     GameWindow* GetWindow() const { return mWindow.get(); }
     input::Input* GetInput() const { return mInput.get(); }
+    render::RenderGL* GetRender() const { return mRender.get(); }
+    render::Image* GetScreenTarget() const { return mScreenTarget.get(); }
     const ScreenLayout& GetLayout() const { return mLayout; }
     const ScreenDesign& GetDesign() const { return mDesign; }
     const ScreenRect& GetScreenRect() const { return mScreenRect; }
@@ -74,6 +86,9 @@ protected:
 
     std::unique_ptr<input::Input> mInput;
     std::unique_ptr<GameWindow> mWindow;
+    std::unique_ptr<render::RenderGL> mRender;
+    std::unique_ptr<render::Image> mScreenTarget;
+    math::Transform3D mViewTransform; // logical units to window pixels when drawing straight to the screen
     WString mVendorFolder;
     WString mGameFolder;
     WString mCaption;
@@ -87,7 +102,10 @@ protected:
 
 private:
     VNResultEnum EnumerateMonitors();
+    VNResultEnum InitRender(const ScreenLayout& layout);
+    VNResultEnum DrawFrame();
 
     bool mVideoStarted = false;
+    void* mGLContext = nullptr; // SDL_GLContext
 };
 } // namespace framework
