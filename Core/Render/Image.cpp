@@ -1,11 +1,14 @@
 #include "Core/Render/Image.h"
 
+#include "Core/Render/ResourceTexture.h"
 #include "Core/Render/Texture.h"
 
 #include <cmath>
 
 namespace render
 {
+Image::Image() = default;
+
 Image::~Image() = default;
 
 bool Image::HitTest(int32_t x, int32_t y) const

@@ -4,8 +4,14 @@
 
 #include "Core/Base/Matrix4.h"
 #include "Core/Base/Types.h"
+#include "Core/Resource/SharedPtr.h"
 
 #include <memory>
+
+namespace resource
+{
+class ResourceTexture;
+}
 
 namespace render
 {
@@ -14,7 +20,7 @@ class Texture;
 class Image : base::NoCopy
 {
 public:
-    Image() = default;
+    Image();
     ~Image();
 
     Texture* GetTexture() const { return mTexture; }
@@ -37,6 +43,7 @@ public:
     float mScaleY = 1.0f;
 
     // Filled by the renderer (CreateImage, CreateRenderTarget).
+    SharedPtr<resource::ResourceTexture> mResource;
     Texture* mTexture = nullptr;
     std::unique_ptr<Texture> mOwnedTexture; // render targets own their texture
     std::unique_ptr<math::Matrix4> mProjection;

@@ -1,8 +1,10 @@
 #include "Core/Render/Render.h"
 
 #include "Core/Base/Log.h"
+#include "Core/File/ImageContainer.h"
 #include "Core/Render/BufferDoubleCache.h"
 #include "Core/Render/Image.h"
+#include "Core/Render/ResourceTexture.h"
 #include "Core/Render/Shaders/Shader.h"
 #include "Core/Render/Texture.h"
 
@@ -654,6 +656,48 @@ VNResultEnum Render::CreateRenderTarget(uint32_t width, uint32_t height, std::un
         image->mProjection = std::make_unique<math::Matrix4>();
         BuildOrthoProjection(width, height, *image->mProjection);
     }
+    out = std::move(image);
+    return VN_OK;
+}
+} // namespace render
+
+namespace render
+{
+VNResultEnum Render::CreateImage(WStringView name, file::ImageContainer* folder, std::unique_ptr<Image>& out,
+                                 base::ImageInfo* info)
+{
+    out.reset();
+    WString key = folder ? folder->GetPath() + WString(name) : WString(name);
+    SharedPtr<resource::ResourceTexture> res =
+        resource::ResourceManager::Instance().GetResource<resource::ResourceTexture>(key);
+    if (!res)
+        return VN_FAIL;
+    res->SetRender(this);
+    if (folder)
+        res->SetSource(folder, name);
+    if (!res->IsLoaded())
+        if (VNResultEnum r = res->Load(); r != VN_OK)
+            return r;
+    Texture* texture = res->GetTexture();
+    if (!texture || texture->Width() == 0 || texture->Height() == 0)
+        return VN_FAIL;
+    auto image = std::make_unique<Image>();
+    image->mTexture = texture;
+    image->mWidth = static_cast<uint32_t>(std::max(res->width, 0));
+    image->mHeight = static_cast<uint32_t>(std::max(res->height, 0));
+    image->mU = res->u;
+    image->mV = res->v;
+    image->mDU = res->du;
+    image->mDV = res->dv;
+    image->mInAtlas = res->inAtlas;
+    float tw = static_cast<float>(texture->Width()), th = static_cast<float>(texture->Height());
+    image->mTexelX = static_cast<int32_t>(res->u * tw + 0.5f);
+    image->mTexelY = static_cast<int32_t>(res->v * th + 0.5f);
+    image->mScaleX = res->du != 0 ? static_cast<float>(image->mWidth) / (tw * res->du) : 1.0f;
+    image->mScaleY = res->dv != 0 ? static_cast<float>(image->mHeight) / (th * res->dv) : 1.0f;
+    if (info)
+        *info = static_cast<const base::ImageInfo&>(*res);
+    image->mResource = std::move(res);
     out = std::move(image);
     return VN_OK;
 }

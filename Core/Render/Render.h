@@ -18,6 +18,16 @@ namespace app
 class Window;
 }
 
+namespace base
+{
+class ImageInfo;
+}
+
+namespace file
+{
+class ImageContainer;
+}
+
 namespace render
 {
 class Buffer;
@@ -94,6 +104,10 @@ public:
     // Drops everything recorded since the last playback.
     void DropRecording();
 
+    // The image `name` (in `folder` when given, whose path then prefixes the name as the resource key),
+    // loaded through its shared texture resource; `info` receives the image's description when given.
+    VNResultEnum CreateImage(WStringView name, file::ImageContainer* folder, std::unique_ptr<Image>& out,
+                             base::ImageInfo* info = nullptr);
     // A render-target image of the given size; with `withProjection` it carries its own projection.
     VNResultEnum CreateRenderTarget(uint32_t width, uint32_t height, std::unique_ptr<Image>& out,
                                     bool withProjection);
