@@ -20,7 +20,7 @@ uint32_t LittleEndian32(const uint8_t* bytes)
 class DirectoryReader
 {
 public:
-    DirectoryReader(base::Stream& stream) : mStream(stream), mLeft(stream.GetSize()) {}
+    explicit DirectoryReader(base::Stream& stream) : mStream(stream), mLeft(stream.GetSize()) {}
 
     uint64_t Left() const { return mLeft; }
 
