@@ -11,7 +11,7 @@ namespace art
 {
 namespace
 {
-constexpr int kSheetWidth = 2400;
+constexpr int kSheetWidth = 2000;
 constexpr int kMaxPerRow = 36;
 
 struct Row
@@ -19,6 +19,7 @@ struct Row
     std::string title;
     std::vector<const Canvas*> frames;
     std::vector<std::pair<int, int>> marks;
+    std::string lastAnim;
 };
 
 std::vector<Row> Rows(const LayoutBuilder& layout)
@@ -31,16 +32,18 @@ std::vector<Row> Rows(const LayoutBuilder& layout)
         const size_t last = l.name.rfind('/');
         const std::string group = l.name.substr(0, slash);
         std::string anim = last > slash ? l.name.substr(slash + 1, last - slash - 1) : "";
-        const std::string key = group + "/" + anim;
+        const std::string key = group;
         if (l.image.Width() == 0)
             continue;
         if (!index.count(key))
         {
             index[key] = rows.size();
-            rows.push_back(
-                {layout.Name() + ": " + group + (anim.empty() ? " (turret)" : " / " + anim), {}, {}});
+            rows.push_back({layout.Name() + ": " + group, {}, {}, {}});
         }
         Row& row = rows[index[key]];
+        if (!row.frames.empty() && anim != row.lastAnim)
+            row.frames.push_back(nullptr); // a gap between animations
+        row.lastAnim = anim;
         const Canvas* image =
             l.sameAs >= 0 ? &layout.Layers()[static_cast<size_t>(l.sameAs)].image : &l.image;
         row.frames.push_back(image);
@@ -49,12 +52,13 @@ std::vector<Row> Rows(const LayoutBuilder& layout)
     {
         if (row.frames.size() > static_cast<size_t>(kMaxPerRow))
         {
-            // A turret: every other direction at rest, then one direction firing.
+            // A turret: every fourth heading at rest, then one heading firing.
             std::vector<const Canvas*> pick;
-            for (size_t d = 0; d < 32; d += 2)
+            for (size_t d = 0; d < 32; d += 4)
                 pick.push_back(row.frames[d * 4]);
+            pick.push_back(nullptr);
             for (size_t f = 0; f < 4; ++f)
-                pick.push_back(row.frames[23 * 4 + f]);
+                pick.push_back(row.frames[27 * 4 + f]);
             row.frames = pick;
         }
     }
@@ -84,6 +88,11 @@ bool WriteContactSheet(const std::vector<const LayoutBuilder*>& layouts, const s
         int x = 10, rowH = 0;
         for (const Canvas* c : row.frames)
         {
+            if (!c)
+            {
+                x += 16;
+                continue;
+            }
             if (x + c->Width() > kSheetWidth - 10)
             {
                 x = 10;

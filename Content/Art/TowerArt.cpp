@@ -40,14 +40,40 @@ struct Frame
     double g;         // growth factor
 };
 
-Frame MakeFrame(const Level& lv)
+// Height of the tower body (plinth) by family number and level step: every upgrade adds a course.
+double PlinthHeight(int number, int step)
+{
+    switch (number)
+    {
+    case 1:
+        return 34 + 10 * step;
+    case 2:
+        return 26 + 9 * step;
+    case 3:
+        return 16 + 7 * step;
+    default:
+        return 10 + 5 * step;
+    }
+}
+
+// Room above the plinth for what stands on it (turret, smoke, crystal, obelisk).
+double Headroom(int number, const Level& lv)
+{
+    if (number == 4)
+        return lv.branch == 2 ? 80 : (lv.branch == 1 ? 56 : 62 + 5 * lv.step);
+    return number == 3 ? 60 : 42;
+}
+
+Frame MakeFrame(int number, const Level& lv)
 {
     Frame f;
     f.g = 1.0 + 0.12 * lv.step;
     f.rx = 24 * f.g;
     f.ry = f.rx * 0.55;
     f.w = static_cast<int>(std::ceil((2 * f.rx + 34) / 4)) * 4;
-    f.h = static_cast<int>(std::ceil((f.ry + 96 * f.g) / 4)) * 4;
+    f.h = static_cast<int>(
+              std::ceil((f.ry + 6 + PlinthHeight(number, lv.step) + Headroom(number, lv) * f.g) / 4)) *
+          4;
     f.cx = f.w / 2.0;
     f.baseY = f.h - f.ry - 5;
     return f;
@@ -80,7 +106,7 @@ void Plinth(Painter& p, const Frame& f, const Material& side, const Material& to
     p.Shadow(f.cx + 4, f.baseY + 2, f.rx + 6, f.ry + 4, 0.35);
     p.Cylinder(f.cx, f.baseY, f.rx, f.ry, height, side, top);
     // Stone courses on the side.
-    for (double y = f.baseY - height + 7; y < f.baseY - 2; y += 7)
+    for (double y = f.baseY - height + 9; y < f.baseY - 2; y += 9)
         p.Stroke(
             [=](cairo_t* cr)
             {
@@ -90,7 +116,7 @@ void Plinth(Painter& p, const Frame& f, const Material& side, const Material& to
                 cairo_arc_negative(cr, 0, 0, 1, kPi * 0.95, kPi * 0.05);
                 cairo_restore(cr);
             },
-            side.line, 0.9, 0.45);
+            side.line, 0.9, 0.35);
 }
 
 // ---- Rotating turrets: dart ballista and cannon ----
@@ -128,20 +154,20 @@ Pt DrawTurret(Painter& p, int family, const Level& lv, const Frame& f, const Tur
         {
             const double L = t.length;
             // Stock, bow and bolt.
-            p.Body(RoundRect(-6 * g, -3 * g, L + 4 * g, 6 * g, 2.5 * g), stock);
+            p.Body(RoundRect(-7 * g, -3.5 * g, L + 5 * g, 7 * g, 3 * g), stock);
             const Material bow = lv.branch == 1 ? mat::kVenom : lv.branch == 2 ? mat::kGold : mat::kWoodDark;
             p.Stroke(
                 [=](cairo_t* cr)
                 {
-                    cairo_move_to(cr, L * 0.55, -12 * g);
-                    cairo_curve_to(cr, L * 0.8, -6 * g, L * 0.8, 6 * g, L * 0.55, 12 * g);
+                    cairo_move_to(cr, L * 0.5, -15 * g);
+                    cairo_curve_to(cr, L * 0.85, -8 * g, L * 0.85, 8 * g, L * 0.5, 15 * g);
                 },
                 bow.line, 4.2 * g);
             p.Stroke(
                 [=](cairo_t* cr)
                 {
-                    cairo_move_to(cr, L * 0.55, -12 * g);
-                    cairo_curve_to(cr, L * 0.8, -6 * g, L * 0.8, 6 * g, L * 0.55, 12 * g);
+                    cairo_move_to(cr, L * 0.5, -15 * g);
+                    cairo_curve_to(cr, L * 0.85, -8 * g, L * 0.85, 8 * g, L * 0.5, 15 * g);
                 },
                 bow.base, 2.2 * g);
             if (fireFrame == 0 || fireFrame == 3)
@@ -150,9 +176,9 @@ Pt DrawTurret(Painter& p, int family, const Level& lv, const Frame& f, const Tur
                 p.Stroke(
                     [=](cairo_t* cr)
                     {
-                        cairo_move_to(cr, L * 0.55, -12 * g);
+                        cairo_move_to(cr, L * 0.5, -15 * g);
                         cairo_line_to(cr, L * 0.1, 0);
-                        cairo_line_to(cr, L * 0.55, 12 * g);
+                        cairo_line_to(cr, L * 0.5, 15 * g);
                     },
                     Hex(0xf4ead2), 1.0);
                 const Material tip = lv.branch == 1 ? mat::kVenom : mat::kSteel;
@@ -163,7 +189,7 @@ Pt DrawTurret(Painter& p, int family, const Level& lv, const Frame& f, const Tur
         else
         {
             const double L = t.length;
-            const double r0 = (lv.branch == 2 ? 7.5 : 5.5) * g, r1 = (lv.branch == 2 ? 9.5 : 5) * g;
+            const double r0 = (lv.branch == 2 ? 8.5 : 6.5) * g, r1 = (lv.branch == 2 ? 10.5 : 6) * g;
             p.Body(Polygon({{-4 * g, -r0}, {L, -r1}, {L, r1}, {-4 * g, r0}}), stock);
             // Bands and the muzzle ring.
             const Material band = lv.branch == 0 ? Trim(lv.step) : mat::kGold;
@@ -179,7 +205,7 @@ Pt DrawTurret(Painter& p, int family, const Level& lv, const Frame& f, const Tur
     };
     auto dome = [&]
     {
-        const double r = (dart ? 9 : 11) * g;
+        const double r = (dart ? 9 : 13) * g;
         const Material m = dart ? (lv.branch == 1   ? mat::kVenom
                                    : lv.branch == 2 ? mat::kRoofBlue
                                                     : mat::kRoofRed)
@@ -230,7 +256,7 @@ Canvas DrawRotating(int family, const Level& lv, const Frame& f, int dir, int fi
     Painter p(c);
     const bool dart = family == 1;
     const double g = f.g;
-    const double plinthH = (dart ? 14 : 12) + 6 * lv.step;
+    const double plinthH = PlinthHeight(family, lv.step);
     Material side = dart ? (lv.step == 0 ? mat::kWood : mat::kStone) : mat::kStoneDark;
     Material top = dart ? (lv.step == 0 ? mat::kWoodDark : mat::kStoneDark) : mat::kStone;
     if (lv.branch == 1)
@@ -238,7 +264,25 @@ Canvas DrawRotating(int family, const Level& lv, const Frame& f, int dir, int fi
     if (lv.branch == 2)
         side = dart ? mat::kSlate : Mat(0x5a6070);
     Plinth(p, f, side, top, plinthH);
-    const double topY = f.baseY - plinthH;
+    double topY = f.baseY - plinthH;
+    if (dart)
+    {
+        if (lv.step == 0) // a timber tower: plank seams
+            for (int i = -2; i <= 2; ++i)
+                p.Stroke(
+                    [=](cairo_t* cr)
+                    {
+                        const double x = f.cx + i * f.rx * 0.38;
+                        const double dy = f.ry * std::sqrt(std::max(0.0, 1 - (i * 0.38) * (i * 0.38)));
+                        cairo_move_to(cr, x, topY + dy);
+                        cairo_line_to(cr, x, f.baseY + dy);
+                    },
+                    side.line, 1.0, 0.5);
+        // The fighting deck: a wider timber ring on top.
+        const Material deck = lv.branch == 2 ? mat::kSlate : mat::kWood;
+        p.Cylinder(f.cx, topY + 3, f.rx * 1.1, f.ry * 1.1, 5, deck, mat::kWoodDark);
+        topY -= 2;
+    }
     if (!dart)
         Merlons(p, f.cx, topY, f.rx, f.ry, side, 8 + 2 * lv.step);
     else if (lv.step >= 1)
@@ -267,7 +311,7 @@ Canvas DrawRotating(int family, const Level& lv, const Frame& f, int dir, int fi
         }
     const double h = 0.5 * (31 - dir + 0.5) * 11.25 * kPi / 90.0;
     const Pt v{std::sin(h), std::cos(h)};
-    Turret t{{f.cx, topY - 4 * g}, (dart ? 22 : 20) * g};
+    Turret t{{f.cx, topY - 5 * g}, (dart ? 26 : 25) * g};
     const double recoil = fireFrame == 1 ? 4 * g : fireFrame == 2 ? 2.5 * g : fireFrame == 3 ? 1 * g : 0;
     (void)DrawTurret(p, family, lv, f, t, v, recoil, fireFrame);
     // The muzzle mark is taken from the frame at rest, so every firing frame shares it.
@@ -287,7 +331,7 @@ Canvas DrawMortar(const Level& lv, const Frame& f, bool blast, int frame, int co
     const bool frost = lv.branch == 2, inferno = lv.branch == 1;
     const Material brick = frost ? Mat(0x8fb4d9) : inferno ? Mat(0x7a3a3a) : mat::kBrick;
     const Material top = frost ? mat::kIce : mat::kStoneDark;
-    const double plinthH = 12 + 6 * lv.step;
+    const double plinthH = PlinthHeight(3, lv.step);
     Plinth(p, f, brick, top, plinthH);
     const double topY = f.baseY - plinthH;
     // Fire glowing in the kiln door.
@@ -297,23 +341,31 @@ Canvas DrawMortar(const Level& lv, const Frame& f, bool blast, int frame, int co
            Mat(0x2a1a2a));
     p.Glow(f.cx, f.baseY - plinthH * 0.35 + f.ry * 0.5, 10 * g * flicker, fire, 0.8);
     Merlons(p, f.cx, topY, f.rx, f.ry, brick, 6 + 2 * lv.step);
-    // Mortar tube, leaning up and right; it squashes on the shot.
+    // The mortar: a fat bell of metal leaning a little forward; it squashes on the shot.
     const double kick = blast ? std::max(0.0, 1 - t * 2.5) : 0.0;
-    const double tubeR = (8 + (inferno ? 2 : 0)) * g;
-    const double tubeL = 20 * g * (1 - 0.18 * kick);
+    const double potR = (10 + (inferno ? 2 : 0)) * g;
+    const double potH = 17 * g * (1 - 0.2 * kick);
+    const Material potM = frost ? mat::kSteel : inferno ? Mat(0x4a3434) : Mat(0xb0743a, 0.42, 0.5);
     p.Save();
-    p.Translate(f.cx, topY - 2);
-    p.Rotate(-1.15);
-    const Material tubeM = frost ? mat::kSteel : inferno ? Mat(0x3a2a2a) : mat::kIron;
-    p.Body(Polygon({{-4, -tubeR}, {tubeL, -tubeR * 1.15}, {tubeL, tubeR * 1.15}, {-4, tubeR}}), tubeM);
-    p.Body(RoundRect(tubeL - 3 * g, -tubeR * 1.3, 5 * g, tubeR * 2.6, 2),
-           lv.branch ? mat::kGold : Trim(lv.step));
+    p.Translate(f.cx, topY - 1);
+    p.Rotate(0.22);
+    p.Body(Ellipse(0, 0, potR * 1.2, potR * 0.55), mat::kIron);
+    p.Body(Blob({{-potR, -2},
+                 {-potR * 1.05, -potH * 0.6},
+                 {-potR * 0.8, -potH},
+                 {potR * 0.8, -potH},
+                 {potR * 1.05, -potH * 0.6},
+                 {potR, -2},
+                 {0, potR * 0.35}}),
+           potM);
+    p.Body(Ellipse(0, -potH * 0.45, potR * 1.08, potR * 0.42), lv.branch ? mat::kGold : Trim(lv.step));
+    p.Body(Ellipse(0, -potH, potR * 0.95, potR * 0.45), potM);
+    p.Flat(Ellipse(0, -potH + 0.5, potR * 0.7, potR * 0.3), Hex(0x1c1228));
     p.Restore();
-    const double a = -1.15;
-    const Pt mouth{f.cx + std::cos(a) * (tubeL + 2 * g), topY - 2 + std::sin(a) * (tubeL + 2 * g)};
-    mouthOut = {f.cx + std::cos(a) * (20 * g + 2 * g), topY - 2 + std::sin(a) * (20 * g + 2 * g)};
-    p.Flat(Ellipse(mouth.x, mouth.y, tubeR * 1.05, tubeR * 0.55), Hex(0x1c1228));
-    p.Glow(mouth.x, mouth.y, tubeR * 0.9, fire, 0.6 * flicker);
+    const double a = 0.22;
+    const Pt mouth{f.cx + std::sin(a) * potH, topY - 1 - std::cos(a) * potH};
+    mouthOut = {f.cx + std::sin(a) * 17 * g, topY - 1 - std::cos(a) * 17 * g};
+    p.Glow(mouth.x, mouth.y, potR * 0.9, fire, 0.6 * flicker);
     if (frost)
         for (int i = 0; i < 3; ++i)
             p.Body(Polygon({{f.cx - f.rx * 0.7 + i * 8, topY + 2},
@@ -338,7 +390,7 @@ Canvas DrawMortar(const Level& lv, const Frame& f, bool blast, int frame, int co
         {
             const double aa = -kPi / 2 + (i - 2.5) * 0.35;
             const double d = (6 + 26 * t) * g;
-            p.Flat(Circle(mouth.x + std::cos(aa) * d, mouth.y + std::sin(aa) * d, (4 - 3 * t) * g),
+            p.Flat(Circle(mouth.x + std::cos(aa) * d, mouth.y + std::sin(aa) * d, (4 - 3 * t) * g + 0.5),
                    Mix(fire, Hex(0xffffff), 0.4), 1 - t);
         }
         p.Flat(Circle(mouth.x, mouth.y - 10 * g - 24 * g * t, (4 + 8 * t) * g), Hex(0xcfc6bc), 0.6 * (1 - t));
@@ -352,7 +404,7 @@ Canvas DrawCrystal(const Level& lv, const Frame& f, bool blast, int frame, int c
     Painter p(c);
     const double g = f.g;
     const double t = static_cast<double>(frame) / count;
-    const double plinthH = 10 + 5 * lv.step;
+    const double plinthH = PlinthHeight(4, lv.step);
     if (lv.branch == 1)
     {
         // Gem mine: a timbered entrance in a rock mound with a pile of gems.
@@ -463,7 +515,7 @@ LayoutBuilder BuildTowerLayout(int family)
     for (const Level& lv : kLevels)
     {
         const std::string group = "tower" + std::to_string(fam.number) + "_" + lv.suffix;
-        const Frame f = MakeFrame(lv);
+        const Frame f = MakeFrame(fam.number, lv);
         const int bx = static_cast<int>(std::lround(f.cx)), by = static_cast<int>(std::lround(f.baseY));
         if (fam.rotating)
         {

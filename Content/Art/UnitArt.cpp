@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace art
 {
@@ -46,7 +47,7 @@ const Kind kKinds[] = {
     {0, "unit00", Rig::Humanoid, 0.72, Mat(0xe0523f), Mat(0x3b2b4a), Mat(0xffd54a), 48, 48, false, false},
     {1, "unit01", Rig::Humanoid, 1.0, Mat(0x8ccf52), Mat(0xa8703e), Mat(0xc9ccd6), 56, 60, false, true},
     {2, "unit02", Rig::Wolf, 1.0, Mat(0x9aa0b0), Mat(0x6b6f80), Mat(0xf0f0f4), 68, 56, false, true},
-    {3, "unit03", Rig::Flyer, 1.0, Mat(0x4fb88e), Mat(0xf2d36b), Mat(0xe85d4a), 84, 68, false, true},
+    {3, "unit03", Rig::Flyer, 1.0, Mat(0x4fb88e), Mat(0xf2d36b), Mat(0xe85d4a), 84, 80, false, true},
     {4, "unit04", Rig::Humanoid, 1.45, Mat(0x9cb55a), Mat(0x8a5b3c), Mat(0x9aa3b5), 76, 84, false, true},
     {5, "unit05", Rig::Humanoid, 1.0, Mat(0x7fc46a), Mat(0x2f9e8f), Mat(0x9cff7a), 60, 68, true, true},
     {6, "unit06", Rig::Humanoid, 1.08, Mat(0xc9a6e0), Mat(0x5b2f86), Mat(0xff5fd2), 64, 72, true, true},
@@ -54,7 +55,7 @@ const Kind kKinds[] = {
     {8, "unit08", Rig::Wraith, 1.05, Mat(0xbfe9ff, 0.3, 0.6), Mat(0x6fb4e8), Mat(0xe8fbff), 60, 68, false,
      true},
     {9, "unit09", Rig::Beetle, 1.35, Mat(0x5a8fd0), Mat(0x2b3a6b), Mat(0xf6e27a), 80, 64, false, true},
-    {10, "unit10", Rig::Flyer, 1.9, Mat(0xd94a3a), Mat(0xf2b14a), Mat(0xffe08a), 136, 112, false, true},
+    {10, "unit10", Rig::Flyer, 1.9, Mat(0xd94a3a), Mat(0xf2b14a), Mat(0xffe08a), 136, 136, false, true},
     {11, "unit11", Rig::Beetle, 0.6, Mat(0x7fb0e0), Mat(0x3d4f80), Mat(0xf6e27a), 44, 40, false, false},
     {12, "unit12", Rig::Flyer, 0.85, Mat(0x3d4a7a), Mat(0xffe14a), Mat(0x9fd8ff), 72, 60, false, true},
     {13, "unit13", Rig::Humanoid, 1.05, Mat(0x9d8fb5), Mat(0x35285e), Mat(0xc86bff), 64, 72, false, true},
@@ -550,18 +551,32 @@ void DrawFlyer(Painter& p, const Kind& k, int tier, const Pose& pose)
     const double flap = std::sin(s);
     const bool crow = k.id == 12;
     const Material hide = TierTint(k.skin, tier);
-    const Material wing = crow ? hide : Mat(Mix(k.skin.base, k.cloth.base, 0.3));
+    const Material wing = crow ? hide : Mat(Mix(k.skin.base, k.cloth.base, 0.55));
     const double y = -std::cos(s) * 1.5;
     auto wingShape = [&](double sideScale, const Material& m)
     {
         p.Save();
         p.Translate(-2, y - 4);
-        p.Scale(1, (flap < 0 ? std::min(-0.15, flap) : std::max(0.15, flap)) * sideScale);
+        // Up-stroke and down-stroke; the wing never folds flat into a line.
+        const double sy = flap >= 0 ? 0.3 + 0.7 * flap : -0.3 + 0.55 * flap;
+        p.Rotate(-0.15 * flap);
+        p.Scale(1, sy * sideScale);
         if (crow)
             p.Body(Blob({{-6, 0}, {-4, -16}, {6, -20}, {12, -14}, {8, -4}, {4, 0}}), m);
         else
-            p.Body(Polygon({{-8, 0}, {-12, -14}, {-2, -22}, {10, -20}, {14, -10}, {8, -6}, {4, -8}, {2, -2}}),
-                   m);
+        {
+            // A membrane between finger bones with a scalloped trailing edge.
+            std::vector<Pt> edge = {{0, 0},    {3, -15},  {12, -26}, {7, -17},  {1, -21},
+                                    {-2, -13}, {-8, -17}, {-8, -8},  {-14, -9}, {-8, -1}};
+            for (Pt& e : edge)
+                e = {e.x * 1.35, e.y * 1.35};
+            p.Body(Polygon(edge), m);
+            for (int i : {4, 6, 8})
+                p.Stroke(
+                    [&, i](cairo_t* cr)
+                    { cairo_move_to(cr, edge[1].x, edge[1].y), cairo_line_to(cr, edge[i].x, edge[i].y); },
+                    m.line, 0.9, 0.7);
+        }
         p.Restore();
     };
     wingShape(0.8, Far(wing));
@@ -614,8 +629,8 @@ Canvas DrawFrame(const Kind& k, int tier, Anim anim, int frame, int count, Pt& p
     Painter p(canvas, style);
     const bool flying = k.rig == Rig::Flyer;
     // Ground units stand on a point 4 px above the bottom; flyers hover at the frame's centre.
-    const Pt origin = flying ? Pt{w / 2.0, h * 0.55} : Pt{w / 2.0, h - 5.0};
-    pivotOut = flying ? Pt{w / 2.0, h * 0.55} : Pt{w / 2.0, h - 5.0 - 8 * scale};
+    const Pt origin = flying ? Pt{w / 2.0, h * 0.6} : Pt{w / 2.0, h - 5.0};
+    pivotOut = flying ? Pt{w / 2.0, h * 0.6} : Pt{w / 2.0, h - 5.0 - 8 * scale};
     const double t = count > 1 ? static_cast<double>(frame) / (count - 1) : 0.0;
 
     Pose pose;
@@ -628,7 +643,8 @@ Canvas DrawFrame(const Kind& k, int tier, Anim anim, int frame, int count, Pt& p
     if (anim == Anim::Death)
     {
         const double fall = std::min(1.0, t * 2.0);
-        tilt = flying ? -fall * 0.9 : -fall * 1.1;
+        const bool fourLegs = k.rig == Rig::Wolf || k.rig == Rig::Beetle;
+        tilt = flying ? -fall * 0.9 : (fourLegs ? -fall * 0.45 : -fall * 1.1);
         squash = 1 - 0.2 * fall;
         drop = flying ? t * 10 : 0;
         alpha = t < 0.45 ? 1.0 : std::max(0.0, 1 - (t - 0.45) / 0.4);
@@ -669,7 +685,7 @@ Canvas DrawFrame(const Kind& k, int tier, Anim anim, int frame, int count, Pt& p
         break;
     case Rig::Beetle:
         if (anim == Anim::Death)
-            p.Scale(1, -1), p.Translate(0, 14); // flips onto its back
+            p.Scale(1, -1), p.Translate(0, 22); // flips onto its back
         DrawBeetle(p, k, tier, pose);
         break;
     case Rig::Flyer:
