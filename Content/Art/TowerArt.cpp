@@ -52,7 +52,7 @@ double PlinthHeight(int number, int step)
     case 3:
         return 16 + 7 * step;
     default:
-        return 10 + 5 * step;
+        return 16 + 6 * step;
     }
 }
 
