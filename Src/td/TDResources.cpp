@@ -99,3 +99,14 @@ void TDResources::PreloadLayout(const std::string& name)
         mSets.push_back(std::move(set));
     }
 }
+
+TDFrame TDResources::LayerRect(const std::string& layout, const std::string& layer)
+{
+    auto it = mLayerRects.find(layout);
+    if (it == mLayerRects.end())
+        it = mLayerRects.emplace(layout, ReadLayers(layout)).first;
+    for (const auto& l : it->second)
+        if (l.name == layer)
+            return l.frame;
+    return {};
+}

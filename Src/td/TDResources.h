@@ -5,6 +5,7 @@
 #include "Core/Base/Singletone.h"
 #include "TDAnimationSet.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,8 +17,14 @@ public:
     const TDAnimationSet* GetAnimationSet(int id, const std::string& psd, const std::string& img);
     // Every top-level group of the layout becomes one set named "td/" + group.
     void PreloadLayout(const std::string& name);
+    // Rectangle of one layer of a layout (zero when the layout or layer is missing); cached.
+    TDFrame LayerRect(const std::string& layout, const std::string& layer);
     // Forgets every set (tests switch data folders).
-    void Clear() { mSets.clear(); }
+    void Clear()
+    {
+        mSets.clear();
+        mLayerRects.clear();
+    }
     size_t SetCount() const { return mSets.size(); }
 
 private:
@@ -30,4 +37,5 @@ private:
     static void FillFrames(TDAnimationSet& set, const std::vector<Layer>& layers, const std::string& prefix);
 
     std::vector<std::unique_ptr<TDAnimationSet>> mSets;
+    std::map<std::string, std::vector<Layer>> mLayerRects;
 };
