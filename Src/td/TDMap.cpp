@@ -184,9 +184,12 @@ void TDMap::Update(float dt)
     auto& units = mWaves.mUnits;
     for (size_t i = 0; i < units.size(); ++i)
     {
+        // A unit's own abilities come after what holds or stuns it, so a held healer sees its slowing.
         TDUnit* unit = units[i].get();
-        for (size_t m = 0; m < unit->mModifiers.size(); ++m)
-            unit->mModifiers[m]->Update(unit, a);
+        for (int kind : {TDModifier::Ordinary, TDModifier::Ability})
+            for (size_t m = 0; m < unit->mModifiers.size(); ++m)
+                if (unit->mModifiers[m]->mKind == kind)
+                    unit->mModifiers[m]->Update(unit, a);
     }
     for (size_t i = 0; i < units.size(); ++i)
         units[i]->Update(a);

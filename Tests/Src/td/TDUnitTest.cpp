@@ -1,15 +1,6 @@
 #include "TDSimFixture.h"
 #include "td/TDModifiers.h"
 
-namespace
-{
-std::string Unit(int id, const std::string& extra = "")
-{
-    return "u;" + std::to_string(id) +
-           ";;;10;1;0;0;0;0;0;0;0;0;0;0;0;50;0;0;0;0;0;0;0;0;0;0;0;0;0;-1;0;0;0;5" + extra;
-}
-} // namespace
-
 class TDUnitTest : public TDSimFixture
 {
 };
