@@ -1,5 +1,8 @@
 #include "TDDataFiles.h"
 
+#include "Core/Base/StringConv.h"
+#include "Core/File/FileManager.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -32,6 +35,14 @@ const std::string& TDDataFiles::Root()
 bool TDDataFiles::ReadText(const std::string& path, std::string& out)
 {
     out.clear();
+    if (RootFolder().empty())
+    {
+        WString wide = base::FromUtf8(path);
+        if (!file::FileManager::Instance().FileExists(wide))
+            return false;
+        out = file::ReadTextFile(wide);
+        return true;
+    }
     std::error_code ec;
     auto full = Resolve(path);
     if (!std::filesystem::is_regular_file(full, ec))
@@ -50,6 +61,8 @@ bool TDDataFiles::ReadText(const std::string& path, std::string& out)
 
 bool TDDataFiles::Exists(const std::string& path)
 {
+    if (RootFolder().empty())
+        return file::FileManager::Instance().FileExists(base::FromUtf8(path));
     std::error_code ec;
     return std::filesystem::exists(Resolve(path), ec);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Where the simulation reads its data: "td/..." paths relative to one data folder. The game points
-// it at its program folder; the runner and the tests at their own folders.
+// Where the simulation reads its data. With a root folder set (the runner's --data, the tests),
+// "td/..." paths are read from that folder directly; without one they go through the file manager,
+// which also serves "td/" from the pack archive "data.dat" when the game mapped it.
 
 #include <string>
 

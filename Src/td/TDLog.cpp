@@ -1,6 +1,6 @@
 #include "TDLog.h"
 
-#include <cstdio>
+#include "Core/Base/Log.h"
 
 namespace
 {
@@ -14,7 +14,6 @@ void TDSetLogEnabled(bool enabled)
 
 void TDLog(const std::string& line)
 {
-    if (!gLogEnabled)
-        return;
-    std::fprintf(stderr, "%s\n", line.c_str());
+    if (gLogEnabled)
+        VN_LOG(u"%s\n", line);
 }

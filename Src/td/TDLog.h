@@ -1,6 +1,6 @@
 #pragma once
-// The simulation's log lines. They go to the engine's main log when it has sinks; the headless
-// runner and the tests can silence them.
+// The simulation's log lines, written to the engine's main log (which has no sinks in the headless
+// runner and the tests unless they add one); they can also be silenced outright.
 
 #include <string>
 

@@ -26,6 +26,14 @@ TDMap::TDMap(TDProgress& progress, TDListener* listener)
           "td/towers/cannon", "td/towers/support", "td/data/ui_parts"})
         TDResources::Instance().PreloadLayout(layout);
     tz::SoundTags::Instance().LoadSheet("td/sounds_sheet.csv");
+    std::vector<int> upgradeIds;
+    for (const auto& upgrade : mUpgrades.Upgrades())
+        upgradeIds.push_back(upgrade.mId);
+    SheetDatabase setup;
+    std::string setupText;
+    TDDataFiles::ReadText("td/setup_sheet.csv", setupText);
+    setup.ParseSetup(setupText);
+    mProgress.SetKnown(setup.StartGems(), upgradeIds);
     mDifficulty = std::clamp(mProgress.Difficulty(), 0, 2);
     mDropOverride = float(mProgress.TutorialParam("dropChanceOverride"));
 }
@@ -502,6 +510,9 @@ void TDMap::OnVictory()
     result.high = result.kills + result.healthBonus;
     result.mode = mDifficulty;
     mProgress.SaveLevelResult(mLevel, mEpisode, result);
+    // The profile adds a saved result's gems to the purse, but every gem of this level was already
+    // put there when it was collected; keep the purse at the session's count.
+    mProgress.SetGems(mStats.mGems);
 }
 
 void TDMap::OnDefeat()

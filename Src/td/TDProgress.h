@@ -3,6 +3,7 @@
 // over its profiles; `TDProgressMemory` keeps it in memory for the runner and the tests.
 
 #include <string>
+#include <vector>
 
 struct TDLevelResult
 {
@@ -34,4 +35,7 @@ public:
     // difficulty (0 when there are none); they decide what is unlocked.
     virtual int HighestEpisode() const = 0;
     virtual int HighestLevel() const = 0;
+    // What the session knows that a fresh profile needs: the setup sheet's start gems and every
+    // upgrade id of the upgrade table.
+    virtual void SetKnown(int startGems, const std::vector<int>& upgradeIds) {}
 };

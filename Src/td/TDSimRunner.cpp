@@ -121,23 +121,17 @@ bool TDSimRunner::Run(const TDSimOptions& options, TDProgress& progress, std::st
                       std::string& error)
 {
     std::error_code ec;
-    if (!std::filesystem::is_directory(options.data, ec))
+    if (!options.data.empty() && !std::filesystem::is_directory(options.data, ec))
     {
         error = "data folder '" + options.data + "' does not exist";
         return false;
     }
     TDDataFiles::SetRoot(options.data);
-    if (!std::filesystem::is_directory(std::filesystem::path(options.data) / "td", ec) &&
-        std::filesystem::exists(std::filesystem::path(options.data) / "data.dat", ec))
-    {
-        error =
-            "data folder '" + options.data + "' holds only a packed data.dat, which this build cannot read";
-        return false;
-    }
     std::string levelFile = TDMap::LevelFileName(options.episode - 1, options.level - 1);
     if (!TDDataFiles::Exists(levelFile))
     {
-        error = "level file '" + levelFile + "' not found in '" + options.data + "'";
+        error = "level file '" + levelFile + "' not found" +
+                (options.data.empty() ? "" : " in '" + options.data + "'");
         return false;
     }
     if (!(options.dt > 0.0) || !(options.maxTime >= 0.0))

@@ -2,9 +2,16 @@
 //       [--script FILE] [--profile FILE] [--events]
 // Plays one level headless and prints one JSON object. Exit status 0 whenever the level ran.
 
+#include "Core/Base/StringConv.h"
+#include "Core/File/FileManager.h"
+#include "Core/File/Profiles.h"
+#include "td/TDDataFiles.h"
 #include "td/TDLog.h"
-#include "td/TDProgressMemory.h"
+#include "td/TDProgressProfile.h"
 #include "td/TDSimRunner.h"
+
+#include <filesystem>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -106,20 +113,48 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    if (!profilePath.empty())
-        return Usage("--profile needs the profile store, which this build does not have yet");
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_directory(options.data, ec))
+        return Usage("data folder '" + options.data + "' does not exist");
+    // Packed data is read through the file manager: "td/" maps to the folder's "data.dat".
+    if (!fs::is_directory(fs::path(options.data) / "td", ec) &&
+        fs::exists(fs::path(options.data) / "data.dat", ec))
+    {
+        options.data = fs::absolute(options.data, ec).string();
+        file::FileManager::Instance().SetCurrentDirectory(base::FromUtf8(options.data));
+        file::FileManager::Instance().SetAlias(u"td/", u"data.dat");
+        options.data.clear();
+    }
+
+    // Never the player's own profiles: a named file, or a fresh temporary one removed afterwards.
+    bool temporary = profilePath.empty();
+    if (temporary)
+        profilePath =
+            (fs::temp_directory_path() / ("tdsim_profiles_" + std::to_string(::getpid()) + ".xml")).string();
+    else
+        profilePath = fs::absolute(profilePath, ec).string();
+    file::Profiles::Instance().SetPath(base::FromUtf8(profilePath));
+    file::Profiles::Instance().Load();
 
     TDSetLogEnabled(false); // standard output carries the result alone
-    TDProgressMemory progress;
-    progress.mDifficulty = options.difficulty;
-    TDSimRunner runner;
-    std::string json;
-    std::string error;
-    if (!runner.Run(options, progress, json, error))
+    int status = 0;
     {
-        std::fprintf(stderr, "tdsim: %s\n", error.c_str());
-        return 1;
+        TDProgressProfile progress;
+        progress.Progress().SetMode(options.difficulty);
+        TDSimRunner runner;
+        std::string json;
+        std::string error;
+        if (runner.Run(options, progress, json, error))
+            std::printf("%s\n", json.c_str());
+        else
+        {
+            std::fprintf(stderr, "tdsim: %s\n", error.c_str());
+            status = 1;
+        }
     }
-    std::printf("%s\n", json.c_str());
-    return 0;
+    file::Profiles::Destroy(); // saves the store
+    if (temporary)
+        fs::remove(profilePath, ec);
+    return status;
 }
