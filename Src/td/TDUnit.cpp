@@ -72,6 +72,36 @@ void TDUnit::EnterLink()
     if (const TDPoint* a = mMap.mMap.FindPoint(mRoute[mRouteIndex]))
         mUpper = a->params.Get("upper");
     mLink = mMap.mMap.FindLink(mRoute[mRouteIndex], mRoute[mRouteIndex + 1]);
+    mCurve = MakeCurve(mLink, mRoute[mRouteIndex]);
+    mNextCurve = Curve();
+    if (mRouteIndex + 2 < static_cast<int>(mRoute.size()))
+        mNextCurve = MakeCurve(mMap.mMap.FindLink(mRoute[mRouteIndex + 1], mRoute[mRouteIndex + 2]),
+                               mRoute[mRouteIndex + 1]);
+}
+
+TDUnit::Curve TDUnit::MakeCurve(const TDLink* link, int from) const
+{
+    Curve curve;
+    if (!link)
+        return curve;
+    const TDPoint* a = mMap.mMap.FindPoint(from);
+    const TDPoint* b = mMap.mMap.FindPoint(link->sid == from ? link->eid : link->sid);
+    if (!a || !b)
+        return curve;
+    curve.a = {a->x, a->y};
+    curve.k = {link->anchorX, link->anchorY};
+    curve.b = {b->x, b->y};
+    curve.valid = true;
+    return curve;
+}
+
+// The same arithmetic as TDLevelMap::Position, so cached and looked-up curves agree to the bit.
+TDVec2 TDUnit::Curve::At(float t) const
+{
+    if (!valid)
+        return {};
+    float u = 1.0f - t;
+    return {u * u * a.x + 2.0f * t * u * k.x + t * t * b.x, u * u * a.y + 2.0f * t * u * k.y + t * t * b.y};
 }
 
 void TDUnit::Damage(float amount)
@@ -143,7 +173,8 @@ void TDUnit::Update(float dt)
     }
     else if (mState == Special)
     {
-        if (rec.FrameCount("special") > 0 && mAnimTime >= AnimationLength("special"))
+        // Without "special" frames the ability's pose ends at once; otherwise the unit would stand forever.
+        if (rec.FrameCount("special") == 0 || mAnimTime >= AnimationLength("special"))
         {
             mState = Walking;
             mAnimTime = 0.0f;
@@ -157,22 +188,20 @@ void TDUnit::Update(float dt)
         Move(dt);
 }
 
-TDVec2 TDUnit::CurvePoint(const TDLink& link, int from, float t) const
+TDVec2 TDUnit::Normal(float t) const
 {
-    return mMap.mMap.Position(link, from, t);
+    float t1 = std::min(t, 1.0f);
+    return NormalAt(t1, mCurve.At(t1));
 }
 
-TDVec2 TDUnit::Normal(float t) const
+TDVec2 TDUnit::NormalAt(float t1, TDVec2 p1) const
 {
     if (!mLink)
         return {};
-    int from = mRoute[mRouteIndex];
-    float t1 = std::min(t, 1.0f);
     float u = t1 + 0.01f;
-    TDVec2 d = CurvePoint(*mLink, from, u) - CurvePoint(*mLink, from, t1);
-    if (u >= 1.0f && mRouteIndex + 2 < static_cast<int>(mRoute.size()))
-        if (const TDLink* next = mMap.mMap.FindLink(mRoute[mRouteIndex + 1], mRoute[mRouteIndex + 2]))
-            d = CurvePoint(*next, mRoute[mRouteIndex + 1], u - 1.0f) - CurvePoint(*mLink, from, t1);
+    TDVec2 d = mCurve.At(u) - p1;
+    if (u >= 1.0f && mRouteIndex + 2 < static_cast<int>(mRoute.size()) && mNextCurve.valid)
+        d = mNextCurve.At(u - 1.0f) - p1;
     float len = d.Length();
     if (len == 0.0f)
         return {};
@@ -181,7 +210,10 @@ TDVec2 TDUnit::Normal(float t) const
 
 TDVec2 TDUnit::LanePoint(float t, float offset) const
 {
-    return CurvePoint(*mLink, mRoute[mRouteIndex], t) + Normal(t) * offset;
+    TDVec2 p = mCurve.At(t);
+    if (offset == 0.0f)
+        return p; // the centre line: the normal would add nothing
+    return p + (t <= 1.0f ? NormalAt(t, p) : Normal(t)) * offset;
 }
 
 void TDUnit::Move(float dt)
@@ -232,7 +264,7 @@ void TDUnit::Move(float dt)
     {
         mProgress = t;
         mPrevPos = mPos;
-        mPos = CurvePoint(*mLink, mRoute[mRouteIndex], t);
+        mPos = mCurve.At(t);
         mDirection = (mPos - mPrevPos).Normalised();
         TDVec2 n = Normal(t);
         mFacingLeft = n.y <= -0.05f;

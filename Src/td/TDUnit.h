@@ -78,12 +78,23 @@ private:
     float AnimationLength(const char* name) const;
     void Die();
     void Move(float dt);
-    TDVec2 CurvePoint(const TDLink& link, int from, float t) const;
+    // A link's curve from the point walked from, with its points looked up once per link.
+    struct Curve
+    {
+        TDVec2 a, k, b;
+        bool valid = false;
+        TDVec2 At(float t) const;
+    };
+    Curve MakeCurve(const TDLink* link, int from) const;
     TDVec2 Normal(float t) const;
+    // The normal at t1 (at most 1) given the curve point there.
+    TDVec2 NormalAt(float t1, TDVec2 p1) const;
     TDVec2 LanePoint(float t, float offset) const;
 
     TDMap& mMap;
     const SheetRecord* mLevelRecord = nullptr;
     const SheetRecord* mBaseRecord = nullptr;
     const TDLink* mLink = nullptr;
+    Curve mCurve;     // the current link
+    Curve mNextCurve; // the link after it, when the route goes on
 };
