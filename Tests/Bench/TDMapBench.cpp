@@ -184,7 +184,7 @@ public:
     {
         std::ostringstream spots;
         for (int i = 0; i < count; ++i)
-            spots << "<spot x=\"" << 60 + (i % 12) * 80 << "\" y=\"" << 100 + (i / 12) * 130
+            spots << "<spot x=\"" << 60 + (i % 12) * 80 << "\" y=\"" << 300 + (i / 12) * 140
                   << "\"><v name=\"radius_mult\" value=\"1\"/><v name=\"income_mult\" value=\"1\"/></spot>";
         return "<spots>" + spots.str() + "</spots>";
     }
