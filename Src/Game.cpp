@@ -47,8 +47,7 @@ VNResultEnum Game::InitGameData()
     {
         Stop();
         VN_LOG(u"play.url is missing next to the program\n");
-        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", MISSING_PLAY_URL_TEXT, nullptr) != 0)
-            VN_LOG(u"Error: %s (no message box: %s)\n", MISSING_PLAY_URL_TEXT, SDL_GetError());
+        ShowError(MISSING_PLAY_URL_TEXT);
         return VN_FAIL;
     }
     files.SetAlias(u"td/", u"data.dat");
@@ -96,6 +95,12 @@ VNResultEnum Game::DrawLoadingFrame()
     if ((result = mRender->Present()) != VN_OK)
         return result;
     return mRender->Playback();
+}
+
+void Game::ShowError(const char* text)
+{
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", text, nullptr) != 0)
+        VN_LOG(u"Error: %s (no message box: %s)\n", text, SDL_GetError());
 }
 
 VNResultEnum Game::ShowStartScreen()

@@ -38,6 +38,10 @@ public:
     // What the message box says when "play.url" is missing.
     static constexpr const char* MISSING_PLAY_URL_TEXT = "An error have occured";
 
+protected:
+    // Shows the error message box (and waits for the player to close it).
+    virtual void ShowError(const char* text);
+
 private:
     // Loads one image of the start; a missing one is logged and left empty.
     std::unique_ptr<render::Image> LoadImage(WStringView name);
