@@ -5,7 +5,7 @@
 //
 // Usage: gemhold_fonts <fonts.csv> <strings.csv> <output folder> <face>=<font file>...
 
-#include "../Data/DesignTable.h"
+#include "DesignTable.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
