@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 namespace
@@ -522,9 +523,35 @@ void ContentChecker::CheckStrings()
                          t = t->NextSiblingElement("text"))
                         if (const char* key = t->Attribute("string"))
                             mRequiredKeys.insert(key);
+    // Keys the code looks up literally.
+    const std::regex lookup(R"re(Get\(u"([A-Za-z0-9_]+)"\))re");
+    for (const std::string& folder : mSourceFolders)
+    {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error))
+        {
+            const std::string ext = entry.path().extension().string();
+            if (ext != ".cpp" && ext != ".h")
+                continue;
+            std::ifstream in(entry.path());
+            std::string line;
+            for (int number = 1; std::getline(in, line); ++number)
+                for (std::sregex_iterator it(line.begin(), line.end(), lookup), end; it != end; ++it)
+                {
+                    const std::string key = (*it)[1];
+                    mRequiredKeys.insert(key);
+                    mKeyUsers.emplace(key, entry.path().string() + ":" + std::to_string(number));
+                }
+        }
+    }
     for (const std::string& key : mRequiredKeys)
         if (!mStrings.count(key))
-            Problem(file, 0, "missing key \"" + key + "\"");
+        {
+            auto user = mKeyUsers.find(key);
+            Problem(file, 0,
+                    "missing key \"" + key + "\"" +
+                        (user == mKeyUsers.end() ? "" : " (used at " + user->second + ")"));
+        }
 }
 
 void ContentChecker::CheckLevel(const std::string& file)

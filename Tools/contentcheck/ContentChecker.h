@@ -24,6 +24,9 @@ public:
     /// `root` is the folder that holds "td/" (the game's program folder).
     explicit ContentChecker(std::string root);
 
+    /// Also require every key that the sources under `folder` look up literally, as Get(u"key").
+    void AddSourceFolder(const std::string& folder) { mSourceFolders.push_back(folder); }
+
     /// Runs every check; the problems found are returned in file order.
     std::vector<ContentProblem> Run();
 
@@ -62,5 +65,7 @@ private:
     std::map<int, int> mIdLines; // id -> first line, for duplicates across sheets
     std::map<std::string, std::string> mStrings;
     std::set<std::string> mRequiredKeys;
+    std::map<std::string, std::string> mKeyUsers; // key -> "source:line" that looks it up
+    std::vector<std::string> mSourceFolders;
     std::set<char32_t> mStringChars;
 };

@@ -147,4 +147,19 @@ TEST_F(ContentCheckerTest, MissingFilesAreReported)
     EXPECT_NE(problems.find("is missing or not a PNG"), std::string::npos) << problems;
 }
 
+TEST_F(ContentCheckerTest, KeysLookedUpBySourcesMustExist)
+{
+    fs::create_directories(mCopy / "src");
+    std::ofstream(mCopy / "src/Screen.cpp") << "void Show()\n{\n    Draw(Strings().Get(u\"game_win\"));\n"
+                                               "    Draw(Strings().Get(u\"no_such_key\"));\n}\n";
+    ContentChecker checker(mCopy.string());
+    checker.AddSourceFolder((mCopy / "src").string());
+    std::string problems;
+    for (const ContentProblem& problem : checker.Run())
+        problems += problem.Text() + "\n";
+    EXPECT_NE(problems.find("missing key \"no_such_key\" (used at "), std::string::npos) << problems;
+    EXPECT_NE(problems.find("Screen.cpp:4)"), std::string::npos) << problems;
+    EXPECT_EQ(problems.find("game_win"), std::string::npos) << problems;
+}
+
 } // namespace
