@@ -17,11 +17,16 @@ namespace
 enum Column
 {
     kId = 1,
+    kImg = 2,
+    kPsd = 3,
+    kHealth = 4,
     kType = 7,
     kAir = 8,
     kSummon = 10,
     kCarrier = 13,
     kSpeed = 17,
+    kCooldown = 18,
+    kCost = 35,
     kLevelId = 29,
     kReq = 28,
     kParent = 31,
@@ -299,6 +304,21 @@ void ContentChecker::CheckDataSheet(const std::string& file, std::map<int, Recor
             }
         if (!ok)
             continue;
+        const std::pair<int, double*> decimals[] = {{kHealth, &record.health},
+                                                    {kSpeed, &record.speed},
+                                                    {kCost, &record.cost},
+                                                    {kCooldown, &record.cooldown}};
+        for (const auto& [column, target] : decimals)
+            if (!cells[column].empty() && !ToFloat(cells[column], *target))
+            {
+                Problem(file, row.line,
+                        "cell " + std::to_string(column + 1) + " (\"" + cells[column] +
+                            "\") must be a number");
+                ok = false;
+            }
+        if (!ok)
+            continue;
+        record.animated = !cells[kImg].empty() || !cells[kPsd].empty();
         record.summon = cells[kSummon] != "0" && !cells[kSummon].empty();
         record.carrier = cells[kCarrier] != "0" && !cells[kCarrier].empty();
         if (auto [it, fresh] = mIdLines.emplace(record.id, row.line); !fresh)
@@ -336,6 +356,14 @@ void ContentChecker::CheckDataReferences()
     {
         if (!exists(tower.ammoid))
             Problem(tower.file, tower.line, "ammo " + std::to_string(tower.ammoid) + " does not exist");
+        // The lobbed shot flies by its ammo's animation; without one it would home in from the start.
+        else if (tower.ammoid == 2003 && mAmmo.count(2003) && !mAmmo.at(2003).animated)
+            Problem(mAmmo.at(2003).file, mAmmo.at(2003).line,
+                    "the lobbed shot 2003 needs an animation (img or psd)");
+        if (tower.cost <= 0)
+            Problem(tower.file, tower.line, "a tower level needs a price above 0");
+        if (tower.cooldown <= 0)
+            Problem(tower.file, tower.line, "a tower level needs a cooldown above 0");
         if (tower.parent != -1 && mTowers.count(tower.parent))
         {
             // An upgrade is offered on the level whose levelid equals its req.
@@ -353,6 +381,8 @@ void ContentChecker::CheckDataReferences()
     {
         anyCarrier = anyCarrier || unit.carrier;
         anySummoner = anySummoner || unit.summon;
+        if (unit.health <= 0 || unit.speed <= 0)
+            Problem(unit.file, unit.line, "a unit needs health and speed above 0");
         if (unit.summon && !exists(unit.ammoid))
             Problem(unit.file, unit.line,
                     "summoner's portal " + std::to_string(unit.ammoid) + " does not exist");

@@ -41,7 +41,8 @@ private:
         std::string file;
         int line = 0;
         int id = 0, parent = -1, type = 0, levelid = 0, req = 0, ammoid = 0;
-        bool summon = false, carrier = false, topLevel = true;
+        double health = 0, speed = 0, cost = 0, cooldown = 0;
+        bool summon = false, carrier = false, topLevel = true, animated = false;
         std::vector<int> childLevelIds;
     };
 
