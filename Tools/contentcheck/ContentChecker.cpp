@@ -3,11 +3,11 @@
 #include <tinyxml2.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 namespace
@@ -554,7 +554,6 @@ void ContentChecker::CheckStrings()
                         if (const char* key = t->Attribute("string"))
                             mRequiredKeys.insert(key);
     // Keys the code looks up literally.
-    const std::regex lookup(R"re(Get\(u"([A-Za-z0-9_]+)"\))re");
     for (const std::string& folder : mSourceFolders)
     {
         std::error_code error;
@@ -566,9 +565,17 @@ void ContentChecker::CheckStrings()
             std::ifstream in(entry.path());
             std::string line;
             for (int number = 1; std::getline(in, line); ++number)
-                for (std::sregex_iterator it(line.begin(), line.end(), lookup), end; it != end; ++it)
+                for (size_t at = line.find("Get(u\""); at != std::string::npos;
+                     at = line.find("Get(u\"", at + 1))
                 {
-                    const std::string key = (*it)[1];
+                    // Only a whole literal key counts: Get(u"key") with nothing built around it.
+                    size_t begin = at + 6, end = begin;
+                    while (end < line.size() &&
+                           (std::isalnum(static_cast<unsigned char>(line[end])) || line[end] == '_'))
+                        ++end;
+                    if (end == begin || line.compare(end, 2, "\")") != 0)
+                        continue;
+                    const std::string key = line.substr(begin, end - begin);
                     mRequiredKeys.insert(key);
                     mKeyUsers.emplace(key, entry.path().string() + ":" + std::to_string(number));
                 }
