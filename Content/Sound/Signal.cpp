@@ -127,7 +127,8 @@ void Limit(Buffer& buffer, float ceiling)
             gain = std::max(target, gain - (1.0f - target) / static_cast<float>(ahead));
         else
             gain = target + (gain - target) * release;
-        buffer[i] *= std::min(gain, need[i]);
+        // The clamp only catches rounding: the gain alone already holds the peak.
+        buffer[i] = std::clamp(buffer[i] * std::min(gain, need[i]), -ceiling, ceiling);
     }
 }
 

@@ -185,7 +185,7 @@ Buffer Spell(SpellKind kind, Random& rng)
         break;
     case SpellKind::Firestorm:
         out = Rumble(1.5f, 600.0f, 1800.0f, 0.3f, rng);
-        MixInto(out, Crackle(1.4f, 70.0f, 2200.0f, rng), Samples(0.05), 0.6f);
+        MixInto(out, Crackle(1.4f, 70.0f, 2200.0f, rng), Samples(0.05), 0.3f);
         MixInto(out, Whoosh(0.9f, 300.0f, 2200.0f, 0.9f, rng), 0, 0.8f);
         MixInto(out, Whoosh(0.7f, 2000.0f, 500.0f, 0.9f, rng), Samples(0.6), 0.6f);
         break;
