@@ -183,7 +183,7 @@ Track Composer::BattleTheme()
             const bool open = h == 3.5 && bar % 2 == 1;
             const float accent = std::fmod(h, 1.0) == 0.5 ? 1.0f : 0.65f;
             bus.Add(HiHat(open ? 0.28f : 0.05f, rng), time.At(start + h),
-                    0.09f * accent * rng.Range(0.85f, 1.1f), 0.35f, 0.1f);
+                    0.15f * accent * rng.Range(0.85f, 1.1f), 0.35f, 0.1f);
         }
         if (fill)
         {
@@ -201,7 +201,7 @@ Track Composer::BattleTheme()
         for (int e = 0; e < 8; ++e)
         {
             const int midi = bass + pattern[e];
-            bus.Add(Bass(Hz(midi), time.Seconds(0.42), 520.0f), time.At(start + e * 0.5), 0.3f, 0.0f, 0.05f);
+            bus.Add(Bass(Hz(midi), time.Seconds(0.42), 520.0f), time.At(start + e * 0.5), 0.24f, 0.0f, 0.05f);
         }
 
         // Ostinato: sixteenth-note plucks on the chord.
@@ -213,7 +213,7 @@ Track Composer::BattleTheme()
             const int figure[16] = {0, fifth, 12, fifth, third,      fifth, 12,    fifth,
                                     0, fifth, 12, fifth, third + 12, 12,    fifth, third};
             for (int s = 0; s < 16; ++s)
-                bus.Add(Pluck(Hz(low + figure[s]), 0.3f, 0.7f, rng), time.At(start + s * 0.25),
+                bus.Add(Pluck(Hz(low + figure[s]), 0.3f, 0.9f, rng), time.At(start + s * 0.25),
                         (s % 4 == 0 ? 0.11f : 0.075f), s % 2 == 0 ? -0.5f : 0.5f, 0.25f);
         }
         // Strings: the chord held through B and C.
@@ -239,7 +239,7 @@ Track Composer::BattleTheme()
     for (double shift : {0.0, 16.0 * time.beatsPerBar})
         for (const MelodyNote& note : theme)
             bus.Add(Lead(Hz(scale.Midi(note.degree)), time.Seconds(note.length * 0.85), 1.0f),
-                    time.At(note.beat + shift), 0.13f, -0.15f, 0.3f);
+                    time.At(note.beat + shift), 0.17f, -0.15f, 0.3f);
     for (const MelodyNote& note : Melody::Write(rng, chords, 12, 8, time.beatsPerBar, broad, 4))
         bus.Add(Lead(Hz(scale.Midi(note.degree)), time.Seconds(note.length * 0.9), 0.6f), time.At(note.beat),
                 0.1f, 0.2f, 0.35f);

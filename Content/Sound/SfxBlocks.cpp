@@ -154,8 +154,9 @@ Buffer Explosion(float size, Random& rng)
     const float length = 0.45f + 0.5f * size;
     Buffer out = Thump(length * 0.7f, 110.0f + 40.0f / size, 32.0f + 8.0f / size, 0.12f * size);
     Scale(out, 0.9f);
-    MixInto(out, Rumble(length, 2600.0f, 160.0f, 0.003f, rng), 0, 1.1f);
-    MixInto(out, Crackle(length * 0.8f, 28.0f, 1800.0f, rng), Samples(0.04), 0.35f);
+    MixInto(out, Rumble(length, 3500.0f, 180.0f, 0.003f, rng), 0, 1.5f);
+    MixInto(out, Knock(1800.0f, 0.7f, 0.05f, rng), 0, 0.7f);
+    MixInto(out, Crackle(length * 0.8f, 28.0f, 1800.0f, rng), Samples(0.04), 0.5f);
     return out;
 }
 

@@ -266,8 +266,9 @@ Buffer TowerShot(const TowerVoice& tower, Random& rng)
     case 2: // cannon: a deep thump with a bark of powder and a ring of the barrel
     {
         const float size = tower.power * grow;
-        out = Thump(0.3f * size, 170.0f / size, 42.0f, 0.07f);
-        MixInto(out, Rumble(0.28f * size, 1800.0f, 250.0f, 0.002f, rng), 0, 0.9f);
+        out = Thump(0.3f * size, 190.0f / size, 45.0f, 0.07f);
+        MixInto(out, Rumble(0.28f * size, 3200.0f, 300.0f, 0.002f, rng), 0, 1.5f);
+        MixInto(out, Knock(2200.0f, 0.8f, 0.04f, rng), 0, 0.8f); // the crack of the charge
         MixInto(out, instrument::Bell(190.0f / size, 0.25f, 2.4f, 1.0f), 0, 0.12f);
         if (tower.stun)
             MixInto(out, Rumble(0.7f, 160.0f, 60.0f, 0.08f, rng), Samples(0.05), 0.7f);
