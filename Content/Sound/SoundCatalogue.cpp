@@ -4,6 +4,7 @@
 #include "SoundEffects.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <ostream>
@@ -142,6 +143,15 @@ effects::SpellKind SpellOfRecord(const DesignRows& ammo, std::size_t row, int bu
     return static_cast<effects::SpellKind>(std::clamp(button, 0, 4));
 }
 
+/// A design name made safe as a file name: letters, digits and '_' only.
+std::string FileStem(std::string name)
+{
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '_')
+            ch = '_';
+    return name;
+}
+
 /// The row of an id, or Count() when absent.
 std::size_t FindId(const DesignRows& rows, int id)
 {
@@ -162,6 +172,10 @@ bool LoadTable(DesignRows& rows, const std::string& path, std::ostream& warnings
 
 void SoundCatalogue::AddFile(const std::string& name, int group, std::function<Buffer(Random&)> make)
 {
+    // Two tags may share a file (two spell buttons on one record); the file is made once.
+    for (const SoundFile& f : mFiles)
+        if (f.name == name)
+            return;
     mFiles.push_back({name, group, std::move(make)});
 }
 
@@ -202,16 +216,18 @@ SoundCatalogue SoundCatalogue::FromDesign(const std::string& designFolder, std::
     LoadTable(spells, designFolder + "/spells.csv", warnings);
 
     // Spells: the button index and the spell's record id both name the sound, since the game forms
-    // "spell%d" from the spell id and the spell buttons are numbered 0 to 4.
-    for (std::size_t b = 0; b < spells.Count(); ++b)
+    // "spell%d" from the spell id and the spell buttons are numbered 0 to 4. The interface always
+    // plays "spell0".."spell4", so buttons the design does not fill still get a sound.
+    const std::size_t buttons = std::max<std::size_t>(spells.Count(), 5);
+    for (std::size_t b = 0; b < buttons; ++b)
     {
-        const int id = spells.Int(b, "id", -1);
-        const std::size_t r = FindId(ammo, id);
+        const int id = b < spells.Count() ? spells.Int(b, "id", -1) : -1;
+        const std::size_t r = id >= 0 ? FindId(ammo, id) : ammo.Count();
         const effects::SpellKind kind = r < ammo.Count() ? SpellOfRecord(ammo, r, static_cast<int>(b))
                                                          : static_cast<effects::SpellKind>(b % 5);
-        std::string name = r < ammo.Count() ? ammo.Text(r, "psd") : std::string();
+        std::string name = r < ammo.Count() ? FileStem(ammo.Text(r, "psd")) : std::string();
         if (name.empty())
-            name = "spell" + std::to_string(id);
+            name = id >= 0 ? "spell" + std::to_string(id) : "spell_button" + std::to_string(b);
         const std::string file = name + ".ogg";
         c.AddFile(file, kGroupSpell, [kind](Random& rng) { return effects::Spell(kind, rng); });
         c.AddTag("spell" + std::to_string(b), file);
