@@ -94,7 +94,11 @@ void singletons::DestroyAll()
     {
     }
     while (!r.live.empty())
-        delete r.live.front(); // the destructor removes it from the list
+    {
+        SingletoneBase* front = r.live.front();
+        r.live.erase(r.live.begin());
+        delete front;
+    }
     r.destroying = false;
 }
 

@@ -27,6 +27,8 @@ void DestroyAll();
 std::vector<SingletoneBase*> Registered();
 } // namespace singletons
 
+// T may be constructed directly (a derived class standing in for T, as the game does for the
+// application) or through Instance(); either way the object is published while it is built.
 template <class T> class Singletone : public SingletoneBase
 {
 public:
@@ -34,17 +36,18 @@ public:
     {
         if (!sInstance)
             new T(); // the constructor below publishes the pointer before T's own body runs
-        return *sInstance;
+        return static_cast<T&>(*sInstance);
     }
-    static T* Peek() { return sInstance; }
+    static T* Peek() { return static_cast<T*>(sInstance); }
     // Deletes the instance now; the next Instance() makes a fresh one (tests use this).
     static void Destroy() { delete sInstance; }
 
 protected:
-    Singletone() { sInstance = static_cast<T*>(this); }
+    // Kept as the base pointer: a downcast to T is only valid once T's constructor has run.
+    Singletone() { sInstance = this; }
     ~Singletone() override { sInstance = nullptr; }
 
 private:
-    static inline T* sInstance = nullptr;
+    static inline Singletone* sInstance = nullptr;
 };
 } // namespace base

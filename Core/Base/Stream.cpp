@@ -29,8 +29,11 @@ uint32_t Stream::CopyFrom(Stream& source, uint32_t count)
         uint32_t got = source.Read(buffer.data(), chunk);
         if (got == 0)
             break;
-        Write(buffer.data(), got);
-        copied += got;
+        // A short write (full disk) ends the copy, so the count says what really arrived.
+        uint32_t written = Write(buffer.data(), got);
+        copied += written;
+        if (written != got)
+            break;
     }
     return copied;
 }
@@ -74,7 +77,8 @@ FileStream::~FileStream()
 VNResultEnum FileStream::Open(const std::string& pathUtf8, int32_t access, int32_t disposition)
 {
     Close();
-    const bool exists = [&] {
+    const bool exists = [&]
+    {
         std::FILE* probe = std::fopen(pathUtf8.c_str(), "rb");
         if (probe)
             std::fclose(probe);
@@ -109,9 +113,10 @@ VNResultEnum FileStream::Close()
 {
     if (!mFile)
         return VN_FAIL;
-    std::fclose(mFile);
+    // Buffered data is written here; a failure now means the file on disk is incomplete.
+    int result = std::fclose(mFile);
     mFile = nullptr;
-    return VN_OK;
+    return result == 0 ? VN_OK : VN_FAIL;
 }
 
 uint32_t FileStream::GetSize() const

@@ -28,6 +28,7 @@ public:
 
     // count 0 copies nothing; COPY_ALL seeks the source to its start and copies all of it;
     // any other count copies min(count, source size - source position) from the current position.
+    // Returns the bytes written to this stream; a short read or write ends the copy early.
     static constexpr uint32_t COPY_ALL = 0xFFFFFFFFu;
     uint32_t CopyFrom(Stream& source, uint32_t count);
 
@@ -39,8 +40,18 @@ public:
 class FileStream : public Stream
 {
 public:
-    enum Access : int32_t { READ = 0, WRITE = 1, READ_WRITE = 2 };
-    enum Disposition : int32_t { CREATE_ALWAYS = 0, CREATE_NEW = 1, OPEN_EXISTING = 2 };
+    enum Access : int32_t
+    {
+        READ = 0,
+        WRITE = 1,
+        READ_WRITE = 2
+    };
+    enum Disposition : int32_t
+    {
+        CREATE_ALWAYS = 0,
+        CREATE_NEW = 1,
+        OPEN_EXISTING = 2
+    };
 
     FileStream() = default;
     ~FileStream() override;
@@ -85,7 +96,10 @@ private:
 class FrameStream : public Stream
 {
 public:
-    FrameStream(Stream& source, uint32_t offset, uint32_t size) : mSource(source), mOffset(offset), mSize(size) {}
+    FrameStream(Stream& source, uint32_t offset, uint32_t size)
+        : mSource(source), mOffset(offset), mSize(size)
+    {
+    }
 
     bool IsEof() const override { return mPosition == mSize; }
     uint32_t GetSize() const override { return mSize; }

@@ -48,12 +48,18 @@ WString StripTrailingSeparators(WStringView path)
     return WString(path);
 }
 
-WString NormalizeFolder(WStringView path)
+WString ToForwardSlashes(WStringView path)
 {
     WString out(path);
     for (WChar& c : out)
         if (c == u'\\')
             c = u'/';
+    return out;
+}
+
+WString NormalizeFolder(WStringView path)
+{
+    WString out = ToForwardSlashes(path);
     while (!out.empty() && out.back() == u'/')
         out.pop_back();
     if (!out.empty())

@@ -10,5 +10,6 @@ WString GetFileTitle(WStringView path); // the file name without its last extens
 WString GetExtension(WStringView path); // from the last '.' after the last separator, with the '.'
 WString GetDirectory(WStringView path); // up to and including the last separator
 WString StripTrailingSeparators(WStringView path);
-WString NormalizeFolder(WStringView path); // '\' to '/', exactly one trailing '/'; empty stays empty
+WString NormalizeFolder(WStringView path);  // '\' to '/', exactly one trailing '/'; empty stays empty
+WString ToForwardSlashes(WStringView path); // every '\' becomes '/'
 } // namespace file

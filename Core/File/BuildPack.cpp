@@ -1,0 +1,103 @@
+#include "Core/Base/Log.h"
+#include "Core/Base/StringConv.h"
+#include "Core/File/Archiver.h"
+#include "Core/File/FileManager.h"
+#include "Core/File/Path.h"
+
+#include <limits>
+
+namespace file
+{
+namespace
+{
+void PutU32(std::vector<uint8_t>& out, uint32_t value)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        out.push_back(static_cast<uint8_t>(value >> shift));
+}
+
+VNResultEnum Fail(WStringView archiveName, WStringView what, WStringView path = u"")
+{
+    VN_LOG(u"Packing %s failed: %s %s\n", WString(archiveName), WString(what), WString(path));
+    return VN_FAIL;
+}
+} // namespace
+
+VNResultEnum BuildPack(WStringView folderPath, WStringView archiveName)
+{
+    FileManager& files = FileManager::Instance();
+
+    // Deleted first, so that the listing below sees the loose folder and not the old archive.
+    if (files.FileExistsIn(archiveName, nullptr, 0, nullptr) && files.DeleteFile(archiveName) != VN_OK)
+        return Fail(archiveName, u"the old archive cannot be deleted");
+
+    const WString folder = NormalizeFolder(folderPath);
+    std::vector<WString> names;
+    if (files.ListFiles(folder, names, true, true) != VN_OK)
+        return Fail(archiveName, u"cannot list the folder", folder);
+
+    std::map<WString, Archiver::Entry> directory;
+    uint64_t headerLength = 4 + Archiver::TAG_LENGTH + 4;
+    for (const WString& name : names)
+    {
+        std::unique_ptr<base::Stream> source = files.OpenFile(folder + name);
+        if (!source)
+            return Fail(archiveName, u"cannot open", folder + name);
+        directory[name].size = source->GetSize();
+        headerLength += Archiver::ENTRY_FIXED_BYTES + 2 * static_cast<uint64_t>(name.size());
+    }
+
+    // Offsets are 32-bit: an archive that does not fit would point its entries at the wrong bytes.
+    uint64_t offset = headerLength;
+    for (auto& [name, entry] : directory)
+    {
+        if (offset > std::numeric_limits<uint32_t>::max())
+            break;
+        entry.offset = static_cast<uint32_t>(offset);
+        offset += entry.size;
+    }
+    if (offset > std::numeric_limits<uint32_t>::max())
+        return Fail(archiveName, u"the archive would be larger than 4 GiB");
+
+    std::vector<uint8_t> header;
+    header.reserve(static_cast<size_t>(headerLength));
+    PutU32(header, Archiver::TAG_LENGTH);
+    header.insert(header.end(), Archiver::TAG, Archiver::TAG + Archiver::TAG_LENGTH);
+    PutU32(header, static_cast<uint32_t>(directory.size()));
+    for (const auto& [name, entry] : directory)
+    {
+        PutU32(header, static_cast<uint32_t>(name.size()));
+        for (WChar c : name)
+        {
+            header.push_back(static_cast<uint8_t>(c));
+            header.push_back(static_cast<uint8_t>(c >> 8));
+        }
+        PutU32(header, entry.size);
+        PutU32(header, entry.offset);
+        header.push_back(0); // reserved flag
+        PutU32(header, 0);   // reserved value
+    }
+
+    base::FileStream archive;
+    if (archive.Open(base::ToUtf8(ToForwardSlashes(archiveName)), base::FileStream::WRITE,
+                     base::FileStream::CREATE_ALWAYS) != VN_OK)
+        return Fail(archiveName, u"cannot create the archive");
+    if (archive.Write(header.data(), static_cast<uint32_t>(header.size())) != header.size())
+        return Fail(archiveName, u"cannot write the header");
+
+    for (const auto& [name, entry] : directory)
+    {
+        std::unique_ptr<base::Stream> source = files.OpenFile(folder + name);
+        if (!source)
+            return Fail(archiveName, u"cannot open", folder + name);
+        // A file that changed size since it was measured would shift every later entry.
+        if (archive.CopyFrom(*source, base::Stream::COPY_ALL) != entry.size ||
+            source->GetSize() != entry.size)
+            return Fail(archiveName, u"could not copy all of", folder + name);
+    }
+
+    if (archive.Close() != VN_OK)
+        return Fail(archiveName, u"cannot finish writing the archive");
+    return VN_OK;
+}
+} // namespace file
