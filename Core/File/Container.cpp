@@ -12,6 +12,8 @@ std::unique_ptr<base::Stream> FileInfo::Open() const
     return mContainer ? mContainer->OpenFile(mPath) : nullptr;
 }
 
+FileContainer::FileContainer(bool inArchive) : mInArchive(inArchive) {}
+
 FileContainer::~FileContainer() = default;
 
 Archiver* FileContainer::ResolveArchive(WStringView path, WString& inner)

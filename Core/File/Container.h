@@ -64,7 +64,7 @@ public:
 class FileContainer : public Container
 {
 public:
-    explicit FileContainer(bool inArchive = false) : mInArchive(inArchive) {}
+    explicit FileContainer(bool inArchive = false);
     ~FileContainer() override;
 
     std::unique_ptr<FileInfo> GetFileInfo(WStringView path, const WString* extensions = nullptr,

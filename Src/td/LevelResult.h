@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+
+// One level's result as the profile stores it, per level, episode and difficulty.
+struct LevelResult
+{
+    int32_t kills = 0;
+    int32_t combo = 0;
+    int32_t healthBonus = 0;
+    int32_t stars = 0; // best number of stars
+    int32_t gems = 0;  // gems of the last result
+    int32_t high = 0;  // best kills + healthBonus
+    int32_t mode = 0;  // the difficulty the result belongs to
+};

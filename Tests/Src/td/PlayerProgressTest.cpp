@@ -1,0 +1,288 @@
+#include "td/PlayerProgress.h"
+
+#include "Core/Base/StringConv.h"
+#include "Core/File/Profiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdlib.h>
+
+using file::Profiles;
+namespace fs = std::filesystem;
+
+namespace
+{
+class PlayerProgressTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "gemhold-progress-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        mFolder = pattern;
+        mFile = mFolder / "profiles.xml";
+        Restart();
+    }
+    void TearDown() override
+    {
+        Profiles::Destroy();
+        fs::remove_all(mFolder);
+    }
+
+    // Starts the store again from what is on disk, as the next run of the game would.
+    void Restart()
+    {
+        Profiles::Destroy();
+        Profiles::Instance().SetPath(base::FromUtf8(mFile.string()));
+        Profiles::Instance().Load();
+    }
+
+    // The saved file, parsed; the current "Profile" element of it.
+    const tinyxml2::XMLElement* SavedProfile()
+    {
+        mSaved.Clear();
+        EXPECT_EQ(mSaved.LoadFile(mFile.c_str()), tinyxml2::XML_SUCCESS);
+        const tinyxml2::XMLElement* root = mSaved.FirstChildElement("Profiles");
+        const char* current = root ? root->Attribute("currentProfile") : nullptr;
+        for (auto* p = root ? root->FirstChildElement("Profile") : nullptr; p;
+             p = p->NextSiblingElement("Profile"))
+            if (current && std::string(p->Attribute("name")) == current)
+                return p;
+        ADD_FAILURE() << "no current profile saved";
+        return mSaved.NewElement("Profile");
+    }
+
+    fs::path mFolder;
+    fs::path mFile;
+    tinyxml2::XMLDocument mSaved;
+};
+
+LevelResult Result(int32_t kills, int32_t healthBonus, int32_t stars, int32_t gems, int32_t mode = 0)
+{
+    LevelResult r;
+    r.kills = kills;
+    r.combo = kills / 10;
+    r.healthBonus = healthBonus;
+    r.stars = stars;
+    r.gems = gems;
+    r.mode = mode;
+    return r;
+}
+
+std::vector<std::string> ChildNames(const tinyxml2::XMLElement* element)
+{
+    std::vector<std::string> names;
+    for (auto* c = element->FirstChildElement(); c; c = c->NextSiblingElement())
+        names.push_back(c->Name());
+    return names;
+}
+} // namespace
+
+TEST_F(PlayerProgressTest, FirstSaveHoldsTheDefaultProfileWithItsStructure)
+{
+    PlayerProgress progress;
+    EXPECT_TRUE(progress.GetName().empty());
+    EXPECT_TRUE(progress.GetOtherNames().empty());
+    ASSERT_EQ(Profiles::Instance().Save(), VN_OK);
+
+    const tinyxml2::XMLElement* profile = SavedProfile();
+    EXPECT_STREQ(profile->Attribute("name"), "Player01234567890123456789");
+    EXPECT_EQ(ChildNames(profile), (std::vector<std::string>{"levels", "towers", "fs"}));
+    EXPECT_STREQ(profile->FirstChildElement("fs")->Attribute("v"), "1");
+    EXPECT_TRUE(progress.GetFullScreen());
+}
+
+TEST_F(PlayerProgressTest, StoredWindowedChoiceSurvivesEnsureStructure)
+{
+    {
+        PlayerProgress progress;
+        progress.SetFullScreen(false);
+    }
+    Restart();
+    PlayerProgress progress; // runs EnsureStructure on the stored profile
+    progress.EnsureStructure();
+    EXPECT_FALSE(progress.GetFullScreen());
+    ASSERT_EQ(Profiles::Instance().Save(), VN_OK);
+    EXPECT_STREQ(SavedProfile()->FirstChildElement("fs")->Attribute("v"), "false");
+}
+
+TEST_F(PlayerProgressTest, LevelResultsKeepTheBestStarsAndScorePerDifficulty)
+{
+    PlayerProgress progress;
+    progress.SetStartGems(5);
+    EXPECT_FALSE(progress.GetLevelResult(0, 3).has_value());
+    progress.StartLevel(3, 0);
+    ASSERT_TRUE(progress.GetLevelResult(0, 3).has_value());
+    EXPECT_EQ(progress.GetLevelResult(0, 3)->stars, 0);
+
+    progress.SaveLevelResult(0, 3, Result(120, 80, 3, 4));
+    progress.SaveLevelResult(0, 3, Result(90, 20, 1, 2)); // worse: stars and high stay
+    std::optional<LevelResult> stored = progress.GetLevelResult(0, 3);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->stars, 3);
+    EXPECT_EQ(stored->high, 200);
+    EXPECT_EQ(stored->kills, 90); // the last result's counts are kept
+    EXPECT_EQ(stored->combo, 9);
+    EXPECT_EQ(stored->healthBonus, 20);
+    EXPECT_EQ(stored->gems, 2);
+    progress.SaveLevelResult(0, 3, Result(200, 50, 2, 0));
+    EXPECT_EQ(progress.GetLevelResult(0, 3)->high, 250);
+    EXPECT_EQ(progress.GetLevelResult(0, 3)->stars, 3);
+
+    // Another difficulty has its own record.
+    progress.SetMode(2);
+    EXPECT_FALSE(progress.GetLevelResult(0, 3).has_value());
+    progress.SaveLevelResult(0, 3, Result(10, 5, 1, 1, 2));
+    EXPECT_EQ(progress.GetLevelResult(0, 3)->high, 15);
+    progress.SetMode(0);
+    EXPECT_EQ(progress.GetLevelResult(0, 3)->high, 250);
+
+    // Every result's gems went into the purse (made by the first result, as the purse was never read
+    // before), and all of it is on disk.
+    Restart();
+    PlayerProgress reloaded;
+    EXPECT_EQ(reloaded.GetGems(), 4 + 2 + 0 + 1);
+    EXPECT_EQ(reloaded.GetLevelResult(0, 3)->stars, 3);
+    int levels = 0;
+    for (auto* l = SavedProfile()->FirstChildElement("levels")->FirstChildElement(); l;
+         l = l->NextSiblingElement())
+        ++levels;
+    EXPECT_EQ(levels, 2);
+}
+
+TEST_F(PlayerProgressTest, AvailableLevelFollowsWonLevelsOfTheEpisodeAndDifficulty)
+{
+    PlayerProgress progress;
+    EXPECT_EQ(progress.GetAvailableLevel(0), 0);
+    progress.StartLevel(0, 0); // started, not won
+    EXPECT_EQ(progress.GetAvailableLevel(0), 0);
+    progress.SaveLevelResult(0, 0, Result(10, 10, 1, 0));
+    EXPECT_EQ(progress.GetAvailableLevel(0), 1);
+    progress.StartLevel(1, 0);
+    EXPECT_EQ(progress.GetAvailableLevel(0), 1);
+
+    EXPECT_EQ(progress.GetAvailableLevel(1), 0); // other episode
+    progress.SetMode(1);
+    EXPECT_EQ(progress.GetAvailableLevel(0), 0); // other difficulty
+    progress.SetMode(0);
+
+    for (int32_t n = 1; n < 19; ++n)
+        progress.SaveLevelResult(0, n, Result(1, 1, 2, 0));
+    EXPECT_EQ(progress.GetAvailableLevel(0), 19); // level 18 won, 19 not started
+    progress.StartLevel(19, 0);
+    EXPECT_EQ(progress.GetAvailableLevel(0), 19); // never beyond the last level
+    EXPECT_EQ(progress.GetMaxLevel(), 19);
+    EXPECT_EQ(progress.GetMaxEpisode(), 0);
+}
+
+TEST_F(PlayerProgressTest, UpgradeListIsCreatedOnceWithEveryKnownIdNotBought)
+{
+    PlayerProgress progress;
+    progress.SetUpgradeIds({10, 11, 12});
+    EXPECT_EQ(progress.GetUpgradeLevel(11), -1);
+    const tinyxml2::XMLElement* upgrades = SavedProfile()->FirstChildElement("upgrades");
+    ASSERT_NE(upgrades, nullptr); // saved at once
+    EXPECT_EQ(ChildNames(upgrades).size(), 3u);
+    EXPECT_EQ(upgrades->FirstChildElement("upgrade")->IntAttribute("level"), -1);
+
+    EXPECT_EQ(progress.GetUpgradeLevel(99), -2); // an id the list lacks
+    progress.SetUpgradeLevel(11, 0);
+    progress.SetUpgradeLevel(99, 3);
+    EXPECT_EQ(progress.GetUpgradeLevel(11), 0);
+    EXPECT_EQ(progress.GetUpgradeLevel(99), 3);
+    EXPECT_EQ(progress.GetUpgradeLevel(10), -1);
+}
+
+TEST_F(PlayerProgressTest, TutorialStepsAndParamsAreAddedWithZeroAndKeepTheTutorialOn)
+{
+    PlayerProgress progress;
+    EXPECT_TRUE(progress.IsTutorialAvailable());
+    // The level session reads the parameter before the tutorial ever asks for a step.
+    EXPECT_EQ(progress.GetTutorialParam(u"dropChanceOverride"), 0);
+    EXPECT_TRUE(progress.IsTutorialAvailable());
+    const tinyxml2::XMLElement* param =
+        SavedProfile()->FirstChildElement("tutorial")->FirstChildElement("param");
+    ASSERT_NE(param, nullptr);
+    EXPECT_STREQ(param->Attribute("name"), "dropChanceOverride");
+    EXPECT_EQ(param->IntAttribute("v", -1), 0);
+
+    progress.SetTutorialParam(u"dropChanceOverride", 1);
+    EXPECT_EQ(progress.GetTutorialParam(u"dropChanceOverride"), 1);
+    EXPECT_EQ(progress.GetTutorialParam(u"DropChanceOverride"), 0); // exact names only
+
+    EXPECT_EQ(progress.GetTutorialStep(4), 0);
+    progress.SetTutorialStep(4, 2);
+    progress.SetTutorialStep(7, 1);
+    EXPECT_EQ(progress.GetTutorialStep(4), 2);
+    EXPECT_EQ(progress.GetTutorialStep(7), 1);
+
+    progress.SetTutorialAvailable(false);
+    Restart();
+    PlayerProgress reloaded;
+    EXPECT_FALSE(reloaded.IsTutorialAvailable());
+    EXPECT_EQ(reloaded.GetTutorialStep(4), 2);
+}
+
+TEST_F(PlayerProgressTest, PurseVolumesAndSpotsHaveTheirDefaultsAndPersist)
+{
+    PlayerProgress progress;
+    progress.SetStartGems(7);
+    EXPECT_EQ(progress.GetGems(), 7);
+    progress.AddGems(3);
+    EXPECT_EQ(progress.GetGems(), 10);
+    EXPECT_FLOAT_EQ(progress.GetSoundVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(progress.GetMusicVolume(), 1.0f);
+    progress.SetMusicVolume(0.7f);
+    progress.AddOwnedSpot(u"#3", 0, 2);
+
+    Restart();
+    PlayerProgress reloaded;
+    EXPECT_EQ(reloaded.GetGems(), 10);
+    EXPECT_FLOAT_EQ(reloaded.GetMusicVolume(), 0.7f);
+    EXPECT_STREQ(SavedProfile()->FirstChildElement("music")->Attribute("v"), "0.7");
+    EXPECT_TRUE(reloaded.IsSpotOwned(u"#3", 0, 2));
+    EXPECT_FALSE(reloaded.IsSpotOwned(u"#3", 1, 2));
+    EXPECT_FALSE(reloaded.IsSpotOwned(u"#30", 0, 2));
+}
+
+TEST_F(PlayerProgressTest, ProfilesAreSwitchedRenamedAndDeletedWithTheDisplayFollowing)
+{
+    bool fullScreen = false;
+    int switches = 0;
+    PlayerProgress progress;
+    progress.SetDisplay([&] { return fullScreen; },
+                        [&]
+                        {
+                            fullScreen = !fullScreen;
+                            ++switches;
+                            progress.SetFullScreen(fullScreen);
+                        });
+
+    progress.SwitchTo(u"Anna"); // a new profile has no choice yet: full screen
+    EXPECT_EQ(switches, 1);
+    EXPECT_EQ(progress.GetName(), u"Anna");
+    EXPECT_EQ(progress.GetOtherNames(), std::vector<WString>{u"Anna"}); // the first profile is not listed
+    progress.SetFullScreen(false);
+    fullScreen = false;
+
+    progress.SwitchTo(u"Bob");
+    EXPECT_EQ(switches, 2);
+    progress.SwitchTo(u"Anna"); // back to a windowed profile
+    EXPECT_EQ(switches, 3);
+    EXPECT_FALSE(fullScreen);
+
+    progress.SwitchTo(u"Bob");
+    progress.RenameCurrent(u"Bobby");
+    EXPECT_EQ(progress.GetName(), u"Bobby");
+    EXPECT_EQ(progress.GetOtherNames(), (std::vector<WString>{u"Anna", u"Bobby"}));
+
+    progress.DeleteCurrent(); // the second profile in the file takes over
+    EXPECT_EQ(progress.GetName(), u"Anna");
+    EXPECT_EQ(progress.GetOtherNames(), std::vector<WString>{u"Anna"});
+    progress.DeleteCurrent(); // only the first profile is left: no shown name
+    EXPECT_TRUE(progress.GetName().empty());
+    EXPECT_TRUE(progress.GetOtherNames().empty());
+    EXPECT_EQ(Profiles::Instance().GetCurrentName(), Profiles::DEFAULT_NAME);
+}
