@@ -2,6 +2,7 @@
 #include "Core/Base/Stream.h"
 
 #include "Tests/Support/AudioFixtures.h"
+#include "Tests/Support/OggFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,25 @@ TEST_F(MixerTest, SampleChannelPlaysItsSoundToTheEnd)
     Mix().SampleFree(sample);
     EXPECT_FALSE(Mix().ChannelIsActive(channel));
     EXPECT_FALSE(Mix().ChannelPlay(channel, true));
+}
+
+TEST_F(MixerTest, OggVorbisDecodesAsSampleAndAsMusic)
+{
+    const auto ogg = testaudio::MakeOgg(0.4f);
+    ASSERT_GT(ogg.size(), 100u);
+    const audio::SampleHandle sample = Mix().SampleLoad(ogg.data(), static_cast<uint32_t>(ogg.size()));
+    ASSERT_NE(sample, 0u) << mLog;
+    const audio::ChannelHandle channel = Mix().SampleGetChannel(sample);
+    Mix().ChannelPlay(channel, true);
+    EXPECT_TRUE(WaitFor(Loud));
+    EXPECT_TRUE(WaitFor([&] { return !Mix().ChannelIsActive(channel); }));
+
+    MemoryReader reader(ogg);
+    const audio::StreamHandle stream = Mix().StreamCreateFileUser(MemoryReader::Callbacks(), &reader);
+    ASSERT_NE(stream, 0u) << mLog;
+    Mix().ChannelPlay(stream, true);
+    EXPECT_TRUE(WaitFor(Loud));
+    Mix().StreamFree(stream);
 }
 
 TEST_F(MixerTest, BadSoundDataIsRefusedAndLogged)
