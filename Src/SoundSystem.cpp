@@ -63,7 +63,12 @@ void SoundSystem::PlayMusic(const std::string& name)
             return;
         }
         if (mMusicChannel && !mixer.ChannelIsActive(mMusicChannel) && !name.empty())
+        {
+            // Started again here: an end reported meanwhile must not restart it once more.
+            audio::StreamHandle ended = mMusicChannel;
+            mEndedStream.compare_exchange_strong(ended, 0);
             mixer.ChannelPlay(mMusicChannel, true);
+        }
         return;
     }
     if (mMusicChannel)
