@@ -59,6 +59,8 @@ public:
     // Gives up this handle's use; the last use releases the object.
     void Reset()
     {
+        // With an incomplete T the Release() test below would quietly pick `delete`.
+        static_assert(sizeof(T) > 0, "SharedPtr<T> is released where T is incomplete");
         T* object = std::exchange(mObject, nullptr);
         SharedCount* count = std::exchange(mCount, nullptr);
         if (!count || --count->uses > 0)

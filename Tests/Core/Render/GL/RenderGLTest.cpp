@@ -1,0 +1,216 @@
+#include "GLTestContext.h"
+
+#include "Core/Render/GL/RenderGL.h"
+#include "Core/Render/Graphics.h"
+#include "Core/Render/Image.h"
+#include "Core/Render/Texture.h"
+
+#include <cstring>
+
+using namespace render;
+using render::test::GLTestContext;
+
+namespace
+{
+constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF;
+
+// Channels agree within `tolerance` (software rasterisers round blends slightly differently).
+::testing::AssertionResult Near(uint32_t actual, uint32_t expected, int tolerance = 2)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+    {
+        int a = static_cast<int>((actual >> shift) & 255), e = static_cast<int>((expected >> shift) & 255);
+        if (std::abs(a - e) > tolerance)
+            return ::testing::AssertionFailure()
+                   << std::hex << "0x" << actual << " is not near 0x" << expected << " (ARGB)";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+class RenderGLDraw : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(GLTestContext::Get().Ok());
+        RenderInitParam p;
+        p.width = GLTestContext::kWidth;
+        p.height = GLTestContext::kHeight;
+        ASSERT_EQ(r.InitRender(nullptr, p), VN_OK);
+        ASSERT_EQ(r.CreateRenderTarget(16, 16, target, true), VN_OK);
+    }
+
+    // An image over a lockable texture filled with `pixels` (ARGB, row 0 at the top).
+    std::unique_ptr<Image> MakeImage(uint32_t w, uint32_t h, const std::vector<uint32_t>& pixels)
+    {
+        auto image = std::make_unique<Image>();
+        std::unique_ptr<Texture> t;
+        EXPECT_EQ(r.CreateTexture(t), VN_OK);
+        EXPECT_EQ(t->CreateLockable(w, h), VN_OK);
+        uint32_t count = 0, pitch = 0;
+        void* bits = nullptr;
+        EXPECT_EQ(t->Lock(count, pitch, bits), VN_OK);
+        for (uint32_t y = 0; y < h; ++y)
+            std::memcpy(static_cast<uint8_t*>(bits) + y * pitch, pixels.data() + y * w, w * 4);
+        EXPECT_EQ(t->Unlock(), VN_OK);
+        image->mTexture = t.get();
+        image->mOwnedTexture = std::move(t);
+        image->mWidth = w;
+        image->mHeight = h;
+        return image;
+    }
+
+    std::vector<uint32_t> Read()
+    {
+        std::vector<uint32_t> px;
+        EXPECT_EQ(target->GetTexture()->ReadPixels(px), VN_OK);
+        return px;
+    }
+    uint32_t At(const std::vector<uint32_t>& px, int x, int y) { return px[static_cast<size_t>(y) * 16 + x]; }
+
+    void ClearTarget(Graphics& g, float r_, float g_, float b_, float a_)
+    {
+        const float c[4] = {r_, g_, b_, a_};
+        ASSERT_EQ(g.Clear(CLEAR_TARGET, c, 1, 0), VN_OK);
+    }
+
+    RenderGL r;
+    std::unique_ptr<Image> target;
+};
+} // namespace
+
+TEST_F(RenderGLDraw, ClearAndOpaqueImageLandWhereDrawnRowZeroOnTop)
+{
+    auto image = MakeImage(2, 2, {kRed, kGreen, kBlue, kWhite});
+    {
+        Graphics g(*target);
+        ClearTarget(g, 0, 0, 0, 1);
+        g.SetBlendMode(BLEND_OPAQUE);
+        g.DrawImage(*image).Translate(3, 1);
+    }
+    auto px = Read();
+    EXPECT_TRUE(Near(At(px, 0, 0), 0xFF000000));
+    EXPECT_TRUE(Near(At(px, 3, 1), kRed));
+    EXPECT_TRUE(Near(At(px, 4, 1), kGreen));
+    EXPECT_TRUE(Near(At(px, 3, 2), kBlue));
+    EXPECT_TRUE(Near(At(px, 4, 2), kWhite));
+    EXPECT_TRUE(Near(At(px, 5, 1), 0xFF000000));
+}
+
+TEST_F(RenderGLDraw, BlendModesMixAsSpecifiedAndAlphaAccumulates)
+{
+    auto halfRed = MakeImage(1, 1, {0x80FF0000});
+    {
+        Graphics g(*target);
+        ClearTarget(g, 0, 0, 1, 0.25f);
+        g.SetBlendMode(BLEND_ALPHA);
+        g.DrawImage(*halfRed).Translate(1, 1);
+        g.SetBlendMode(BLEND_ADDITIVE);
+        g.DrawImage(*halfRed).Translate(2, 1);
+    }
+    auto px = Read();
+    // alpha: red * 0.5 + blue * 0.5; destination alpha = 0.25 + 0.5
+    EXPECT_TRUE(Near(At(px, 1, 1), 0xBF80007F));
+    // additive: red * 0.5 + blue
+    EXPECT_TRUE(Near(At(px, 2, 1), 0xBF8000FF));
+    EXPECT_TRUE(Near(At(px, 0, 0), 0x400000FF));
+}
+
+TEST_F(RenderGLDraw, ColourModulatesAndTintMovesTowardTheColour)
+{
+    auto grey = MakeImage(1, 1, {0xFF808080});
+    {
+        Graphics g(*target);
+        ClearTarget(g, 0, 0, 0, 0);
+        g.SetBlendMode(BLEND_OPAQUE);
+        g.SetColour(1, 0, 0, 1);
+        g.DrawImage(*grey).Translate(0, 0); // multiply: grey * red
+        g.SetShaderKind(2);
+        g.SetColour(0, 1, 0, 1);
+        g.SetTint(0);
+        g.DrawImage(*grey).Translate(1, 0); // tint 0: the texture unchanged
+        g.SetTint(1);
+        g.DrawImage(*grey).Translate(2, 0); // tint 1: the colour, texture alpha
+        g.SetColour(0, 1, 0, 0.5f);
+        g.SetTint(0.5f);
+        g.DrawImage(*grey).Translate(3, 0); // halfway; alpha = texture alpha * vertex alpha
+    }
+    auto px = Read();
+    EXPECT_TRUE(Near(At(px, 0, 0), 0xFF800000));
+    EXPECT_TRUE(Near(At(px, 1, 0), 0xFF808080));
+    EXPECT_TRUE(Near(At(px, 2, 0), 0xFF00FF00));
+    EXPECT_TRUE(Near(At(px, 3, 0), 0x7F40BF40));
+}
+
+TEST_F(RenderGLDraw, FlipsMirrorTheTexture)
+{
+    auto pair = MakeImage(2, 2, {kRed, kGreen, kBlue, kWhite});
+    {
+        Graphics g(*target);
+        ClearTarget(g, 0, 0, 0, 1);
+        g.SetBlendMode(BLEND_OPAQUE);
+        g.DrawImage(*pair).Flip(true, false).Translate(0, 0);
+        g.DrawImage(*pair).Flip(false, true).Translate(4, 0);
+    }
+    auto px = Read();
+    EXPECT_TRUE(Near(At(px, 0, 0), kGreen));
+    EXPECT_TRUE(Near(At(px, 1, 0), kRed));
+    EXPECT_TRUE(Near(At(px, 0, 1), kWhite));
+    EXPECT_TRUE(Near(At(px, 4, 0), kBlue));
+    EXPECT_TRUE(Near(At(px, 5, 1), kGreen));
+}
+
+TEST_F(RenderGLDraw, ScissorClipsInTargetsAndOnTheBackBuffer)
+{
+    {
+        Graphics g(*target);
+        ClearTarget(g, 0, 0, 0, 1);
+        g.SetScissor(true, 2, 3, 4, 5);
+        g.SetColour(1, 1, 1, 1);
+        g.FillRect({0, 0, 16, 16});
+    }
+    auto px = Read();
+    EXPECT_TRUE(Near(At(px, 2, 3), kWhite));
+    EXPECT_TRUE(Near(At(px, 5, 7), kWhite));
+    EXPECT_TRUE(Near(At(px, 1, 3), 0xFF000000));
+    EXPECT_TRUE(Near(At(px, 2, 2), 0xFF000000));
+    EXPECT_TRUE(Near(At(px, 6, 7), 0xFF000000));
+    EXPECT_TRUE(Near(At(px, 5, 8), 0xFF000000));
+
+    // The screen frame: scissor rows count from the top there too.
+    ASSERT_TRUE(r.CheckReady());
+    r.BeginFrame();
+    {
+        Graphics g(r);
+        const float black[4] = {0, 0, 0, 1};
+        g.Clear(CLEAR_TARGET, black, 1, 0);
+        g.SetScissor(true, 10, 4, 3, 2);
+        g.SetColour(0, 1, 0, 1);
+        g.FillRect({0, 0, 64, 48});
+    }
+    r.EndFrame();
+    ASSERT_EQ(r.Playback(), VN_OK);
+    std::vector<uint32_t> screen;
+    ASSERT_EQ(r.ReadBackBuffer(screen), VN_OK);
+    auto s = [&](int x, int y) { return screen[static_cast<size_t>(y) * GLTestContext::kWidth + x]; };
+    EXPECT_TRUE(Near(s(10, 4), kGreen));
+    EXPECT_TRUE(Near(s(12, 5), kGreen));
+    EXPECT_TRUE(Near(s(10, 3), 0xFF000000));
+    EXPECT_TRUE(Near(s(10, 6), 0xFF000000));
+}
+
+TEST_F(RenderGLDraw, ManySpritesBatchIntoOneDrawCall)
+{
+    auto dot = MakeImage(1, 1, {kRed});
+    {
+        Graphics g(*target);
+        ClearTarget(g, 0, 0, 0, 1);
+        for (int i = 0; i < 16; ++i)
+            g.DrawImage(*dot).Translate(static_cast<float>(i), static_cast<float>(i));
+    }
+    EXPECT_EQ(r.DrawCallsLastFrame(), 1u);
+    auto px = Read();
+    for (int i = 0; i < 16; ++i)
+        EXPECT_TRUE(Near(At(px, i, i), kRed)) << i;
+    EXPECT_TRUE(Near(At(px, 1, 0), 0xFF000000));
+}

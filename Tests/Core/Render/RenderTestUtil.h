@@ -1,0 +1,47 @@
+#pragma once
+// Shared helpers for renderer tests on the headless back end.
+
+#include "Core/Render/BufferDoubleCache.h"
+#include "Core/Render/RenderHeadless.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace render::test
+{
+inline std::unique_ptr<RenderHeadless> MakeHeadless(uint32_t width = 64, uint32_t height = 48)
+{
+    auto r = std::make_unique<RenderHeadless>();
+    RenderInitParam p;
+    p.width = width;
+    p.height = height;
+    EXPECT_EQ(r->InitRender(nullptr, p), VN_OK);
+    return r;
+}
+
+// Takes a quad's space from the caches, as image drawing does, and draws it with `state`.
+inline void DrawQuad(Render& r, RenderState& state, bool force = true)
+{
+    SVertex2D* v = nullptr;
+    uint16_t* i = nullptr;
+    BufferRange<VertexBuffer<SVertex2D>> vr;
+    BufferRange<IndexBuffer<uint16_t>> ir;
+    ASSERT_EQ(r.GetVertexCache2D()->Alloc(4, v, vr), VN_OK);
+    ASSERT_EQ(r.GetIndexCache16()->Alloc(6, i, ir), VN_OK);
+    for (uint16_t k : {0, 1, 2, 0, 2, 3})
+        *i++ = static_cast<uint16_t>(vr.first + k);
+    state.vertexBuffer = vr.buffer->Impl();
+    state.indexBuffer = ir.buffer->Impl();
+    ASSERT_EQ(r.SetState(state, force), VN_OK);
+    ASSERT_EQ(r.DrawIndexedPrimitive(PT_TRIANGLE_LIST, ir.first, 2, vr.first, 4), VN_OK);
+}
+
+inline size_t CountPrefix(const std::vector<std::string>& calls, const std::string& prefix)
+{
+    return std::count_if(calls.begin(), calls.end(),
+                         [&](const std::string& c) { return c.compare(0, prefix.size(), prefix) == 0; });
+}
+} // namespace render::test
