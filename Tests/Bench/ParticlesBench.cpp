@@ -1,7 +1,12 @@
-// Particles updated (and turned into quads) per second, on a load like the busiest screen: dozens of
-// emitters with a few thousand live particles between them.
+// Particles updated (and turned into quads, and drawn through the headless renderer) per second, on a load
+// like the busiest screen: dozens of emitters with a few thousand live particles between them.
+#include "Core/Render/DrawParticlesParam.h"
+#include "Core/Render/Graphics.h"
+#include "Core/Render/Image.h"
+#include "Core/Render/ParticleSystem.h"
 #include "Core/Render/Particles/EffectFile.h"
 #include "Core/Render/Particles/Emitter.h"
+#include "Core/Render/RenderHeadless.h"
 
 #include <benchmark/benchmark.h>
 
@@ -112,8 +117,70 @@ void BM_UpdateAndCollectQuads(benchmark::State& state)
     state.counters["particles/s"] = benchmark::Counter(
         static_cast<double>(scene.particles) * state.iterations(), benchmark::Counter::kIsRate);
 }
+
+// Update and draw through the headless renderer: recording, batching and playback included.
+void BM_UpdateAndDrawHeadless(benchmark::State& state)
+{
+    Scene scene(static_cast<int>(state.range(0)));
+    render::RenderHeadless headless;
+    render::RenderInitParam init;
+    init.width = 1024;
+    init.height = 768;
+    if (headless.InitRender(nullptr, init) != VN_OK)
+    {
+        state.SkipWithError("headless renderer did not start");
+        return;
+    }
+    render::ParticleSystem& system = render::ParticleSystem::Instance();
+    system.SetImageLoader(
+        [](render::Render& r, const WString&)
+        {
+            auto image = std::make_unique<render::Image>();
+            image->mOwnedTexture = std::make_unique<render::TextureHeadless>(r);
+            image->mOwnedTexture->CreateLockable(256, 256);
+            image->mTexture = image->mOwnedTexture.get();
+            image->mWidth = image->mHeight = 256;
+            return image;
+        });
+    system.LoadText(kEffects, "bench.ptc", headless);
+    std::vector<std::unique_ptr<render::ParticleEmitter>> emitters;
+    for (size_t i = 0; i < scene.emitters.size(); ++i)
+    {
+        auto e = system.CreateEmitter(i % 2 ? "smoke" : "sparks");
+        e->SetPosition(static_cast<float>(i * 20 % 1024), static_cast<float>(i * 37 % 768), false);
+        e->SetState(1);
+        emitters.push_back(std::move(e));
+    }
+    for (int frame = 0; frame < 120; ++frame)
+        for (auto& e : emitters)
+            e->Update(1.0f / 60.0f);
+    size_t particles = 0;
+    for (auto& e : emitters)
+        particles += e->GetEmitter().ParticleCount();
+
+    for (auto _ : state)
+    {
+        headless.mCalls.clear();
+        headless.BeginFrame();
+        {
+            render::Graphics g(headless);
+            for (auto& e : emitters)
+            {
+                e->Update(1.0f / 60.0f);
+                g.DrawParticles(*e);
+            }
+        }
+        headless.EndFrame();
+        headless.Playback();
+    }
+    render::ParticleSystem::Destroy();
+    state.counters["particles"] = static_cast<double>(particles);
+    state.counters["particles/s"] =
+        benchmark::Counter(static_cast<double>(particles) * state.iterations(), benchmark::Counter::kIsRate);
+}
 } // namespace
 
 BENCHMARK(BM_UpdateFrame)->Arg(40)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UpdateAndCollectQuads)->Arg(40)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UpdateAndDrawHeadless)->Arg(40)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();
