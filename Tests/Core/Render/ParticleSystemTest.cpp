@@ -139,6 +139,27 @@ TEST_F(ParticleSystemTest, LoadsEmittersByNameAndAtlasesByIndex)
     EXPECT_EQ(puff->GetEmitter().ParticleCount(), 4u);
 }
 
+TEST_F(ParticleSystemTest, AtlasesLoadThroughTheRendererWithoutALoader)
+{
+    // A 64 x 32 uncompressed TGA, top-left origin.
+    std::string tga = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 64, 0, 32, 0, 32, 0x28};
+    tga.append(64 * 32 * 4, '\x7F');
+    Write("sheet.tga", tga);
+    System().SetImageLoader(nullptr);
+    ASSERT_EQ(System().LoadText("ptc 1\natlas sheet.tga 64 32\nframe f 0 0 8 8\nend\n"
+                                "atlas nowhere.tga 8 8\nframe g 0 0 8 8\nend\n",
+                                "inline.ptc", *mRender),
+              VN_OK)
+        << mLog;
+    ASSERT_EQ(System().GetAtlasCount(), 2u);
+    ASSERT_NE(System().GetAtlas(0), nullptr) << mLog;
+    EXPECT_EQ(System().GetAtlas(0)->Width(), 64u);
+    EXPECT_NE(System().GetAtlas(0)->GetTexture(), nullptr);
+    EXPECT_EQ(System().GetAtlas(1), nullptr);
+    System().ReleaseAtlases();
+    EXPECT_EQ(System().GetAtlas(0), nullptr);
+}
+
 TEST_F(ParticleSystemTest, MissingOrMalformedFileIsRefusedAndLeavesNoEmitters)
 {
     ASSERT_EQ(System().Load("fx2", *mRender), VN_OK);
