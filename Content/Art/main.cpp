@@ -5,6 +5,7 @@
 #include "TowerArt.h"
 #include "UnitArt.h"
 
+#include <cairo.h>
 #include <iostream>
 
 int main(int argc, char** argv)
@@ -28,5 +29,7 @@ int main(int argc, char** argv)
         all.push_back(&l);
     }
     ok = art::WriteContactSheet(all, argv[2]) && ok;
+    layouts.clear();
+    cairo_debug_reset_static_data(); // release cairo's caches so leak checks see only our own memory
     return ok ? 0 : 1;
 }
