@@ -176,15 +176,15 @@ void DrawTree(Painter& p, const Deco& d, const EpisodePalette& pal, Rng& rng)
     const double r = d.size;
     p.Shadow(0, 0, r * 1.35, r * 0.45, 0.35);
     const Material bark = Of(pal.bark, Mix(pal.bark, kShadowHue, 0.4), Mix(pal.bark, kLightHue, 0.35));
-    p.Body(Polygon({{-r * 0.22, 0}, {-r * 0.14, -r * 1.6}, {r * 0.14, -r * 1.6}, {r * 0.22, 0}}), bark);
-    const double cy = -r * 2.35;
+    p.Body(Polygon({{-r * 0.26, 0}, {-r * 0.16, -r * 1.3}, {r * 0.16, -r * 1.3}, {r * 0.26, 0}}), bark);
+    const double cy = -r * 2.2;
     std::vector<Pt> crown;
     const int lobes = 9;
     for (int i = 0; i < lobes; ++i)
     {
         const double a = 2 * kPi * i / lobes + d.variant;
-        const double rr = r * (1.15 + 0.18 * std::sin(i * 2.7 + d.variant * 9));
-        crown.push_back({std::cos(a) * rr * 1.08, cy + std::sin(a) * rr * 0.95});
+        const double rr = r * (1.3 + 0.16 * std::sin(i * 2.7 + d.variant * 9));
+        crown.push_back({std::cos(a) * rr * 1.12, cy + std::sin(a) * rr * 0.92});
     }
     const Material leaf = Foliage(pal);
     p.Body(Blob(crown), leaf);
@@ -203,11 +203,11 @@ void DrawTree(Painter& p, const Deco& d, const EpisodePalette& pal, Rng& rng)
         },
         leaf.shade, 2.0, 0.6);
     // A few fruit or blossoms on summer trees.
-    if (d.variant > 0.55)
-        for (int i = 0; i < 4; ++i)
+    if (d.variant > 0.7)
+        for (int i = 0; i < 3; ++i)
         {
             const double fx = rng.Range(-0.8, 0.8) * r, fy = cy + rng.Range(-0.6, 0.7) * r;
-            p.Body(Circle(fx, fy, 2.8), Mat(pal.grass.g > 0.7 ? 0xf3e9ff : 0xe8553f));
+            p.Body(Circle(fx, fy, 2.8), Mat(pal.grass.r == kSummer.grass.r ? 0xe8553f : 0xf3e9ff));
         }
 }
 
@@ -237,22 +237,20 @@ void DrawPine(Painter& p, const Deco& d, const EpisodePalette& pal)
 void DrawBush(Painter& p, const Deco& d, const EpisodePalette& pal, Rng& rng)
 {
     const double r = d.size;
-    p.Shadow(0, 0, r * 1.35, r * 0.45, 0.32);
-    std::vector<Pt> pts;
-    for (int i = 0; i < 8; ++i)
-    {
-        const double a = kPi + kPi * i / 7.0;
-        const double rr = r * (1.0 + 0.22 * std::sin(i * 3.1 + d.variant * 7));
-        pts.push_back({std::cos(a) * rr * 1.3, -r * 0.55 + std::sin(a) * rr});
-    }
-    pts.push_back({r * 1.1, r * 0.05});
-    pts.push_back({-r * 1.1, r * 0.05});
+    p.Shadow(0, 0, r * 1.4, r * 0.45, 0.32);
+    // A mound of three overlapping rounded clumps, the middle one tallest.
+    const double k = 0.85 + 0.3 * d.variant;
+    std::vector<Pt> pts{
+        {-r * 1.25, 0},           {-r * 1.3, -r * 0.55}, {-r * 0.85, -r * 1.05 * k}, {-r * 0.3, -r * 1.2},
+        {r * 0.2, -r * 1.45 * k}, {r * 0.8, -r * 1.15},  {r * 1.3, -r * 0.55},       {r * 1.25, 0}};
     const Material leaf = Foliage(pal);
     p.Body(Blob(pts), leaf);
-    p.Flat(Ellipse(-r * 0.35, -r * 1.05, r * 0.4, r * 0.22), leaf.light, 0.55);
-    if (d.variant > 0.5)
-        for (int i = 0; i < 5; ++i)
-            p.Body(Circle(rng.Range(-0.9, 0.9) * r, -r * rng.Range(0.3, 1.2), 2.4), Mat(0xf0f6ff));
+    p.Flat(Ellipse(-r * 0.35, -r * 0.95, r * 0.45, r * 0.25), leaf.light, 0.55);
+    p.Stroke(Polygon({{-r * 0.3, -r * 0.2}, {-r * 0.1, -r * 0.7}}), leaf.shade, 1.6, 0.6);
+    p.Stroke(Polygon({{r * 0.45, -r * 0.15}, {r * 0.35, -r * 0.6}}), leaf.shade, 1.6, 0.6);
+    if (d.variant > 0.6)
+        for (int i = 0; i < 4; ++i)
+            p.Body(Circle(rng.Range(-0.9, 0.9) * r, -r * rng.Range(0.4, 1.1), 2.2), Mat(0xfff3a8));
 }
 
 void DrawRock(Painter& p, const Deco& d, const EpisodePalette& pal)
@@ -644,7 +642,7 @@ LayoutBuilder BuildMapLayout(const LevelGeometry& level, int episode)
             const Pt at{gx + rng.Range(0, kCell), gy + rng.Range(0, kCell)};
             const double road = DistanceToRoad(level, at);
             const double edge = std::min({at.x, kMapW - at.x, at.y, kMapH - at.y});
-            double chance = std::clamp((road - 40) / 220, 0.05, 0.6) + (edge < 70 ? 0.35 : 0.0);
+            double chance = std::clamp((road - 40) / 260, 0.05, 0.5) + (edge < 70 ? 0.35 : 0.0);
             const double roll = rng.Next();
             if (rng.Next() > chance)
                 continue;
