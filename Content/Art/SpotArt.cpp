@@ -93,14 +93,96 @@ void Parchment(Painter& p, double w, double h)
     }
 }
 
-void Hills(Painter& p, double w, double baseY, Rgb colour, double amp, double phase)
+std::vector<Pt> HillLine(double w, double baseY, double amp, double phase)
 {
-    std::vector<Pt> pts{{-20, baseY + 400}};
-    for (double x = -20; x <= w + 40; x += 40)
+    std::vector<Pt> pts;
+    for (double x = -40; x <= w + 40; x += 32)
         pts.push_back(
             {x, baseY - amp * (0.6 + 0.4 * std::sin(x * 0.008 + phase)) * std::sin(x * 0.004 + phase * 2)});
-    pts.push_back({w + 40, baseY + 400});
-    p.Body(Polygon(pts), Mat(colour), false);
+    return pts;
+}
+
+// A rolling hill band: flat colour, a sunlit rim along its crest.
+void Hills(Painter& p, double w, double baseY, Rgb colour, double amp, double phase)
+{
+    std::vector<Pt> crest = HillLine(w, baseY, amp, phase);
+    std::vector<Pt> pts = crest;
+    pts.push_back({w + 40, 1200});
+    pts.push_back({-40, 1200});
+    p.Flat(Polygon(pts), colour);
+    p.Stroke(
+        [crest](cairo_t* cr)
+        {
+            cairo_new_path(cr);
+            cairo_move_to(cr, crest[0].x, crest[0].y + 3);
+            for (const Pt& q : crest)
+                cairo_line_to(cr, q.x, q.y + 3);
+        },
+        Mix(colour, kLightHue, 0.45), 4, 0.7);
+}
+
+double HillY(double w, double x, double baseY, double amp, double phase)
+{
+    (void)w;
+    return baseY - amp * (0.6 + 0.4 * std::sin(x * 0.008 + phase)) * std::sin(x * 0.004 + phase * 2);
+}
+
+void Cloud(Painter& p, double x, double y, double s)
+{
+    cairo_push_group(p.Cr());
+    p.Flat(Circle(x, y, 26 * s), Hex(0xffffff));
+    p.Flat(Circle(x + 30 * s, y - 12 * s, 32 * s), Hex(0xffffff));
+    p.Flat(Circle(x + 64 * s, y, 24 * s), Hex(0xffffff));
+    p.Flat(RoundRect(x - 10 * s, y - 6 * s, 86 * s, 28 * s, 14 * s), Hex(0xffffff));
+    p.Flat(RoundRect(x - 10 * s, y + 8 * s, 86 * s, 14 * s, 7 * s), Hex(0xd6e4f5));
+    cairo_pop_group_to_source(p.Cr());
+    cairo_paint_with_alpha(p.Cr(), 0.92);
+}
+
+void LittleTree(Painter& p, double x, double y, double r, Rgb leaf)
+{
+    p.Shadow(x, y, r * 1.1, r * 0.35, 0.3);
+    p.Body(RoundRect(x - r * 0.18, y - r * 1.2, r * 0.36, r * 1.2, 2), mat::kWoodDark);
+    p.Body(Circle(x, y - r * 1.8, r),
+           Material{leaf, Mix(leaf, kShadowHue, 0.4), Mix(leaf, kLightHue, 0.45), Mix(leaf, kLineHue, 0.7)});
+}
+
+// The keep on the far hill that the road leads to.
+void Keep(Painter& p, double cx, double by)
+{
+    p.Body(RoundRect(cx - 60, by - 60, 120, 60, 3), mat::kStone);
+    for (int i = 0; i < 6; ++i)
+        p.Body(RoundRect(cx - 60 + i * 21, by - 70, 12, 12, 2), mat::kStone);
+    p.Body(RoundRect(cx - 14, by - 34, 28, 34, 12), mat::kWoodDark);
+    for (int side = -1; side <= 1; side += 2)
+    {
+        const double tx = cx + side * 64;
+        p.Cylinder(tx, by, 20, 7, 100, mat::kStone, mat::kStoneDark);
+        p.Body(Polygon({{tx - 26, by - 98}, {tx, by - 150}, {tx + 26, by - 98}}), mat::kRoofRed);
+        p.Stroke(Polygon({{tx, by - 150}, {tx, by - 172}}), mat::kWoodDark.line, 2);
+        p.Body(Polygon({{tx, by - 172}, {tx + 22, by - 166}, {tx, by - 160}}), mat::kRoofBlue);
+        p.Flat(RoundRect(tx - 4, by - 80, 8, 14, 4), Hex(0x3a2a3e));
+    }
+}
+
+// A road that widens towards the viewer.
+void PerspectiveRoad(Painter& p, Pt far, Pt c1, Pt c2, Pt near, double wFar, double wNear, Rgb fill, Rgb rim)
+{
+    const int n = 60;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i < n; ++i)
+        {
+            const auto at = [&](double t)
+            {
+                const double u = 1 - t;
+                return Pt{
+                    u * u * u * far.x + 3 * u * u * t * c1.x + 3 * u * t * t * c2.x + t * t * t * near.x,
+                    u * u * u * far.y + 3 * u * u * t * c1.y + 3 * u * t * t * c2.y + t * t * t * near.y};
+            };
+            const double t = static_cast<double>(i) / n;
+            const double w = wFar + (wNear - wFar) * t;
+            p.Stroke(Polygon({at(t), at(t + 1.0 / n)}), pass == 0 ? rim : fill, pass == 0 ? w + 5 : w);
+        }
 }
 } // namespace
 
@@ -155,44 +237,36 @@ bool WriteScreenImages(const std::string& tdDir)
         Painter p(c);
         Parchment(p, 1024, 768);
         cairo_t* cr = p.Cr();
-        // Evening sky over rolling meadows, a keep on the far hill.
+        // A summer sky over rolling meadows, a keep on the far hill and the road leading to it.
         cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, 460);
-        cairo_pattern_add_color_stop_rgb(sky, 0, 0.36, 0.58, 0.86);
-        cairo_pattern_add_color_stop_rgb(sky, 1, 1.0, 0.9, 0.66);
+        cairo_pattern_add_color_stop_rgb(sky, 0, 0.36, 0.6, 0.88);
+        cairo_pattern_add_color_stop_rgb(sky, 1, 1.0, 0.93, 0.72);
         cairo_set_source(cr, sky);
         cairo_rectangle(cr, 0, 0, 1024, 768);
         cairo_fill(cr);
         cairo_pattern_destroy(sky);
-        p.Glow(760, 300, 160, Hex(0xfff1c4), 0.8);
-        p.Flat(Circle(760, 300, 46), Hex(0xfff6d8));
-        for (int i = 0; i < 5; ++i)
-            p.Flat(Blob({{100.0 + i * 200, 120.0 + (i % 2) * 50},
-                         {160.0 + i * 200, 95.0 + (i % 2) * 50},
-                         {230.0 + i * 200, 120.0 + (i % 2) * 50},
-                         {165.0 + i * 200, 135.0 + (i % 2) * 50}}),
-                   Hex(0xffffff), 0.75);
+        p.Glow(760, 260, 200, Hex(0xfff1c4), 0.9);
+        p.Flat(Circle(760, 260, 44), Hex(0xfff6d8));
+        Cloud(p, 90, 110, 1.2);
+        Cloud(p, 420, 80, 0.8);
+        Cloud(p, 820, 140, 1.0);
+        Cloud(p, 600, 190, 0.6);
+        Hills(p, 1024, 380, Hex(0xa9cf8a), 50, 0.9);
         Hills(p, 1024, 430, Hex(0x9cc862), 60, 0.3);
-        p.Cylinder(300, 400, 30, 10, 90, mat::kStone, mat::kStoneDark);
-        p.Body(Polygon({{264, 312}, {300, 250}, {336, 312}}), mat::kRoofRed);
-        Hills(p, 1024, 520, Hex(0x7cb24a), 50, 1.7);
-        Hills(p, 1024, 640, Hex(0x5f9a3a), 40, 2.9);
-        // A road winding to the keep.
-        p.Stroke(
-            [](cairo_t* c2)
-            {
-                cairo_new_path(c2);
-                cairo_move_to(c2, 520, 800);
-                cairo_curve_to(c2, 420, 650, 620, 560, 320, 410);
-            },
-            kSummer.roadDark, 40);
-        p.Stroke(
-            [](cairo_t* c2)
-            {
-                cairo_new_path(c2);
-                cairo_move_to(c2, 520, 800);
-                cairo_curve_to(c2, 420, 650, 620, 560, 320, 410);
-            },
-            kSummer.road, 32);
+        const double keepY = HillY(1024, 300, 430, 60, 0.3) + 30;
+        Keep(p, 300, keepY);
+        Hills(p, 1024, 560, Hex(0x7cb24a), 40, 1.7);
+        Hills(p, 1024, 700, Hex(0x5f9a3a), 30, 2.9);
+        PerspectiveRoad(p, {300, keepY}, {330, keepY + 80}, {640, 560}, {560, 800}, 10, 120, kSummer.road,
+                        kSummer.roadDark);
+        for (int i = 0; i < 9; ++i)
+        {
+            const double x = 40 + i * 118 + (i % 2) * 30;
+            if (x > 420 && x < 720)
+                continue;
+            LittleTree(p, x, HillY(1024, x, 560, 40, 1.7) + 40 + (i % 3) * 10, 22 + (i % 3) * 4,
+                       kSummer.foliage);
+        }
         // A banner across the lower third for the loading text and bar.
         p.Body(RoundRect(262, 600, 500, 90, 18), mat::kWood);
         p.Body(RoundRect(276, 612, 472, 66, 12), mat::kCloth);
