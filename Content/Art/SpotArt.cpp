@@ -5,6 +5,7 @@
 #include "PngWriter.h"
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 
 namespace art
@@ -277,21 +278,48 @@ bool WriteScreenImages(const std::string& tdDir)
         Canvas c(256, 768);
         Painter p(c);
         Parchment(p, 256, 768);
-        // Woods at the edge of the world: layered trunks and crowns, darker away from the field.
-        for (int i = 0; i < 14; ++i)
+        // Woods at the edge of the world: a thick stand of broadleaf trees and pines, back to front.
+        uint32_t h = 2166136261u + side * 7919u;
+        const auto next = [&h]()
         {
-            const double x = std::fmod(i * 73.0 + side * 31, 256), y = 40.0 + i * 54;
-            p.Shadow(x, y + 6, 34, 10, 0.3);
-            p.Body(RoundRect(x - 5, y - 24, 10, 30, 3), mat::kWoodDark);
-            p.Body(Circle(x, y - 40, 28), Material{kSummer.foliage, kSummer.foliageDark,
-                                                   Mix(kSummer.foliage, kSummer.grassLight, 0.5),
-                                                   Mix(kSummer.foliageDark, kLineHue, 0.6)});
-        }
-        // Shade towards the game field keeps the eye on the play.
+            h ^= h << 13;
+            h ^= h >> 17;
+            h ^= h << 5;
+            return (h % 10000) / 10000.0;
+        };
+        const Material leaf{kSummer.foliage, kSummer.foliageDark,
+                            Mix(kSummer.foliage, kSummer.grassLight, 0.5),
+                            Mix(kSummer.foliageDark, kLineHue, 0.6)};
+        const Material needles{
+            Mix(kSummer.foliageDark, kSummer.foliage, 0.5), Mix(kSummer.foliageDark, kShadowHue, 0.3),
+            Mix(kSummer.foliage, kSummer.grassLight, 0.3), Mix(kSummer.foliageDark, kLineHue, 0.6)};
+        for (double y = -20; y < 820; y += 38)
+            for (double x = -10; x < 270; x += 52)
+            {
+                const double tx = x + next() * 40, ty = y + next() * 30, r = 18 + next() * 10;
+                p.Shadow(tx, ty, r * 1.2, r * 0.4, 0.3);
+                p.Body(RoundRect(tx - r * 0.2, ty - r * 1.1, r * 0.4, r * 1.1, 2), mat::kWoodDark);
+                if (next() < 0.35)
+                    for (int tier = 0; tier < 3; ++tier)
+                    {
+                        const double w = r * (1.2 - tier * 0.3), bottom = ty - r * (0.7 + tier * 0.9);
+                        p.Body(Polygon({{tx - w, bottom}, {tx, bottom - r * 1.6}, {tx + w, bottom}}),
+                               needles);
+                    }
+                else
+                    p.Body(Blob({{tx - r * 1.1, ty - r * 1.6},
+                                 {tx - r * 0.6, ty - r * 2.6},
+                                 {tx + r * 0.3, ty - r * 2.8},
+                                 {tx + r * 1.1, ty - r * 2.0},
+                                 {tx + r * 0.8, ty - r * 1.1},
+                                 {tx - r * 0.5, ty - r * 1.0}}),
+                           leaf);
+            }
+        // Shade towards the outer edge keeps the eye on the play.
         cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 256, 0);
-        const double inner = side == 0 ? 1.0 : 0.0;
-        cairo_pattern_add_color_stop_rgba(g, 1 - inner, 0.08, 0.06, 0.15, 0.15);
-        cairo_pattern_add_color_stop_rgba(g, inner, 0.08, 0.06, 0.15, 0.55);
+        const double outer = side == 0 ? 0.0 : 1.0;
+        cairo_pattern_add_color_stop_rgba(g, outer, 0.08, 0.06, 0.15, 0.6);
+        cairo_pattern_add_color_stop_rgba(g, 1 - outer, 0.08, 0.06, 0.15, 0.05);
         cairo_set_source(p.Cr(), g);
         cairo_paint(p.Cr());
         cairo_pattern_destroy(g);
