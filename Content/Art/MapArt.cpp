@@ -479,6 +479,34 @@ void DrawGround(Canvas& ground, const LevelGeometry& level, const std::vector<Po
                 }
         }
     }
+    // A road that ends inside the field starts (or ends) at a burrow in a rocky knoll, so enemies
+    // visibly come out of somewhere.
+    for (const LevelLink& l : level.links)
+        for (const Pt& end : {l.from, l.to})
+        {
+            int uses = 0;
+            for (const LevelLink& o : level.links)
+                uses += (Dist(o.from, end) < 1) + (Dist(o.to, end) < 1);
+            if (uses != 1 || std::min({end.x, kMapW - end.x, end.y, kMapH - end.y}) < 60)
+                continue;
+            const Material stone = Of(pal.rock, pal.rockDark, Mix(pal.rock, kLightHue, 0.45));
+            p.Shadow(end.x, end.y + 4, 46, 18, 0.35);
+            p.Body(Blob({{end.x - 44, end.y + 6},
+                         {end.x - 38, end.y - 22},
+                         {end.x - 12, end.y - 40},
+                         {end.x + 16, end.y - 38},
+                         {end.x + 40, end.y - 18},
+                         {end.x + 44, end.y + 6}}),
+                   stone);
+            p.Flat(Ellipse(end.x - 8, end.y - 30, 16, 5), pal.grassLight, 0.7);
+            p.Body(Blob({{end.x - 20, end.y + 6},
+                         {end.x - 18, end.y - 12},
+                         {end.x, end.y - 20},
+                         {end.x + 18, end.y - 12},
+                         {end.x + 20, end.y + 6}}),
+                   Of(Hex(0x2a1e2e), Hex(0x140e18), Hex(0x4a3a44)));
+            p.Flat(Ellipse(end.x, end.y + 6, 22, 5), pal.roadDark, 0.8);
+        }
     // Grass tufts and flowers across the meadow, off the road.
     const Rgb flowers[] = {Hex(0xfff3a8), Hex(0xffffff), Hex(0xf59bc0), Hex(0xc9a4ff), Hex(0xffb347)};
     for (int i = 0; i < 900; ++i)
