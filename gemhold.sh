@@ -32,6 +32,7 @@ case "${1:-}" in
   sanitize)
     ./scripts/setup.sh
     build build-san -DGEMHOLD_SANITIZE=ON
+    LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp" \
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 runtests build-san
     ;;
   *)

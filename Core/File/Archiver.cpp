@@ -20,7 +20,7 @@ uint32_t LittleEndian32(const uint8_t* bytes)
 class DirectoryReader
 {
 public:
-    DirectoryReader(base::Stream& stream) : mStream(stream), mLeft(stream.GetSize()) {}
+    explicit DirectoryReader(base::Stream& stream) : mStream(stream), mLeft(stream.GetSize()) {}
 
     uint64_t Left() const { return mLeft; }
 
@@ -102,8 +102,11 @@ const char* Archiver::ReadDirectory()
         entry.offset = LittleEndian32(fixed + 4);
         entry.flag = fixed[8];
         entry.value = LittleEndian32(fixed + 9);
-        if (static_cast<uint64_t>(entry.offset) + entry.size > fileSize)
+        const uint64_t end = static_cast<uint64_t>(entry.offset) + entry.size;
+        if (end > fileSize)
             return "an entry's data lies past the end of the file";
+        if (end > MAX_ARCHIVE_BYTES)
+            return "an entry's data lies beyond 2 GiB";
         mEntries.emplace(std::move(name), entry);
     }
     return nullptr;

@@ -22,6 +22,8 @@ public:
     static constexpr char TAG[] = "vnpack";
     static constexpr uint32_t TAG_LENGTH = 6;
     static constexpr uint32_t ENTRY_FIXED_BYTES = 4 + 13; // name length + size, offset, flag, value
+    // Streams seek with a signed 32-bit offset, so no entry may reach past 2 GiB.
+    static constexpr uint32_t MAX_ARCHIVE_BYTES = 0x7FFFFFFFu;
 
     // Reads the whole directory at once. A missing stream, a wrong tag or a directory that is
     // truncated or points outside the file is logged with `archiveName` and leaves the archive
@@ -56,7 +58,7 @@ private:
 
 // Packs every file under `folder` (listed recursively through the file manager, names relative to
 // it) into `archiveName`, replacing an existing file. A missing folder, a source file that cannot be
-// read whole, an archive over 4 GiB or a failed write, copy or close is logged and returned as a
+// read whole, an archive over 2 GiB or a failed write, copy or close is logged and returned as a
 // failure; an archive cut short by a failure stays on disk unfinished.
 VNResultEnum BuildPack(WStringView folder, WStringView archiveName);
 } // namespace file

@@ -4,8 +4,6 @@
 #include "Core/File/FileManager.h"
 #include "Core/File/Path.h"
 
-#include <limits>
-
 namespace file
 {
 namespace
@@ -47,17 +45,17 @@ VNResultEnum BuildPack(WStringView folderPath, WStringView archiveName)
         headerLength += Archiver::ENTRY_FIXED_BYTES + 2 * static_cast<uint64_t>(name.size());
     }
 
-    // Offsets are 32-bit: an archive that does not fit would point its entries at the wrong bytes.
+    // Past the limit the offsets could not be reached (or even stored) and entries would read wrong bytes.
     uint64_t offset = headerLength;
     for (auto& [name, entry] : directory)
     {
-        if (offset > std::numeric_limits<uint32_t>::max())
+        if (offset > Archiver::MAX_ARCHIVE_BYTES)
             break;
         entry.offset = static_cast<uint32_t>(offset);
         offset += entry.size;
     }
-    if (offset > std::numeric_limits<uint32_t>::max())
-        return Fail(archiveName, u"the archive would be larger than 4 GiB");
+    if (offset > Archiver::MAX_ARCHIVE_BYTES)
+        return Fail(archiveName, u"the archive would be larger than 2 GiB");
 
     std::vector<uint8_t> header;
     header.reserve(static_cast<size_t>(headerLength));

@@ -60,21 +60,31 @@ bool ReadFolder(const fs::path& folder, std::vector<FolderItem>& items)
     return !error;
 }
 
+// `chain` holds the real paths of the folders being walked, so that a link back to one of them is
+// listed once instead of recursing until the stack runs out.
 void ListFilesUnder(const WString& folder, const WString& subPath, std::vector<WString>& names,
-                    bool recursive, bool relative)
+                    bool recursive, bool relative, std::vector<fs::path>& chain)
 {
+    const fs::path here = NativePath(folder + subPath);
+    std::error_code error;
+    chain.push_back(fs::weakly_canonical(here, error));
     std::vector<FolderItem> items;
-    ReadFolder(NativePath(folder + subPath), items);
+    ReadFolder(here, items);
     for (const FolderItem& item : items)
     {
-        if (item.folder)
-        {
-            if (recursive)
-                ListFilesUnder(folder, subPath + item.name + u"/", names, recursive, relative);
-        }
-        else
+        if (!item.folder)
             names.push_back(relative ? subPath + item.name : folder + subPath + item.name);
+        else if (recursive)
+        {
+            const WString sub = subPath + item.name + u"/";
+            fs::path real = fs::weakly_canonical(NativePath(folder + sub), error);
+            if (std::find(chain.begin(), chain.end(), real) != chain.end())
+                VN_LOG(u"Listing %s: %s leads back to a folder above it and is skipped\n", folder, sub);
+            else
+                ListFilesUnder(folder, sub, names, recursive, relative, chain);
+        }
     }
+    chain.pop_back();
 }
 
 VNResultEnum Report(const char* what, WStringView path, const std::error_code& error)
@@ -105,7 +115,8 @@ VNResultEnum FileManagerSDL::ListFilesIn(WStringView folder, std::vector<WString
     const WString root = NormalizeFolder(folder);
     if (!IsFolder(NativePath(root)))
         return VN_FAIL;
-    ListFilesUnder(root, WString(), names, recursive, relative);
+    std::vector<fs::path> chain;
+    ListFilesUnder(root, WString(), names, recursive, relative, chain);
     return VN_OK;
 }
 

@@ -76,3 +76,30 @@ TEST(FrameStream, ReadsOnlyItsWindow)
     EXPECT_EQ(frame.Write(out, 1), 0u);
     EXPECT_EQ(frame.Seek(0, base::SEEK_FROM_END), 3u);
 }
+
+TEST(Stream, CopyFromStopsAtAShortWriteAndCountsWhatArrived)
+{
+    // A destination that takes at most four bytes, like a full disk.
+    class Full : public MemoryStream
+    {
+    public:
+        uint32_t Write(const void* buffer, uint32_t length) override
+        {
+            return MemoryStream::Write(buffer, std::min<uint32_t>(length, 4 - std::min(4u, GetSize())));
+        }
+    };
+    MemoryStream source(std::vector<uint8_t>(10, 7));
+    Full full;
+    EXPECT_EQ(full.CopyFrom(source, base::Stream::COPY_ALL), 4u);
+}
+
+TEST(FileStream, CloseReportsDataThatCouldNotBeWritten)
+{
+    base::FileStream full;
+    if (full.Open("/dev/full", base::FileStream::WRITE, base::FileStream::OPEN_EXISTING) != VN_OK)
+        GTEST_SKIP() << "no /dev/full here";
+    const char bytes[16] = {};
+    full.Write(bytes, sizeof bytes); // buffered: the failure shows when the buffer is flushed
+    EXPECT_EQ(full.Close(), VN_FAIL);
+    EXPECT_EQ(full.Close(), VN_FAIL); // nothing open any more
+}

@@ -42,6 +42,17 @@ std::vector<uint8_t> MakeArchive(const std::vector<std::pair<WString, std::strin
     return out;
 }
 
+// Claims to be `size` bytes long: the given bytes, then zeros (a huge archive without the disk space).
+class PaddedStream : public base::MemoryStream
+{
+public:
+    PaddedStream(std::vector<uint8_t> bytes, uint32_t size) : MemoryStream(std::move(bytes)), mSize(size) {}
+    uint32_t GetSize() const override { return mSize; }
+
+private:
+    uint32_t mSize;
+};
+
 std::unique_ptr<Archiver> MountBytes(std::vector<uint8_t> bytes, WStringView mount = u"")
 {
     return std::make_unique<Archiver>(nullptr, mount, u"test.dat",
@@ -238,6 +249,12 @@ TEST_F(ArchiveTest, DamagedArchivesMountEmptyWithALogLine)
         EXPECT_EQ(archive->OpenFile(u"a.txt"), nullptr);
         EXPECT_NE(mLog.find(u"test.dat"), WString::npos) << base::ToUtf8(mLog);
     }
+
+    // Frame streams seek with signed 32-bit offsets, so data beyond 2 GiB could not be read back.
+    const std::vector<uint8_t> far = with(14 + 4 + 10 + 4, {0xFF, 0xFF, 0xFF, 0x7F});
+    Archiver huge(nullptr, u"", u"huge.dat", std::make_unique<PaddedStream>(far, 0x90000000u));
+    EXPECT_FALSE(huge.IsValid());
+    EXPECT_NE(mLog.find(u"2 GiB"), WString::npos);
 
     // No stream at all (the archive file vanished between the check and the open).
     Archiver none(nullptr, u"", u"gone.dat", nullptr);

@@ -171,8 +171,12 @@ TEST_F(FileManagerTest, ListingsAreSortedAndFollowTheirFlags)
     EXPECT_EQ(files.ListFiles(u"data", names, false, true), VN_OK);
     EXPECT_THAT(names, ElementsAre(u"A.txt", u"b.txt"));
     names.clear();
+    // A link back up the tree is listed once instead of recursing forever.
+    std::filesystem::create_directory_symlink("..", "data/fonts/up");
     EXPECT_EQ(files.ListFiles(u"data\\\\", names, true, true), VN_OK);
     EXPECT_THAT(names, ElementsAre(u"A.txt", u"b.txt", u"fonts/deep/x", u"fonts/main.fnt"));
+    EXPECT_NE(mLog.find(u"fonts/up/"), WString::npos);
+    std::filesystem::remove("data/fonts/up");
     names = {u"kept"};
     EXPECT_EQ(files.ListFiles(u"data/fonts", names, true, false), VN_OK);
     EXPECT_THAT(names, ElementsAre(u"kept", u"data/fonts/deep/x", u"data/fonts/main.fnt"));

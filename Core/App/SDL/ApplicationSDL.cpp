@@ -1,0 +1,106 @@
+#include "Core/App/SDL/ApplicationSDL.h"
+
+#include "Core/App/TimerLocal.h"
+#include "Core/Base/Log.h"
+#include "Core/Base/StringConv.h"
+#include "Core/File/Path.h"
+#include "Core/File/PlatformFolders.h"
+
+#include <memory>
+
+namespace app
+{
+ApplicationSDL::ApplicationSDL() : Thread(false, true, true, true)
+{
+    sRegistering = this;
+    ThreadBase::SetRegistrar(&ApplicationSDL::RegisterThread);
+}
+
+ApplicationSDL::~ApplicationSDL()
+{
+    if (sRegistering == this)
+    {
+        sRegistering = nullptr;
+        ThreadBase::SetRegistrar(nullptr);
+    }
+}
+
+VNResultEnum ApplicationSDL::InitPlatform()
+{
+    mModuleFolder = file::PlatformFolders::ProgramFolder();
+    if (mModuleFolder.empty())
+        return VN_FAIL;
+    base::MainLog::Instance().AddTextOutput(std::make_unique<base::LogDebugOutput>());
+    WString folder = file::PlatformFolders::AppDataFolder();
+    if (folder.empty())
+        folder = file::PlatformFolders::DocumentsFolder();
+    if (folder.empty())
+    {
+        VN_LOG(u"No application-data or home folder: set HOME or XDG_DATA_HOME\n");
+        return VN_FAIL;
+    }
+    mAppDataFolder = file::NormalizeFolder(folder);
+    return VN_OK;
+}
+
+VNResultEnum ApplicationSDL::InitLogFile(WStringView folder)
+{
+    mUserDataFolder = WString(folder);
+    WString path = mUserDataFolder + u"log.html";
+    VN_LOG(u"%s(0): Html log file\n", path);
+    base::MainLog::Instance().AddHtmlOutput(std::make_unique<base::LogUtf8File>(base::ToUtf8(path)));
+    return VN_OK;
+}
+
+void ApplicationSDL::SetArguments(int argc, const char* const* argv)
+{
+    mArguments.clear();
+    for (int i = 1; i < argc; ++i)
+        mArguments.push_back(base::FromUtf8(argv[i]));
+}
+
+void ApplicationSDL::Run()
+{
+    Start(); // a failed start leaves no window task, so the loop ends after its first pass
+    TimerLocal timer;
+    timer.Start();
+    while (!(IsFinished() && !HasChildren()))
+    {
+        timer.Tick();
+        ++mPasses;
+        if (!IsPaused())
+            Update(timer.GetDelta());
+    }
+    timer.Tick();
+    VN_LOG(u"Main loop ended after %u passes\n", static_cast<uint32_t>(mPasses));
+}
+
+void ApplicationSDL::RegisterThread(ThreadBase* thread)
+{
+    if (sRegistering)
+        sRegistering->mThreads.push_back(thread);
+}
+
+VNResultEnum ApplicationSDL::OnUpdate(float)
+{
+    for (auto it = mThreads.begin(); it != mThreads.end();)
+    {
+        ThreadBase* thread = *it;
+        if (thread->IsFinished() && !thread->HasChildren())
+        {
+            it = mThreads.erase(it);
+            if (thread->IsAutoDelete())
+                delete thread;
+        }
+        else
+            ++it;
+    }
+    if (mThreads.empty())
+    {
+        if (mStopWhenNoThreads && !IsStopping())
+            Stop();
+        SetFinished(true);
+    }
+    return VN_OK;
+}
+} // namespace app

@@ -1,0 +1,323 @@
+#include "Framework/GameApplication.h"
+
+#include "Core/Base/Log.h"
+#include "Core/Base/StringConv.h"
+#include "Core/File/Archiver.h"
+#include "Core/File/FileManager.h"
+
+#include <SDL.h>
+
+namespace framework
+{
+namespace
+{
+GameApplication* sCurrent = nullptr;
+} // namespace
+
+GameApplication::GameApplication()
+{
+    mStopWhenNoThreads = false;
+    sCurrent = this;
+}
+
+GameApplication::~GameApplication()
+{
+    // The renderer's objects need the GL context, the context needs the window, the window needs video.
+    mScreenTarget.reset();
+    mRender.reset();
+    if (mGLContext)
+        SDL_GL_DeleteContext(mGLContext);
+    mWindow.reset();
+    if (mVideoStarted)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (sCurrent == this)
+        sCurrent = nullptr;
+}
+
+GameApplication* GameApplication::Get()
+{
+    return sCurrent;
+}
+
+VNResultEnum GameApplication::Start()
+{
+    file::FileManager& files = file::FileManager::Instance();
+    if (files.SetCurrentDirectory(mModuleFolder) != VN_OK)
+        VN_LOG(u"Cannot make '%s' the current directory\n", mModuleFolder);
+
+    WString userFolder = mAppDataFolder + mVendorFolder + u"/" + mGameFolder + u"/";
+    if (file::UserDataFileContainer::Instance().SetRoot(userFolder) != VN_OK)
+        VN_LOG(u"Cannot create the user data folder '%s'\n", userFolder);
+    InitLogFile(userFolder);
+
+    VNResultEnum result = InitGameData();
+    if (result != VN_OK)
+        return result;
+
+    mScreenRect = {static_cast<float>(mDesign.maxWidth - mDesign.minWidth) * 0.5f, 0.0f,
+                   static_cast<float>(mDesign.minWidth), static_cast<float>(mDesign.height)};
+    mInput = std::make_unique<input::Input>(*this, *this);
+    mWindow = std::make_unique<GameWindow>(*this, mInput.get());
+
+    if ((result = EnumerateMonitors()) != VN_OK)
+        return result;
+    ScreenLayout layout;
+    if ((result = ComputeScreenLayout(mWindowed, layout)) != VN_OK)
+        return result;
+
+    // One running copy: a second start brings the first window forward and ends quietly.
+    if (!mInstanceLock.Acquire(base::ToUtf8(mUserDataFolder + u"gemhold.lock")))
+    {
+        VN_LOG(u"Another copy is running; asked it to come to the front\n");
+        return VN_FAIL;
+    }
+    result = mWindow->Create(layout.windowX, layout.windowY, static_cast<int32_t>(layout.outerWidth),
+                             static_cast<int32_t>(layout.outerHeight), layout.windowed, mCaption);
+    if (result != VN_OK)
+        return result;
+    mWindowed = layout.windowed;
+    if ((result = InitRender(layout)) != VN_OK)
+        return result;
+    if ((result = CreateScreenTarget(layout)) != VN_OK)
+        return result;
+    AddTask(mWindow.get());
+
+    if (!mArguments.empty() && mArguments[0] == u"--pack")
+    {
+        if (mArguments.size() != 2)
+        {
+            VN_LOG(u"Usage: --pack <folder>\n");
+            return VN_FAIL;
+        }
+        return RunPack(mArguments[1]);
+    }
+
+    mConfig.Clear();
+    std::string config = file::ReadTextFile(u"data/game.xml");
+    if (!config.empty() && mConfig.Parse(config.data(), config.size()) != tinyxml2::XML_SUCCESS)
+    {
+        VN_LOG(u"data/game.xml: %s; using the defaults\n", mConfig.ErrorStr());
+        mConfig.Clear();
+    }
+    return ShowStartScreen();
+}
+
+VNResultEnum GameApplication::RunPack(WStringView)
+{
+    for (const auto& [prefix, archive] : file::FileManager::Instance().Aliases())
+    {
+        VNResultEnum result = file::BuildPack(prefix, archive);
+        VN_LOG(u"Packing '%s' into '%s': %s\n", prefix, archive, result == VN_OK ? u"done" : u"failed");
+        if (result != VN_OK)
+            return result;
+    }
+    return VN_OK;
+}
+
+VNResultEnum GameApplication::InitRender(const ScreenLayout& layout)
+{
+    mGLContext = SDL_GL_CreateContext(mWindow->GetSDLWindow());
+    if (!mGLContext)
+    {
+        VN_LOG(u"No OpenGL 3.3 context: %s\n", SDL_GetError());
+        return VN_FAIL;
+    }
+    SDL_GL_MakeCurrent(mWindow->GetSDLWindow(), mGLContext);
+    SDL_GL_SetSwapInterval(0); // presenting does not wait for the display
+    mRender = std::make_unique<render::RenderGL>();
+    mRender->SetSdlWindow(mWindow->GetSDLWindow());
+    render::RenderInitParam param;
+    param.width = layout.clientWidth;
+    param.height = layout.clientHeight;
+    param.windowed = layout.windowed;
+    return mRender->InitRender(mWindow.get(), param);
+}
+
+VNResultEnum GameApplication::CreateScreenTarget(const ScreenLayout& layout)
+{
+    mScreenTarget.reset();
+    mViewTransform = math::Transform3D();
+    if (!layout.useTarget)
+    {
+        const ScaleTranslate& v = layout.viewTransform;
+        mViewTransform.Scale({v.scaleX, v.scaleY, 1.0f}).Translate({v.translateX, v.translateY, 0.0f});
+        return VN_OK;
+    }
+    if (!mRender)
+        return VN_FAIL;
+    return mRender->CreateRenderTarget(layout.targetWidth, layout.targetHeight, mScreenTarget, true);
+}
+
+VNResultEnum GameApplication::DrawSides(render::Graphics& graphics)
+{
+    math::Colour colour = graphics.GetColour();
+    graphics.SetColour(0.0f, 0.0f, 0.0f, 1.0f);
+    VNResultEnum result =
+        graphics.FillRect({mLayout.bar1.x, mLayout.bar1.y, mLayout.bar1.width, mLayout.bar1.height});
+    if (result == VN_OK)
+        result = graphics.FillRect({mLayout.bar2.x, mLayout.bar2.y, mLayout.bar2.width, mLayout.bar2.height});
+    graphics.SetColour(colour);
+    return result;
+}
+
+VNResultEnum GameApplication::DrawFrame()
+{
+    static const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    render::Render& render = *mRender;
+    VNResultEnum result = render.BeginFrame();
+    if (result != VN_OK)
+        return result;
+    {
+        render::Graphics screen(render);
+        if ((result = screen.Clear(render::CLEAR_TARGET, black, 1.0f, 0)) != VN_OK)
+            return result;
+        if (mScreenTarget)
+        {
+            {
+                render::Graphics target(*mScreenTarget);
+                if ((result = target.Clear(render::CLEAR_TARGET, black, 1.0f, 0)) != VN_OK)
+                    return result;
+                if ((result = DrawScreens(target)) != VN_OK)
+                    return result;
+            }
+            auto draw = screen.DrawImage(*mScreenTarget);
+            draw.Align(2, 2);
+            result = std::move(draw)
+                         .Scale(mLayout.targetScaleX, mLayout.targetScaleY)
+                         .Translate(mLayout.targetCentreX, mLayout.targetCentreY)
+                         .Execute();
+            if (result != VN_OK)
+                return result;
+            // Bars are in window pixels here.
+            if (mLayout.drawBars && (result = DrawSides(screen)) != VN_OK)
+                return result;
+        }
+        else
+        {
+            screen.SetTransform(&mViewTransform);
+            if ((result = DrawScreens(screen)) != VN_OK)
+                return result;
+            if (mLayout.drawBars && (result = DrawSides(screen)) != VN_OK)
+                return result;
+            screen.SetTransform(nullptr);
+        }
+    }
+    if ((result = render.EndFrame()) != VN_OK)
+        return result;
+    if ((result = render.Present()) != VN_OK)
+        return result;
+    return render.Playback();
+}
+
+VNResultEnum GameApplication::EnumerateMonitors()
+{
+    mMonitors.clear();
+    if (!mVideoStarted)
+    {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        {
+            VN_LOG(u"No video device: %s\n", SDL_GetError());
+            return VN_FAIL;
+        }
+        mVideoStarted = true;
+    }
+    // The window's visual must suit the OpenGL 3.3 core context made for it.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    int count = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < count; ++i)
+    {
+        SDL_Rect bounds, work;
+        if (SDL_GetDisplayBounds(i, &bounds) != 0 || SDL_GetDisplayUsableBounds(i, &work) != 0)
+            break;
+        mMonitors.push_back({bounds.x, bounds.y, bounds.w, bounds.h, work.x, work.y, work.w, work.h, i == 0});
+    }
+    return VN_OK;
+}
+
+VNResultEnum GameApplication::ComputeScreenLayout(bool windowed, ScreenLayout& layout)
+{
+    int32_t frameWidth = 0, frameHeight = 0;
+    if (mWindow)
+    {
+        int32_t w = 0, h = 0;
+        mWindow->GetFrameSize(0, 0, w, h);
+        frameWidth = w;
+        frameHeight = h;
+    }
+    VNResultEnum result = mDesign.Compute(mMonitors, windowed, frameWidth, frameHeight, layout);
+    if (result == VN_OK)
+        mLayout = layout;
+    return result;
+}
+
+input::Point GameApplication::Convert(const input::Point& pixel) const
+{
+    return {mLayout.inputScaleX * (pixel.x + mLayout.inputOffsetX),
+            mLayout.inputScaleY * (pixel.y + mLayout.inputOffsetY)};
+}
+
+input::Point GameApplication::ConvertOrientation(const input::Point& point, int32_t orientation) const
+{
+    const float width = static_cast<float>(mLayout.clientWidth);
+    const float height = static_cast<float>(mLayout.clientHeight);
+    if (orientation == 1)
+        return {height - point.y, point.x};
+    if (orientation == 3)
+        return {point.y, width - point.x};
+    return point;
+}
+
+VNResultEnum GameApplication::UpdateFrame(float dt)
+{
+    // Nothing is updated while the renderer cannot draw (a minimised window, an inactive full screen).
+    if (mRender && !mRender->CheckReady())
+        return VN_OK;
+    VNResultEnum result = mInput->Update();
+    if (result != VN_OK)
+        return result;
+    if ((result = UpdateGame(dt)) != VN_OK)
+        return result;
+    if ((result = UpdateScreens(dt)) != VN_OK)
+        return result;
+    Flush();
+    return mRender ? DrawFrame() : VN_OK;
+}
+
+VNResultEnum GameApplication::SwitchScreenMode()
+{
+    if (!mWindow)
+        return VN_OK;
+    ScreenLayout layout;
+    ScreenLayout previous = mLayout;
+    VNResultEnum result = ComputeScreenLayout(!mWindow->IsWindowed(), layout);
+    if (result != VN_OK)
+        return result;
+    if (layout.doesNotFit)
+    {
+        mLayout = previous; // a window would not fit: stay as we are
+        return VN_OK;
+    }
+    if (layout.windowed)
+    {
+        VN_LOG(u"mWindow->SetWindowedSize()\n");
+        mWindow->SetWindowedSize(static_cast<int32_t>(layout.outerWidth),
+                                 static_cast<int32_t>(layout.outerHeight));
+        VN_LOG(u"SwitchWindowMode(true)\n");
+        mWindow->SwitchWindowMode(static_cast<int32_t>(layout.outerWidth),
+                                  static_cast<int32_t>(layout.outerHeight), true);
+    }
+    else
+    {
+        VN_LOG(u"SwitchWindowMode(false)\n");
+        mWindow->SwitchWindowMode(static_cast<int32_t>(layout.outerWidth),
+                                  static_cast<int32_t>(layout.outerHeight), false);
+    }
+    mWindowed = layout.windowed;
+    return VN_OK;
+}
+} // namespace framework

@@ -1,0 +1,111 @@
+#pragma once
+// The engine half of a game application: owns the window, input and screen layout, runs the start-up
+// steps and one frame per window update. The game derives from it and fills in its hooks.
+
+#include "Core/App/Application.h"
+#include "Core/App/InstanceLock.h"
+#include "Core/Base/DeferredDeleteManager.h"
+#include "Core/Base/Transform3D.h"
+#include "Core/Input/CoordConverter.h"
+#include "Core/Input/Input.h"
+#include "Core/Input/InputListener.h"
+#include "Core/Render/GL/RenderGL.h"
+#include "Core/Render/Graphics.h"
+#include "Core/Render/Image.h"
+#include "Framework/GameWindow.h"
+#include "Framework/MonitorInfo.h"
+#include "Framework/ScreenDesign.h"
+#include "Framework/ScreenLayout.h"
+
+#include <tinyxml2.h>
+
+#include <memory>
+#include <vector>
+
+namespace framework
+{
+class GameApplication : public app::Application,
+                        public input::InputListener,
+                        public input::CoordConverter,
+                        public base::DeferredDeleteManager
+{
+public:
+    GameApplication();
+    ~GameApplication() override;
+
+    // The running game application, or null.
+    static GameApplication* Get();
+
+    VNResultEnum Start() override;
+
+    // One frame: input, game, screens, deferred deletions, then drawing. Skipped while the renderer
+    // cannot draw.
+    virtual VNResultEnum UpdateFrame(float dt);
+    virtual void OnActivate() {}
+    virtual void OnDeactivate() {}
+    // Toggles windowed and full-screen display; nothing happens when a window would not fit.
+    virtual VNResultEnum SwitchScreenMode();
+    virtual VNResultEnum ShowStartScreen() = 0;
+    // Per-frame game hook, before the screens are updated.
+    virtual VNResultEnum UpdateGame(float dt) = 0;
+    // Game start-up run before the window exists.
+    virtual VNResultEnum InitGameData() { return VN_OK; }
+    // The current screen's update and drawing; they stand where the frame manager's go. Screens draw
+    // in logical units: the context already maps them to the target or the window.
+    virtual VNResultEnum UpdateScreens(float dt) { return VN_OK; }
+    virtual VNResultEnum DrawScreens(render::Graphics& graphics) { return VN_OK; }
+    // Draws the bars beside or above and below the design; the engine's version fills them black.
+    virtual VNResultEnum DrawSides(render::Graphics& graphics);
+
+    // Fits the design to the requested mode on the current monitors and takes over the layout's
+    // input conversion, bars and view fields.
+    VNResultEnum ComputeScreenLayout(bool windowed, ScreenLayout& layout);
+    // Makes the off-screen target when the layout draws through one.
+    VNResultEnum CreateScreenTarget(const ScreenLayout& layout);
+
+    input::Point Convert(const input::Point& pixel) const override;
+    input::Point ConvertOrientation(const input::Point& point, int32_t orientation) const override;
+
+    GameWindow* GetWindow() const { return mWindow.get(); }
+    input::Input* GetInput() const { return mInput.get(); }
+    render::RenderGL* GetRender() const { return mRender.get(); }
+    render::Image* GetScreenTarget() const { return mScreenTarget.get(); }
+    const ScreenLayout& GetLayout() const { return mLayout; }
+    const ScreenDesign& GetDesign() const { return mDesign; }
+    const ScreenRect& GetScreenRect() const { return mScreenRect; }
+    const WString& GetCaption() const { return mCaption; }
+    bool IsWindowed() const { return mWindowed; }
+    const tinyxml2::XMLDocument& GetConfig() const { return mConfig; }
+    // The monitors found at start-up; tests set their own before computing layouts.
+    const std::vector<MonitorInfo>& GetMonitors() const { return mMonitors; }
+    void SetMonitors(std::vector<MonitorInfo> monitors) { mMonitors = std::move(monitors); }
+
+protected:
+    // Builds the pack archives of every aliased folder ("--pack").
+    virtual VNResultEnum RunPack(WStringView argument);
+
+    std::unique_ptr<input::Input> mInput;
+    std::unique_ptr<GameWindow> mWindow;
+    std::unique_ptr<render::RenderGL> mRender;
+    std::unique_ptr<render::Image> mScreenTarget;
+    math::Transform3D mViewTransform; // logical units to window pixels when drawing straight to the screen
+    WString mVendorFolder;
+    WString mGameFolder;
+    WString mCaption;
+    ScreenDesign mDesign; // the logical design size (max width, height, min width) and side bars
+    bool mWindowed = true;
+    std::vector<MonitorInfo> mMonitors;
+    ScreenLayout mLayout;
+    ScreenRect mScreenRect; // given to every screen; fixed at start-up
+    tinyxml2::XMLDocument mConfig;
+    app::InstanceLock mInstanceLock;
+
+private:
+    VNResultEnum EnumerateMonitors();
+    VNResultEnum InitRender(const ScreenLayout& layout);
+    VNResultEnum DrawFrame();
+
+    bool mVideoStarted = false;
+    void* mGLContext = nullptr; // SDL_GLContext
+};
+} // namespace framework
