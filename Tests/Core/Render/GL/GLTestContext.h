@@ -51,7 +51,8 @@ private:
             SDL_GL_DeleteContext(mContext);
         if (mWindow)
             SDL_DestroyWindow(mWindow);
-        SDL_Quit();
+        // No SDL_Quit: it unloads the GL driver, and the driver's leftovers at exit could then no
+        // longer be named for the leak checker's suppressions (scripts/lsan.supp).
     }
 
     SDL_Window* mWindow = nullptr;
