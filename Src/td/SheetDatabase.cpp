@@ -176,13 +176,28 @@ void SheetDatabase::ParseSetup(const std::string& text)
 void SheetDatabase::Load()
 {
     mRecords.clear();
+    mFirstTower = mFirstAmmo = 0;
     auto towers = ParseSheet(ReadFile("td/towers_sheet.csv"));
     auto units = ParseSheet(ReadFile("td/units_sheet.csv"));
     auto ammo = ParseSheet(ReadFile("td/ammo_sheet.csv"));
     for (auto* section : {&units, &towers, &ammo})
+    {
+        if (section == &towers)
+            mFirstTower = mRecords.size();
+        if (section == &ammo)
+            mFirstAmmo = mRecords.size();
         for (auto& record : *section)
             mRecords.push_back(std::move(record));
+    }
     ParseSetup(ReadFile("td/setup_sheet.csv"));
+}
+
+bool SheetDatabase::IsTowerKind(const SheetRecord* record) const
+{
+    for (size_t i = mFirstTower; i < mFirstAmmo && i < mRecords.size(); ++i)
+        if (&mRecords[i] == record)
+            return true;
+    return false;
 }
 
 const SheetRecord* SheetDatabase::FindRecord(int id) const

@@ -19,6 +19,8 @@ public:
     // Top-level records in order (units, towers, ammo) and their direct children; null if none.
     const SheetRecord* FindRecord(int id) const;
     const std::vector<SheetRecord>& Records() const { return mRecords; }
+    // Whether the record is a top-level row of the towers sheet (a kind the player can build).
+    bool IsTowerKind(const SheetRecord* record) const;
 
     int StartGems() const { return mStartGems; }
     float SellRatio() const { return mSellRatio; }
@@ -26,6 +28,8 @@ public:
 
 private:
     std::vector<SheetRecord> mRecords;
+    size_t mFirstTower = 0; // towers are the records [mFirstTower, mFirstAmmo)
+    size_t mFirstAmmo = 0;
     int mStartGems = 0;
     float mSellRatio = 0.0f;
 };

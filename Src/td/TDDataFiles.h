@@ -1,7 +1,7 @@
 #pragma once
-// Where the simulation reads its data. With a root folder set (the runner's --data, the tests),
-// "td/..." paths are read from that folder directly; without one they go through the file manager,
-// which also serves "td/" from the pack archive "data.dat" when the game mapped it.
+// Where the simulation reads its data, always through the file manager. With a root folder set (the
+// runner's --data, the tests) "td/..." paths are taken inside that folder; without one they are relative
+// to the current folder, where "td/" may be served from the pack archive "data.dat".
 
 #include <string>
 

@@ -247,7 +247,7 @@ TDTower* TDMap::TowerOn(const TDSpot& spot) const
 TDTower* TDMap::BuildTower(int recordId, TDSpot& spot)
 {
     const SheetRecord* record = FindRecord(recordId);
-    if (!record || !spot.open || TowerOn(spot))
+    if (!record || !mSheets.IsTowerKind(record) || !spot.open || TowerOn(spot))
         return nullptr;
     float price = UpgradedRecord(*record).cost;
     if (price > float(mStats.mMoney))

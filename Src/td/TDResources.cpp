@@ -1,37 +1,31 @@
 #include "TDResources.h"
 
+#include "Core/Base/ImageInfo.h"
+#include "Core/Base/StringConv.h"
+#include "Core/File/FileManager.h"
+#include "Core/File/ImageContainer.h"
 #include "TDDataFiles.h"
-#include "TDLog.h"
 
 #include <algorithm>
 #include <set>
-#include <tinyxml2.h>
 
 std::vector<TDResources::Layer> TDResources::ReadLayers(const std::string& layout)
 {
     std::vector<Layer> layers;
-    std::string text;
-    if (!TDDataFiles::ReadText(layout + "/layers.xml", text))
-        return layers; // a missing layout gives a set without frames
-    tinyxml2::XMLDocument doc;
-    if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS)
-    {
-        TDLog("td resources: malformed " + layout + "/layers.xml");
+    // Layouts are read by the engine's layout reader (metadata only); a missing one gives no frames.
+    const std::string& root = TDDataFiles::Root();
+    WString name = base::FromUtf8(root.empty() ? layout : root + "/" + layout);
+    auto container = file::OpenImageContainer(file::FileManager::Instance(), name);
+    if (!container)
         return layers;
-    }
-    const auto* root = doc.FirstChildElement("Layers");
-    for (const auto* e = root ? root->FirstChildElement("Layer") : nullptr; e;
-         e = e->NextSiblingElement("Layer"))
+    for (int32_t i = 0; i < container->GetLayerCount(); ++i)
     {
-        const char* name = e->Attribute("name");
-        if (!name)
-            break; // the list ends at the first layer without a name
+        const base::ImageInfo* info = container->GetLayer(i);
+        if (!info)
+            continue;
         Layer layer;
-        layer.name = name;
-        e->QueryIntAttribute("x", &layer.frame.x);
-        e->QueryIntAttribute("y", &layer.frame.y);
-        e->QueryIntAttribute("width", &layer.frame.width);
-        e->QueryIntAttribute("height", &layer.frame.height);
+        layer.name = base::ToUtf8(info->name);
+        layer.frame = {info->x, info->y, info->width, info->height};
         layers.push_back(std::move(layer));
     }
     return layers;

@@ -58,6 +58,9 @@ TEST(SheetDatabase, FindRecordOrderAndChildren)
     ASSERT_NE(db.FindRecord(70), nullptr);
     EXPECT_EQ(db.FindRecord(70)->parent, 7);
     EXPECT_EQ(db.FindRecord(99), nullptr);
+    EXPECT_FALSE(db.IsTowerKind(db.FindRecord(7))); // the unit row
+    EXPECT_TRUE(db.IsTowerKind(&db.Records()[1]));
+    EXPECT_FALSE(db.IsTowerKind(db.FindRecord(70))); // a level row, not a kind
     EXPECT_EQ(db.StartGems(), 30);
     EXPECT_FLOAT_EQ(db.SellRatio(), 0.0f); // only the prefix before the comma counts
 }
