@@ -29,10 +29,13 @@ const audio::StreamCallbacks kMusicReader = {
 SoundSystem::SoundSystem()
 {
     audio::Mixer::Instance();
+    tz::SoundTags::Instance().SetPlayer(this);
 }
 
 SoundSystem::~SoundSystem()
 {
+    if (auto* tags = tz::SoundTags::Peek())
+        tags->SetPlayer(nullptr);
     StopMusic();
     mTagSounds.clear();
 }

@@ -6,6 +6,7 @@
 // next track, and Update (called by the main loop every frame) starts it.
 
 #include "Sound.h"
+#include "td/SoundTags.h"
 
 #include "Core/Base/Singletone.h"
 #include "Core/Base/Stream.h"
@@ -16,7 +17,8 @@
 #include <string>
 #include <vector>
 
-class SoundSystem : public base::Singletone<SoundSystem>
+// It plays the sound tags of the sheet (tz::SoundTags) while it exists.
+class SoundSystem : public base::Singletone<SoundSystem>, public tz::SoundPlayer
 {
 public:
     // Fade-out before another track starts.
@@ -50,7 +52,7 @@ public:
     // Plays a tag's effect from the sounds sheet; `file` lies under "td/data/sound/". Each tag has
     // one sound, made on first use, played from the start at the sound volume. False when the file
     // could not be loaded.
-    bool PlayTag(WStringView tag, WStringView file);
+    bool PlayTag(WStringView tag, WStringView file) override;
 
     // While the game window is inactive.
     void PauseOutput();

@@ -91,6 +91,21 @@ TEST_F(SoundSystemTest, TagPlaysItsSampleAtTheSoundVolume)
     EXPECT_NE(mLog.find("nothing_here.wav' not found"), std::string::npos) << mLog;
 }
 
+TEST_F(SoundSystemTest, SheetTagsPlayThroughTheSoundSystem)
+{
+    Sounds(); // registers itself as the player of the tags
+    tz::SoundTags::Instance().ParseSheet("#tag;file;value;group;note\n"
+                                         "simple;;1;0;x\n"
+                                         "simple;click.wav;1;0;x\n");
+    EXPECT_FALSE(tz::SoundTags::Instance().Play(u"unknown"));
+    EXPECT_FALSE(WaitFor(Loud, 0.1));
+    EXPECT_TRUE(tz::SoundTags::Instance().Play(u"simple")); // the first line with a file
+    EXPECT_TRUE(WaitFor(Loud));
+    SoundSystem::Destroy();
+    EXPECT_TRUE(tz::SoundTags::Instance().Play(u"simple")); // no player: answered by the sheet alone
+    tz::SoundTags::Destroy();
+}
+
 TEST_F(SoundSystemTest, AskingForThePlayingTrackDoesNotRestartIt)
 {
     Sounds().PlayMusicAlone("late.wav");
