@@ -27,7 +27,7 @@ GameApplication::~GameApplication()
     mRender.reset();
     if (mGLContext)
         SDL_GL_DeleteContext(mGLContext);
-    mWindow.reset();
+    // The window itself goes last (GameWindowOwner) and holds its own use of the video subsystem.
     if (mVideoStarted)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (sCurrent == this)

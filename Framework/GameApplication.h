@@ -24,7 +24,8 @@
 
 namespace framework
 {
-class GameApplication : public app::Application,
+class GameApplication : protected GameWindowOwner,
+                        public app::Application,
                         public input::InputListener,
                         public input::CoordConverter,
                         public base::DeferredDeleteManager
@@ -85,7 +86,6 @@ protected:
     virtual VNResultEnum RunPack(WStringView argument);
 
     std::unique_ptr<input::Input> mInput;
-    std::unique_ptr<GameWindow> mWindow;
     std::unique_ptr<render::RenderGL> mRender;
     std::unique_ptr<render::Image> mScreenTarget;
     math::Transform3D mViewTransform; // logical units to window pixels when drawing straight to the screen

@@ -2,6 +2,8 @@
 
 #include "Core/App/Window.h"
 
+#include <memory>
+
 namespace framework
 {
 class GameApplication;
@@ -21,5 +23,12 @@ protected:
 
 private:
     GameApplication& mApplication;
+};
+
+// Holds the application's window. The application derives from it first, so the window outlives the
+// application's task part, which may still list the window as a child when the application goes.
+struct GameWindowOwner
+{
+    std::unique_ptr<GameWindow> mWindow;
 };
 } // namespace framework

@@ -5,6 +5,7 @@
 #include "Core/File/FileManager.h"
 #include "Core/Render/Graphics.h"
 #include "LocalStrings.h"
+#include "SoundSystem.h"
 #include "td/PlayerProgress.h"
 
 #include <SDL.h>
@@ -95,6 +96,26 @@ VNResultEnum Game::DrawLoadingFrame()
     if ((result = mRender->Present()) != VN_OK)
         return result;
     return mRender->Playback();
+}
+
+VNResultEnum Game::UpdateGame(float)
+{
+    // Starts the next music track the mixer marked from its own thread.
+    if (SoundSystem* sound = SoundSystem::Peek())
+        sound->Update();
+    return VN_OK;
+}
+
+void Game::OnActivate()
+{
+    if (SoundSystem* sound = SoundSystem::Peek())
+        sound->ResumeOutput();
+}
+
+void Game::OnDeactivate()
+{
+    if (SoundSystem* sound = SoundSystem::Peek())
+        sound->PauseOutput();
 }
 
 void Game::ShowError(const char* text)

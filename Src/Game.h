@@ -19,7 +19,10 @@ public:
 
     VNResultEnum InitGameData() override;
     VNResultEnum ShowStartScreen() override;
-    VNResultEnum UpdateGame(float dt) override { return VN_OK; }
+    VNResultEnum UpdateGame(float dt) override;
+    // Sound output stops while the window is inactive or minimised.
+    void OnActivate() override;
+    void OnDeactivate() override;
     VNResultEnum SwitchScreenMode() override;
     VNResultEnum DrawScreens(render::Graphics& graphics) override;
     VNResultEnum DrawSides(render::Graphics& graphics) override;
