@@ -1,6 +1,7 @@
 #include "LayerTestUtil.h"
 
 #include "Core/Layer/ImageLayer.h"
+#include "Core/Layer/ParticlesLayer.h"
 #include "Core/Layer/RectHitLayer.h"
 #include "Core/Layer/TextLayer.h"
 #include "Core/Render/BufferDoubleCache.h"
@@ -423,4 +424,40 @@ TEST(TextLayerBounds, AlignedBoxAndSnapToPixel)
     text.SetText(u"");
     text.UpdateBounds();
     EXPECT_TRUE(text.GetLocalBounds().IsEmpty());
+}
+
+TEST_F(LayerDraw, ParticlesDrawWithAlphaMultiplyAtTheLayerTransformAndAreNeverHit)
+{
+    class Emitters : public ParticleEmitterSet
+    {
+    public:
+        VNResultEnum DrawParticles(render::Graphics& g) override
+        {
+            ++draws;
+            blend = g.GetBlendMode();
+            shader = g.GetShaderKind();
+            alpha = g.GetColour().a;
+            x = g.GetTransform() ? g.GetTransform()->Apply({0, 0, 0}).x : -1;
+            return VN_OK;
+        }
+        int draws = 0, blend = -1, shader = -1;
+        float alpha = 0, x = 0;
+    };
+    auto* emitters = new Emitters();
+    ParticlesLayer particles;
+    particles.SetEmitters(emitters, true);
+    particles.SetAdditive(true);
+    particles.SetUseTint(true);
+    particles.SetOpacity(0.5f);
+    particles.SetPosition({3, 0, 0});
+    parent.SetPosition({10, 0, 0});
+    parent.AddChild(&particles);
+    DrawFrame(parent);
+    EXPECT_EQ(emitters->draws, 1);
+    EXPECT_EQ(emitters->blend, render::BLEND_ALPHA);
+    EXPECT_EQ(emitters->shader, 1);
+    EXPECT_FLOAT_EQ(emitters->alpha, 0.5f);
+    EXPECT_FLOAT_EQ(emitters->x, 13.0f);
+    EXPECT_FALSE(particles.HitTestPoint({0, 0, 0}));
+    parent.RemoveChild(&particles);
 }
