@@ -1,8 +1,11 @@
 #include "LayerTestUtil.h"
 
 #include "Core/Layer/ImageLayer.h"
+#include "Core/Layer/ParticlesLayer.h"
 #include "Core/Layer/RectHitLayer.h"
+#include "Core/Layer/TextLayer.h"
 #include "Core/Render/BufferDoubleCache.h"
+#include "Core/Render/DrawTextParam.h"
 #include "Core/Render/Graphics.h"
 
 #include <gtest/gtest.h>
@@ -356,4 +359,105 @@ TEST_F(LayerHit, ListenerFailureStopsAndIsReturned)
     bool handled = true;
     EXPECT_EQ(root.HitTestMouseDown({7, 3, 0}, {}, handled), VN_BAD_NUMBER);
     EXPECT_TRUE(log.empty());
+}
+
+namespace
+{
+// Measures every character as 7 x 10 with the baseline at 8; draws nothing.
+class BoxFont : public render::Font
+{
+public:
+    BoxFont()
+    {
+        mBase = 8;
+        mSize = 10;
+    }
+    VNResultEnum Release() override
+    {
+        delete this;
+        return VN_OK;
+    }
+    VNResultEnum DrawText(render::Graphics*, const render::DrawParam*, WStringView text,
+                          const render::TextLayout&, float, float, float* w, float* h) override
+    {
+        if (w)
+            *w = 7.0f * static_cast<float>(text.size());
+        if (h)
+            *h = 10.0f;
+        return VN_OK;
+    }
+    bool HasGlyph(WChar) const override { return true; }
+
+protected:
+    VNResultEnum DoLoad() override { return VN_OK; }
+    VNResultEnum DoUnLoad() override { return VN_OK; }
+};
+} // namespace
+
+TEST(TextLayerBounds, AlignedBoxAndSnapToPixel)
+{
+    TextLayer text(SharedPtr<render::Font>::Adopt(new BoxFont()), u"abcd");
+    struct Case
+    {
+        int32_t h, v;
+        math::Box3 want;
+    };
+    const Case cases[] = {
+        {0, 0, {{0, 0, 0}, {28, 10, 0}}},
+        {1, 1, {{-28, -10, 0}, {0, 0, 0}}},
+        {2, 2, {{-14, -5, 0}, {14, 5, 0}}},
+        {0, render::TEXT_VALIGN_BASELINE, {{0, -8, 0}, {28, 2, 0}}},
+    };
+    for (const Case& c : cases)
+    {
+        text.SetAlign(c.h, c.v);
+        text.UpdateBounds();
+        EXPECT_EQ(text.GetLocalBounds(), c.want) << c.h << "," << c.v;
+    }
+    text.SetText(u"abc"); // 21 wide: centred, the left edge is at -10.5
+    text.SetAlign(2, 0);
+    text.SetPosition({100.2f, 50.7f, 0});
+    text.SnapToPixel();
+    EXPECT_FLOAT_EQ(text.GetPosition().x + -10.5f, 89.0f);
+    EXPECT_FLOAT_EQ(text.GetPosition().y, 50.0f);
+    // Without text there is nothing to hit.
+    text.SetText(u"");
+    text.UpdateBounds();
+    EXPECT_TRUE(text.GetLocalBounds().IsEmpty());
+}
+
+TEST_F(LayerDraw, ParticlesDrawWithAlphaMultiplyAtTheLayerTransformAndAreNeverHit)
+{
+    class Emitters : public ParticleEmitterSet
+    {
+    public:
+        VNResultEnum DrawParticles(render::Graphics& g) override
+        {
+            ++draws;
+            blend = g.GetBlendMode();
+            shader = g.GetShaderKind();
+            alpha = g.GetColour().a;
+            x = g.GetTransform() ? g.GetTransform()->Apply({0, 0, 0}).x : -1;
+            return VN_OK;
+        }
+        int draws = 0, blend = -1, shader = -1;
+        float alpha = 0, x = 0;
+    };
+    auto* emitters = new Emitters();
+    ParticlesLayer particles;
+    particles.SetEmitters(emitters, true);
+    particles.SetAdditive(true);
+    particles.SetUseTint(true);
+    particles.SetOpacity(0.5f);
+    particles.SetPosition({3, 0, 0});
+    parent.SetPosition({10, 0, 0});
+    parent.AddChild(&particles);
+    DrawFrame(parent);
+    EXPECT_EQ(emitters->draws, 1);
+    EXPECT_EQ(emitters->blend, render::BLEND_ALPHA);
+    EXPECT_EQ(emitters->shader, 1);
+    EXPECT_FLOAT_EQ(emitters->alpha, 0.5f);
+    EXPECT_FLOAT_EQ(emitters->x, 13.0f);
+    EXPECT_FALSE(particles.HitTestPoint({0, 0, 0}));
+    parent.RemoveChild(&particles);
 }
