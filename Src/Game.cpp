@@ -3,6 +3,7 @@
 #include "Core/Base/Log.h"
 #include "Core/File/Archiver.h" // Container.h needs it complete
 #include "Core/File/FileManager.h"
+#include "Core/Render/Graphics.h"
 #include "LocalStrings.h"
 #include "td/PlayerProgress.h"
 
@@ -25,6 +26,11 @@ Game::Game()
 
 Game::~Game()
 {
+    // Images and fonts go while the renderer that made them still exists.
+    mBoard.reset();
+    mLoadingImage.reset();
+    mLeftSideImage.reset();
+    mRightSideImage.reset();
     if (sGame == this)
         sGame = nullptr;
 }
@@ -41,8 +47,7 @@ VNResultEnum Game::InitGameData()
     {
         Stop();
         VN_LOG(u"play.url is missing next to the program\n");
-        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", MISSING_PLAY_URL_TEXT, nullptr) != 0)
-            VN_LOG(u"Error: %s (no message box: %s)\n", MISSING_PLAY_URL_TEXT, SDL_GetError());
+        ShowError(MISSING_PLAY_URL_TEXT);
         return VN_FAIL;
     }
     files.SetAlias(u"td/", u"data.dat");
@@ -52,9 +57,119 @@ VNResultEnum Game::InitGameData()
     return VN_OK;
 }
 
+std::unique_ptr<render::Image> Game::LoadImage(WStringView name)
+{
+    std::unique_ptr<render::Image> image;
+    if (mRender->CreateImage(name, nullptr, image) != VN_OK || !image)
+    {
+        VN_LOG(u"Image '%s' not available\n", name);
+        return nullptr;
+    }
+    return image;
+}
+
+VNResultEnum Game::DrawLoadingFrame()
+{
+    static const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    VNResultEnum result = mRender->BeginFrame();
+    if (result != VN_OK)
+        return result;
+    {
+        render::Graphics screen(*mRender);
+        if ((result = screen.Clear(render::CLEAR_TARGET, black, 1.0f, 0)) != VN_OK)
+            return result;
+        if (mLoadingImage)
+        {
+            if (mScreenTarget)
+                result = screen.DrawImage(*mLoadingImage)
+                             .Scale(mLayout.targetScaleX, mLayout.targetScaleY)
+                             .Execute();
+            else
+                result = screen.DrawImage(*mLoadingImage).Execute();
+            if (result != VN_OK)
+                return result;
+        }
+    }
+    if ((result = mRender->EndFrame()) != VN_OK)
+        return result;
+    if ((result = mRender->Present()) != VN_OK)
+        return result;
+    return mRender->Playback();
+}
+
+void Game::ShowError(const char* text)
+{
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", text, nullptr) != 0)
+        VN_LOG(u"Error: %s (no message box: %s)\n", text, SDL_GetError());
+}
+
 VNResultEnum Game::ShowStartScreen()
 {
-    return VN_OK;
+    mLoadingImage = LoadImage(u"td/data/loading");
+    mLeftSideImage = LoadImage(u"td/data/sides/l");
+    mRightSideImage = LoadImage(u"td/data/sides/r");
+    VNResultEnum result = DrawLoadingFrame();
+    if (result != VN_OK)
+        return result;
+    mBoard = std::make_unique<StartScreen>();
+    return mBoard->Init(*mRender, mLoadingImage.get(), mCaption);
+}
+
+VNResultEnum Game::DrawScreens(render::Graphics& graphics)
+{
+    return mBoard ? mBoard->Draw(graphics, mScreenRect) : VN_OK;
+}
+
+VNResultEnum Game::DrawSides(render::Graphics& graphics)
+{
+    if (!mLayout.barsAtSides || !mLeftSideImage || !mRightSideImage || mLeftSideImage->Height() == 0)
+        return GameApplication::DrawSides(graphics);
+    // One uniform scale from the bar height; the left image hangs from the bar's top-right corner.
+    const float s = mLayout.bar1.height / static_cast<float>(mLeftSideImage->Height());
+    graphics.SetColour(1.0f, 1.0f, 1.0f, 1.0f);
+    VNResultEnum result = graphics.DrawImage(*mLeftSideImage)
+                              .Align(1, 0)
+                              .Scale(s)
+                              .Translate(mLayout.bar1.x + mLayout.bar1.width, mLayout.bar1.y)
+                              .Execute();
+    if (result != VN_OK)
+        return result;
+    return graphics.DrawImage(*mRightSideImage).Scale(s).Translate(mLayout.bar2.x, mLayout.bar2.y).Execute();
+}
+
+VNResultEnum Game::OnMouseDown(const input::Point& point, int32_t button)
+{
+    return mBoard ? mBoard->OnMouseDown(point, button) : VN_OK;
+}
+
+VNResultEnum Game::OnMouseUp(const input::Point& point, int32_t button)
+{
+    return mBoard ? mBoard->OnMouseUp(point, button) : VN_OK;
+}
+
+VNResultEnum Game::OnMouseDoubleClick(const input::Point& point, int32_t button)
+{
+    return mBoard ? mBoard->OnMouseDoubleClick(point, button) : VN_OK;
+}
+
+VNResultEnum Game::OnMouseWheel(const input::Point& point, int32_t delta)
+{
+    return mBoard ? mBoard->OnMouseWheel(point, delta) : VN_OK;
+}
+
+VNResultEnum Game::OnKeyDown(int32_t key)
+{
+    return mBoard ? mBoard->OnKeyDown(key) : VN_OK;
+}
+
+VNResultEnum Game::OnKeyUp(int32_t key)
+{
+    return mBoard ? mBoard->OnKeyUp(key) : VN_OK;
+}
+
+VNResultEnum Game::OnChar(WChar character)
+{
+    return mBoard ? mBoard->OnChar(character) : VN_OK;
 }
 
 VNResultEnum Game::SwitchScreenMode()

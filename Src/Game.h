@@ -2,7 +2,11 @@
 // The game application: its design size and folders, the "play.url" check, the strings caption and the
 // display mode from the player's profile.
 
+#include "Core/Render/Image.h"
 #include "Framework/GameApplication.h"
+#include "StartScreen.h"
+
+#include <memory>
 
 class Game : public framework::GameApplication
 {
@@ -17,7 +21,34 @@ public:
     VNResultEnum ShowStartScreen() override;
     VNResultEnum UpdateGame(float dt) override { return VN_OK; }
     VNResultEnum SwitchScreenMode() override;
+    VNResultEnum DrawScreens(render::Graphics& graphics) override;
+    VNResultEnum DrawSides(render::Graphics& graphics) override;
+
+    // Keys and mouse go to the current screen.
+    VNResultEnum OnMouseDown(const input::Point& point, int32_t button) override;
+    VNResultEnum OnMouseUp(const input::Point& point, int32_t button) override;
+    VNResultEnum OnMouseDoubleClick(const input::Point& point, int32_t button) override;
+    VNResultEnum OnMouseWheel(const input::Point& point, int32_t delta) override;
+    VNResultEnum OnKeyDown(int32_t key) override;
+    VNResultEnum OnKeyUp(int32_t key) override;
+    VNResultEnum OnChar(WChar character) override;
+
+    StartScreen* GetStartScreen() const { return mBoard.get(); }
 
     // What the message box says when "play.url" is missing.
     static constexpr const char* MISSING_PLAY_URL_TEXT = "An error have occured";
+
+protected:
+    // Shows the error message box (and waits for the player to close it).
+    virtual void ShowError(const char* text);
+
+private:
+    // Loads one image of the start; a missing one is logged and left empty.
+    std::unique_ptr<render::Image> LoadImage(WStringView name);
+    VNResultEnum DrawLoadingFrame();
+
+    std::unique_ptr<render::Image> mLeftSideImage;
+    std::unique_ptr<render::Image> mRightSideImage;
+    std::unique_ptr<render::Image> mLoadingImage;
+    std::unique_ptr<StartScreen> mBoard; // the first screen, until the game's own root screen exists
 };

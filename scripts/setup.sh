@@ -8,7 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsdl2-dev libsdl2-mixer-dev libtinyxml2-dev libutfcpp-dev libdevil-dev
   libgl-dev libgl1-mesa-dri libegl-dev
-  libcairo2-dev libfreetype-dev libvorbis-dev libogg-dev
+  libcairo2-dev libpng-dev libfreetype-dev libvorbis-dev libogg-dev
   xvfb xauth xdotool imagemagick x11-utils
   /usr/bin/python3 python3-psd-tools python3-pil
   fonts-dejavu-core fonts-cabin fonts-cabinsketch

@@ -4,8 +4,18 @@
 #include "Core/File/PsdFile.h"
 #include "Core/File/PsdFolder.h"
 
+#include <set>
+
 namespace file
 {
+namespace
+{
+bool StartsWith(WStringView text, WStringView prefix)
+{
+    return text.substr(0, prefix.size()) == prefix;
+}
+} // namespace
+
 std::unique_ptr<FileInfo> ImageContainer::GetFileInfo(WStringView path, const WString* extensions,
                                                       int32_t extensionCount, int32_t* foundIndex)
 {
@@ -47,6 +57,58 @@ void ImageContainer::ClearRecords()
 {
     mByName.clear();
     mLayers.clear();
+}
+
+void ImageContainer::ListLayers(WStringView prefix, bool recursive, std::vector<WString>& names,
+                                bool stripPrefix) const
+{
+    const WString p = NormalizeLayerPrefix(prefix);
+    for (const auto& record : mLayers)
+    {
+        WStringView n = record->name;
+        if (!StartsWith(n, p))
+            continue;
+        WStringView rest = n.substr(p.size());
+        if (!recursive && rest.find(u'/') != WStringView::npos)
+            continue;
+        names.emplace_back(stripPrefix ? rest : n);
+    }
+}
+
+void ImageContainer::ListGroups(WStringView prefix, std::vector<WString>& names, bool stripPrefix) const
+{
+    const WString p = NormalizeLayerPrefix(prefix);
+    std::set<WString> seen;
+    for (const auto& [name, record] : mByName)
+    {
+        WStringView n = name;
+        if (!StartsWith(n, p))
+            continue;
+        size_t slash = n.find(u'/', p.size());
+        if (slash == WStringView::npos)
+            continue;
+        WString group(stripPrefix ? n.substr(p.size(), slash - p.size()) : n.substr(0, slash));
+        if (seen.insert(group).second)
+            names.push_back(std::move(group));
+    }
+}
+
+bool ImageContainer::HasLayer(WStringView name) const
+{
+    WString lower(name);
+    for (WChar& c : lower)
+        if (c >= u'A' && c <= u'Z')
+            c = static_cast<WChar>(c - u'A' + u'a');
+    return GetImageInfo(lower) != nullptr;
+}
+
+bool ImageContainer::HasGroup(WStringView prefix) const
+{
+    const WString p = NormalizeLayerPrefix(prefix);
+    for (const auto& [name, record] : mByName)
+        if (StartsWith(name, p) && name.find(u'/', p.size()) != WString::npos)
+            return true;
+    return false;
 }
 
 WString NormalizeLayerPrefix(WStringView prefix)

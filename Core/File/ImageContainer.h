@@ -44,13 +44,12 @@ public:
     virtual const base::ImageInfo* GetImageInfo(WStringView name) const;
     virtual const base::ImageInfo* GetLayer(int32_t i) const;
     virtual int32_t GetLayerCount() const { return static_cast<int32_t>(mLayers.size()); }
+    // Group queries work on the layer records, so both layout forms answer them alike.
     virtual void ListLayers(WStringView prefix, bool recursive, std::vector<WString>& names,
-                            bool stripPrefix) const
-    {
-    }
-    virtual void ListGroups(WStringView prefix, std::vector<WString>& names, bool stripPrefix) const {}
-    virtual bool HasLayer(WStringView name) const { return false; }
-    virtual bool HasGroup(WStringView prefix) const { return false; }
+                            bool stripPrefix) const;
+    virtual void ListGroups(WStringView prefix, std::vector<WString>& names, bool stripPrefix) const;
+    virtual bool HasLayer(WStringView name) const; // the name is lower-cased first
+    virtual bool HasGroup(WStringView prefix) const;
 
     const WString& GetName() const { return mName; }
     Container* GetParent() const { return mParent; }

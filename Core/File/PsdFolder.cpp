@@ -3,7 +3,6 @@
 #include "Core/Base/Log.h"
 #include "Core/Base/StringConv.h"
 
-#include <set>
 #include <tinyxml2.h>
 
 namespace file
@@ -23,11 +22,6 @@ void ReadFloat(const tinyxml2::XMLElement& e, const char* name, float& field)
     float value = 0;
     if (e.QueryFloatAttribute(name, &value) == tinyxml2::XML_SUCCESS)
         field = value;
-}
-
-bool StartsWith(WStringView text, WStringView prefix)
-{
-    return text.substr(0, prefix.size()) == prefix;
 }
 } // namespace
 
@@ -70,6 +64,9 @@ bool PsdFolder::ParseLayerList(std::string_view xml)
         ReadInt(*e, "height", record->height);
         ReadInt(*e, "opacity", record->opacity);
         ReadInt(*e, "ind", record->index);
+        // Marker layers only place texts and widgets; they have no pixels in either layout form.
+        record->isImage =
+            record->name.find(u"|box") == WString::npos && record->name.find(u"|center") == WString::npos;
         if (const char* atlas = e->Attribute("atlas"))
         {
             float tu1 = 0, tv1 = 0, tu2 = 1, tv2 = 1;
@@ -124,58 +121,6 @@ std::unique_ptr<ImageFileInfo> PsdFolder::FindImage(WStringView name, const WStr
     out->mContainer = this;
     out->mInArchive = false;
     return out;
-}
-
-void PsdFolder::ListLayers(WStringView prefix, bool recursive, std::vector<WString>& names,
-                           bool stripPrefix) const
-{
-    const WString p = NormalizeLayerPrefix(prefix);
-    for (const auto& record : mLayers)
-    {
-        WStringView n = record->name;
-        if (!StartsWith(n, p))
-            continue;
-        WStringView rest = n.substr(p.size());
-        if (!recursive && rest.find(u'/') != WStringView::npos)
-            continue;
-        names.emplace_back(stripPrefix ? rest : n);
-    }
-}
-
-void PsdFolder::ListGroups(WStringView prefix, std::vector<WString>& names, bool stripPrefix) const
-{
-    const WString p = NormalizeLayerPrefix(prefix);
-    std::set<WString> seen;
-    for (const auto& [name, record] : mByName)
-    {
-        WStringView n = name;
-        if (!StartsWith(n, p))
-            continue;
-        size_t slash = n.find(u'/', p.size());
-        if (slash == WStringView::npos)
-            continue;
-        WString group(stripPrefix ? n.substr(p.size(), slash - p.size()) : n.substr(0, slash));
-        if (seen.insert(group).second)
-            names.push_back(std::move(group));
-    }
-}
-
-bool PsdFolder::HasLayer(WStringView name) const
-{
-    WString lower(name);
-    for (WChar& c : lower)
-        if (c >= u'A' && c <= u'Z')
-            c = static_cast<WChar>(c - u'A' + u'a');
-    return GetImageInfo(lower) != nullptr;
-}
-
-bool PsdFolder::HasGroup(WStringView prefix) const
-{
-    const WString p = NormalizeLayerPrefix(prefix);
-    for (const auto& [name, record] : mByName)
-        if (StartsWith(name, p) && name.find(u'/', p.size()) != WString::npos)
-            return true;
-    return false;
 }
 
 bool PsdFolder::FileExists(WStringView path, const WString*, int32_t, int32_t*)

@@ -15,11 +15,6 @@ public:
     std::unique_ptr<base::Stream> OpenStream(WStringView name) override;
     std::unique_ptr<ImageFileInfo> FindImage(WStringView name, const WString* extensions,
                                              int32_t extensionCount, int32_t* foundIndex) override;
-    void ListLayers(WStringView prefix, bool recursive, std::vector<WString>& names,
-                    bool stripPrefix) const override;
-    void ListGroups(WStringView prefix, std::vector<WString>& names, bool stripPrefix) const override;
-    bool HasLayer(WStringView name) const override;
-    bool HasGroup(WStringView prefix) const override;
     bool FileExists(WStringView path, const WString* extensions = nullptr, int32_t extensionCount = 0,
                     int32_t* foundIndex = nullptr) override;
 

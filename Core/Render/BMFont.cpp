@@ -6,6 +6,7 @@
 #include "Core/File/Container.h"
 #include "Core/File/Path.h"
 #include "Core/Render/Graphics.h"
+#include "Core/Render/Render.h"
 #include "Core/Render/TextBlock.h"
 #include "Core/Resource/ResourceManager.h"
 
@@ -17,6 +18,17 @@ VNResultEnum BMFont::Release()
 {
     resource::ResourceManager* manager = resource::ResourceManager::Peek();
     return manager ? manager->ReleaseResource<BMFont>(this) : VN_OK;
+}
+
+void BMFont::SetRender(Render* render)
+{
+    if (!render)
+    {
+        mPageLoader = nullptr;
+        return;
+    }
+    mPageLoader = [render](WStringView path, std::unique_ptr<Image>& out)
+    { return render->CreateImage(path, nullptr, out); };
 }
 
 VNResultEnum BMFont::DoLoad()

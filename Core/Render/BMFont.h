@@ -23,7 +23,9 @@ public:
     ~BMFont() override;
     VNResultEnum Release() override;
 
-    // Who makes the page images; the owner sets it before Load.
+    // The renderer that makes the page images (through CreateImage); the owner sets it before Load.
+    void SetRender(Render* render);
+    // Another maker of page images (tests, tools).
     void SetPageLoader(PageLoader loader) { mPageLoader = std::move(loader); }
 
     VNResultEnum DrawText(Graphics* graphics, const DrawParam* param, WStringView text,

@@ -8,6 +8,8 @@
 #include "Core/Render/DrawParam.h"
 #include "Core/Render/RenderTypes.h"
 
+#include <vector>
+
 namespace render
 {
 class Render;
@@ -17,6 +19,8 @@ class ShaderTextured;
 class Texture;
 class Font;
 class Graphics;
+class ParticleEmitter;
+struct DrawParticlesParam;
 
 struct RectF
 {
@@ -103,6 +107,11 @@ public:
                                                               uint32_t formatIndex, const uint32_t* indices,
                                                               uint32_t vertexCount, uint32_t indexCount,
                                                               Shader* shader);
+    // The live particles of the emitters (Core/Render/ParticleEmitter.h); `drawn` receives their count.
+    DrawUntransformedParam<DrawParticlesParam> DrawParticles(ParticleEmitter& emitter,
+                                                             uint32_t* drawn = nullptr);
+    DrawUntransformedParam<DrawParticlesParam> DrawParticles(const std::vector<ParticleEmitter*>& emitters,
+                                                             uint32_t* drawn = nullptr);
     // Untextured, in the current colour, through the geometry shader; drawn at once.
     VNResultEnum DrawLine(float x1, float y1, float x2, float y2);
     VNResultEnum FillRect(const RectF& rect);

@@ -72,6 +72,7 @@ void ApplicationSDL::Run()
             Update(timer.GetDelta());
     }
     timer.Tick();
+    VN_LOG(u"Main loop ended after %u passes\n", static_cast<uint32_t>(mPasses));
 }
 
 void ApplicationSDL::RegisterThread(ThreadBase* thread)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -108,7 +109,9 @@ TEST(PsdFolder, ReadsLayerListWithAtlasRegionsAndDefaults)
     EXPECT_EQ(quit->opacity, 255);
     EXPECT_EQ(quit->index, 2);
     EXPECT_TRUE(layout->GetImageInfo(u"Caf\u00E9"));
-    EXPECT_FALSE(layout->GetImageInfo(u"BG")); // lookups are case-sensitive
+    EXPECT_TRUE(layout->GetImageInfo(u"bg")->isImage);
+    EXPECT_FALSE(layout->GetImageInfo(u"menu/title|box")->isImage); // markers have no pixels
+    EXPECT_FALSE(layout->GetImageInfo(u"BG"));                      // lookups are case-sensitive
 }
 
 TEST(PsdFolder, ListsLayersAndGroups)
@@ -306,13 +309,29 @@ TEST_F(PsdFileTest, FolderAndDocumentGiveTheSameAnswers)
     ASSERT_TRUE(folder && document);
     EXPECT_TRUE(dynamic_cast<file::PsdFolder*>(folder.get()));
     EXPECT_TRUE(dynamic_cast<file::PsdFile*>(document.get()));
+    for (const WString prefix : {u"", u"ui", u"ui/inner"})
+    {
+        std::vector<WString> fromFolder, fromDocument;
+        folder->ListGroups(prefix, fromFolder, false);
+        document->ListGroups(prefix, fromDocument, false);
+        EXPECT_EQ(fromFolder, fromDocument) << base::ToUtf8(prefix);
+        fromFolder.clear();
+        fromDocument.clear();
+        folder->ListLayers(prefix, false, fromFolder, true);
+        document->ListLayers(prefix, false, fromDocument, true);
+        std::sort(fromFolder.begin(), fromFolder.end());
+        std::sort(fromDocument.begin(), fromDocument.end());
+        fromDocument.erase(std::remove(fromDocument.begin(), fromDocument.end(), u"anchor|center"),
+                           fromDocument.end());
+        EXPECT_EQ(fromFolder, fromDocument) << base::ToUtf8(prefix);
+    }
     for (int32_t i = 0; i < folder->GetLayerCount(); ++i)
     {
         const base::ImageInfo* a = folder->GetLayer(i);
         const base::ImageInfo* b = document->GetImageInfo(a->name);
         ASSERT_TRUE(b) << base::ToUtf8(a->name);
-        EXPECT_EQ(std::tie(a->x, a->y, a->width, a->height, a->opacity),
-                  std::tie(b->x, b->y, b->width, b->height, b->opacity));
+        EXPECT_EQ(std::tie(a->x, a->y, a->width, a->height, a->opacity, a->isImage),
+                  std::tie(b->x, b->y, b->width, b->height, b->opacity, b->isImage));
     }
 }
 

@@ -1,8 +1,11 @@
 #include "GLTestContext.h"
 
+#include "Core/Base/Stream.h"
 #include "Core/Render/GL/RenderGL.h"
 #include "Core/Render/Graphics.h"
 #include "Core/Render/Image.h"
+#include "Core/Render/ImageLoader.h"
+#include "Core/Render/Shaders/ShaderImpl.h"
 #include "Core/Render/Texture.h"
 
 #include <cstring>
@@ -213,4 +216,85 @@ TEST_F(RenderGLDraw, ManySpritesBatchIntoOneDrawCall)
     for (int i = 0; i < 16; ++i)
         EXPECT_TRUE(Near(At(px, i, i), kRed)) << i;
     EXPECT_TRUE(Near(At(px, 1, 0), 0xFF000000));
+}
+
+namespace
+{
+// A 4 x 4 DDS file holding one DXT1 block whose texels all use `index`.
+std::vector<uint8_t> Dxt1Block(uint16_t c0, uint16_t c1, uint32_t indices)
+{
+    std::vector<uint8_t> f(136, 0);
+    std::memcpy(f.data(), "DDS ", 4);
+    auto put = [&](size_t at, uint32_t v) { std::memcpy(f.data() + at, &v, 4); };
+    put(4, 124);
+    put(12, 4);
+    put(16, 4);
+    put(80, 0x4);
+    std::memcpy(f.data() + 84, "DXT1", 4);
+    std::memcpy(f.data() + 128, &c0, 2);
+    std::memcpy(f.data() + 130, &c1, 2);
+    std::memcpy(f.data() + 132, &indices, 4);
+    return f;
+}
+} // namespace
+
+TEST_F(RenderGLDraw, CompressedTexturesDrawLikeTheirDecodedBlocks)
+{
+    auto load = [&](std::vector<uint8_t> bytes)
+    {
+        base::MemoryStream s(std::move(bytes));
+        auto data = ImageLoader::Instance().CreateImageData(s, u".dds", nullptr);
+        EXPECT_TRUE(data);
+        auto image = std::make_unique<Image>();
+        std::unique_ptr<Texture> t;
+        r.CreateTexture(t);
+        EXPECT_EQ(t->CreateFromImage(*data), VN_OK);
+        image->mTexture = t.get();
+        image->mOwnedTexture = std::move(t);
+        image->mWidth = image->mHeight = 4;
+        return image;
+    };
+    auto red = load(Dxt1Block(0xF800, 0x001F, 0));            // four-colour mode, index 0: red
+    auto clear = load(Dxt1Block(0x001F, 0xF800, 0xFFFFFFFF)); // three-colour mode, index 3: transparent
+    std::vector<uint32_t> texels;
+    ASSERT_EQ(red->GetTexture()->ReadPixels(texels), VN_OK);
+    EXPECT_TRUE(Near(texels[5], kRed, 0));
+    {
+        Graphics g(*target);
+        ClearTarget(g, 0, 0, 1, 1);
+        g.DrawImage(*red).Translate(0, 0);
+        g.DrawImage(*clear).Translate(8, 0);
+    }
+    auto px = Read();
+    EXPECT_TRUE(Near(At(px, 1, 1), kRed));
+    EXPECT_TRUE(Near(At(px, 9, 1), kBlue));
+    EXPECT_FALSE(clear->GetTexture()->HitTest(1, 1));
+    EXPECT_TRUE(red->GetTexture()->HitTest(1, 1));
+}
+
+TEST_F(RenderGLDraw, BrokenProgramsFailToCompile)
+{
+    std::unique_ptr<ShaderImpl> program;
+    EXPECT_EQ(r.CreateShaderImpl("#version 330 core\nvoid main() { undefined(); }\n",
+                                 "#version 330 core\nvoid main() {}\n", program),
+              VN_FAIL);
+    EXPECT_FALSE(program);
+}
+
+TEST(RenderGLWindow, InactiveFullScreenTakesTheLostPathOnceAndDropsTheFrame)
+{
+    ASSERT_TRUE(GLTestContext::Get().Ok());
+    RenderGL r;
+    RenderInitParam p;
+    p.width = GLTestContext::kWidth;
+    p.height = GLTestContext::kHeight;
+    p.windowed = false;
+    ASSERT_EQ(r.InitRender(nullptr, p), VN_OK);
+    r.SetSdlWindow(GLTestContext::Get().Window()); // hidden: it never has the input focus
+    r.Commands().WriteU32(CMD_BEGIN_SCENE);
+    EXPECT_FALSE(r.CheckReady());
+    EXPECT_TRUE(r.DeviceLost());
+    EXPECT_EQ(r.Commands().GetPosition(), 0u); // what was recorded is dropped
+    EXPECT_FALSE(r.CheckReady());              // lost: sleeps, stays not ready
+    EXPECT_TRUE(r.DeviceLost());
 }

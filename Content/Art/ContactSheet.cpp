@@ -1,0 +1,126 @@
+#include "ContactSheet.h"
+
+#include "Painter.h"
+#include "Palette.h"
+#include "PngWriter.h"
+
+#include <algorithm>
+#include <map>
+
+namespace art
+{
+namespace
+{
+constexpr int kSheetWidth = 2400;
+constexpr int kMaxPerRow = 36;
+
+struct Row
+{
+    std::string title;
+    std::vector<const Canvas*> frames;
+    std::vector<std::pair<int, int>> marks;
+};
+
+std::vector<Row> Rows(const LayoutBuilder& layout)
+{
+    std::vector<Row> rows;
+    std::map<std::string, size_t> index;
+    for (const auto& l : layout.Layers())
+    {
+        const size_t slash = l.name.find('/');
+        const size_t last = l.name.rfind('/');
+        const std::string group = l.name.substr(0, slash);
+        std::string anim = last > slash ? l.name.substr(slash + 1, last - slash - 1) : "";
+        const std::string key = group + "/" + anim;
+        if (l.image.Width() == 0)
+            continue;
+        if (!index.count(key))
+        {
+            index[key] = rows.size();
+            rows.push_back(
+                {layout.Name() + ": " + group + (anim.empty() ? " (turret)" : " / " + anim), {}, {}});
+        }
+        Row& row = rows[index[key]];
+        const Canvas* image =
+            l.sameAs >= 0 ? &layout.Layers()[static_cast<size_t>(l.sameAs)].image : &l.image;
+        row.frames.push_back(image);
+    }
+    for (Row& row : rows)
+    {
+        if (row.frames.size() > static_cast<size_t>(kMaxPerRow))
+        {
+            // A turret: every other direction at rest, then one direction firing.
+            std::vector<const Canvas*> pick;
+            for (size_t d = 0; d < 32; d += 2)
+                pick.push_back(row.frames[d * 4]);
+            for (size_t f = 0; f < 4; ++f)
+                pick.push_back(row.frames[23 * 4 + f]);
+            row.frames = pick;
+        }
+    }
+    return rows;
+}
+} // namespace
+
+bool WriteContactSheet(const std::vector<const LayoutBuilder*>& layouts, const std::string& path)
+{
+    std::vector<Row> rows;
+    for (const LayoutBuilder* l : layouts)
+        for (Row& r : Rows(*l))
+            rows.push_back(std::move(r));
+    // Lay out rows, wrapping long ones.
+    struct Placed
+    {
+        const Canvas* c;
+        int x, y;
+    };
+    std::vector<Placed> placed;
+    std::vector<std::pair<std::string, int>> titles;
+    int y = 10;
+    for (const Row& row : rows)
+    {
+        titles.push_back({row.title, y + 12});
+        y += 18;
+        int x = 10, rowH = 0;
+        for (const Canvas* c : row.frames)
+        {
+            if (x + c->Width() > kSheetWidth - 10)
+            {
+                x = 10;
+                y += rowH + 4;
+                rowH = 0;
+            }
+            placed.push_back({c, x, y});
+            x += c->Width() + 4;
+            rowH = std::max(rowH, c->Height());
+        }
+        y += rowH + 8;
+    }
+    const int height = y + 10;
+    Canvas sheet(kSheetWidth, height);
+    Painter p(sheet);
+    cairo_t* cr = p.Cr();
+    // Left half summer meadow, right half winter snow: frames must read on both.
+    for (int half = 0; half < 2; ++half)
+    {
+        const EpisodePalette& pal = Episode(half);
+        cairo_rectangle(cr, half * kSheetWidth / 2.0, 0, kSheetWidth / 2.0, height);
+        cairo_set_source_rgb(cr, pal.grass.r, pal.grass.g, pal.grass.b);
+        cairo_fill(cr);
+    }
+    for (const Placed& pl : placed)
+    {
+        cairo_set_source_surface(cr, pl.c->Surface(), pl.x, pl.y);
+        cairo_paint(cr);
+    }
+    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, 13);
+    for (const auto& [title, ty] : titles)
+    {
+        cairo_move_to(cr, 12, ty);
+        cairo_set_source_rgb(cr, 0.12, 0.08, 0.16);
+        cairo_show_text(cr, title.c_str());
+    }
+    return WritePng(sheet, path);
+}
+} // namespace art

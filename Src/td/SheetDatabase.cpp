@@ -1,0 +1,199 @@
+#include "SheetDatabase.h"
+
+#include "StringTokenizer.h"
+#include "TDDataFiles.h"
+#include "TDResources.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr size_t kCellCount = 48;
+
+// Cell positions (0-based; cell 0 is the label).
+enum Cell
+{
+    cId = 1,
+    cImg,
+    cPsd,
+    cHealth,
+    cStrength,
+    cR,
+    cType,
+    cAir,
+    cHealer,
+    cSummon,
+    cBlocktower,
+    cCommander,
+    cCarrier,
+    cIce,
+    cStone,
+    cStraight,
+    cSpeed,
+    cCooldown,
+    cAimed,
+    cRotating,
+    cDot,
+    cAoe,
+    cSplash,
+    cHold,
+    cStun,
+    cPierce,
+    cLevel,
+    cReq,
+    cLevelid,
+    cFiresplash,
+    cParent,
+    cAmmoid,
+    cTierUpdates,
+    cTierK,
+    cCost,
+    cTierCost,
+    cFps,
+    cOnFire,
+    cOnAmmo,
+    cOnHit,
+    cTowerBoost,
+    cTimeout,
+    cGoldIncome,
+    cTeleport,
+    cStars,
+    cDropChance,
+    cAddons
+};
+
+SheetRecord ParseRow(const std::vector<std::string>& c)
+{
+    auto i = [&](Cell k) { return ParseLeadingInt(c[k]); };
+    auto f = [&](Cell k) { return ParseLeadingFloat(c[k]); };
+    auto b = [&](Cell k) { return ParseLeadingInt(c[k]) != 0; };
+    SheetRecord r;
+    r.parent = i(cParent);
+    r.type = i(cType);
+    r.id = i(cId);
+    r.strength = f(cStrength);
+    r.cooldown = f(cCooldown);
+    r.health = f(cHealth);
+    r.speed = f(cSpeed);
+    r.r = f(cR);
+    r.psd = c[cPsd];
+    r.blocktower = b(cBlocktower);
+    r.healer = b(cHealer);
+    r.commander = b(cCommander);
+    r.summon = b(cSummon);
+    r.carrier = b(cCarrier);
+    r.straight = b(cStraight);
+    r.ice = b(cIce);
+    r.stone = b(cStone);
+    r.pierce = b(cPierce);
+    r.splash = b(cSplash);
+    r.firesplash = b(cFiresplash);
+    r.dot = b(cDot);
+    r.aoe = b(cAoe);
+    r.hold = b(cHold);
+    r.stun = b(cStun);
+    r.towerBoost = b(cTowerBoost);
+    r.air = i(cAir) == 1; // only exactly 1 flies
+    r.aimed = b(cAimed);
+    r.rotating = b(cRotating);
+    r.ammoid = i(cAmmoid);
+    r.tierUpdates = i(cTierUpdates);
+    r.tierK = f(cTierK);
+    r.cost = f(cCost);
+    r.tierCost = f(cTierCost);
+    r.req = i(cReq);
+    r.levelid = i(cLevelid);
+    r.level = i(cLevel);
+    r.fps = f(cFps);
+    r.timeout = f(cTimeout);
+    r.teleport = b(cTeleport);
+    r.goldIncome = i(cGoldIncome);
+    r.stars = i(cStars);
+    r.dropChance = i(cDropChance);
+    r.onFire = c[cOnFire];
+    r.onAmmo = c[cOnAmmo];
+    r.onHit = c[cOnHit];
+    if (!r.onHit.empty() && r.onHit.back() == '\r')
+        r.onHit.pop_back();
+    r.addons = c[cAddons];
+    StringTokenizer pieces(r.addons, ',', true);
+    for (std::string piece; pieces.Next(piece);)
+        r.addonList.push_back(piece);
+    r.animations = TDResources::Instance().GetAnimationSet(r.id, c[cPsd], c[cImg]);
+    return r;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::string text;
+    TDDataFiles::ReadText(path, text);
+    return text;
+}
+} // namespace
+
+std::vector<SheetRecord> SheetDatabase::ParseSheet(const std::string& text)
+{
+    std::vector<SheetRecord> section;
+    StringTokenizer lines(StringTokenizer::Trim(text), '\n', true);
+    for (std::string line; lines.Next(line);)
+    {
+        std::replace(line.begin(), line.end(), ',', '.'); // decimal commas
+        std::vector<std::string> cells;
+        StringTokenizer splitter(line, ';', false);
+        for (std::string cell; splitter.Next(cell);)
+            cells.push_back(cell);
+        if (!cells.empty() && cells[0] == "#")
+            continue;
+        cells.resize(std::max(cells.size(), kCellCount)); // missing trailing cells read as empty
+        SheetRecord row = ParseRow(cells);
+        if (row.parent != -1)
+        {
+            auto owner = std::find_if(section.begin(), section.end(),
+                                      [&](const SheetRecord& top) { return top.id == row.parent; });
+            if (owner != section.end())
+            {
+                owner->children.push_back(std::move(row));
+                continue;
+            }
+        }
+        section.push_back(std::move(row)); // no earlier top-level parent: a top-level record
+    }
+    return section;
+}
+
+void SheetDatabase::ParseSetup(const std::string& text)
+{
+    mStartGems = 0;
+    mSellRatio = 0.0f;
+    StringTokenizer cells(StringTokenizer::Trim(text), ';', false);
+    std::string cell;
+    if (cells.Next(cell))
+        mStartGems = ParseLeadingInt(cell);
+    if (cells.Next(cell))
+        mSellRatio = ParseLeadingFloat(cell);
+}
+
+void SheetDatabase::Load()
+{
+    mRecords.clear();
+    auto towers = ParseSheet(ReadFile("td/towers_sheet.csv"));
+    auto units = ParseSheet(ReadFile("td/units_sheet.csv"));
+    auto ammo = ParseSheet(ReadFile("td/ammo_sheet.csv"));
+    for (auto* section : {&units, &towers, &ammo})
+        for (auto& record : *section)
+            mRecords.push_back(std::move(record));
+    ParseSetup(ReadFile("td/setup_sheet.csv"));
+}
+
+const SheetRecord* SheetDatabase::FindRecord(int id) const
+{
+    for (const auto& record : mRecords)
+    {
+        if (record.id == id)
+            return &record;
+        for (const auto& child : record.children)
+            if (child.id == id)
+                return &child;
+    }
+    return nullptr;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// One shot of a tower: instant, homing, straight with an area burst, or lobbed along an arc.
+
+#include "TDVec2.h"
+
+class TDMap;
+class TDTower;
+class TDUnit;
+struct SheetRecord;
+
+class TDBullet
+{
+public:
+    TDBullet(TDMap& map, TDTower* tower, TDUnit* target);
+    virtual ~TDBullet() = default;
+    virtual void Update(float dt);
+    void HitEffect(TDVec2 at);
+    // The ammo record of the firing tower's level (null without a tower or ammo row).
+    const SheetRecord* Ammo() const { return mAmmo; }
+
+    int mPhase = 0;
+    float mFlightTime = 0.0f;
+    TDVec2 mArcPoints[3];
+    const SheetRecord* mRecord = nullptr;
+    TDVec2 mAimPoint;
+    bool mAlive = true;
+    TDTower* mTower = nullptr;
+    TDUnit* mTarget = nullptr;
+    float mAnimTime = 0.0f;
+    float mHeading = 0.0f;
+    TDVec2 mDir;
+    TDVec2 mPos;
+    float mSpeed = 0.0f;
+
+protected:
+    // For spells: no tower, no target.
+    explicit TDBullet(TDMap& map);
+    static float HeadingOf(TDVec2 dir);
+
+    TDMap& mMap;
+    const SheetRecord* mAmmo = nullptr;
+};

@@ -1,0 +1,169 @@
+#include "TDLevelMap.h"
+
+#include "StringTokenizer.h"
+#include "TDLog.h"
+#include "TDResources.h"
+#include "TDRouteFinder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <tinyxml2.h>
+
+namespace
+{
+float FloatAttribute(const tinyxml2::XMLElement* e, const char* name)
+{
+    const char* v = e->Attribute(name);
+    return v ? ParseLeadingFloat(StringTokenizer::Trim(v)) : 0.0f;
+}
+
+int IntAttribute(const tinyxml2::XMLElement* e, const char* name)
+{
+    const char* v = e->Attribute(name);
+    return v ? ParseLeadingInt(StringTokenizer::Trim(v)) : 0;
+}
+} // namespace
+
+void TDLevelMap::Clear()
+{
+    mBudget = 0;
+    mPoints.clear();
+    mLinks.clear();
+    mSpots.clear();
+}
+
+void TDLevelMap::Load(const tinyxml2::XMLElement* map)
+{
+    Clear();
+    if (!map)
+        return;
+    if (const auto* budget = map->FirstChildElement("budget"); budget && budget->GetText())
+        mBudget = ParseLeadingInt(StringTokenizer::Trim(budget->GetText()));
+
+    if (const auto* points = map->FirstChildElement("points"))
+        for (const auto* e = points->FirstChildElement(); e; e = e->NextSiblingElement())
+        {
+            auto p = std::make_unique<TDPoint>();
+            p->id = IntAttribute(e, "id");
+            p->x = FloatAttribute(e, "x");
+            p->y = FloatAttribute(e, "y");
+            p->params.Load(e);
+            char line[96];
+            std::snprintf(line, sizeof line, "new td point (%g, %g)#%d!", double(p->x), double(p->y), p->id);
+            TDLog(line);
+            mPoints.push_back(std::move(p));
+        }
+
+    if (const auto* links = map->FirstChildElement("links"))
+        for (const auto* e = links->FirstChildElement(); e; e = e->NextSiblingElement())
+        {
+            auto l = std::make_unique<TDLink>();
+            l->sid = IntAttribute(e, "sid");
+            l->eid = IntAttribute(e, "eid");
+            l->anchorX = FloatAttribute(e, "anchor_x");
+            l->anchorY = FloatAttribute(e, "anchor_y");
+            mLinks.push_back(std::move(l));
+        }
+
+    // The first child must be "spot"; every later sibling counts as a spot whatever its name.
+    const auto* spots = map->FirstChildElement("spots");
+    const auto* first = spots ? spots->FirstChildElement("spot") : nullptr;
+    if (first && first != spots->FirstChildElement())
+        first = nullptr;
+    for (const auto* e = first; e; e = e->NextSiblingElement())
+    {
+        auto s = std::make_unique<TDSpot>();
+        s->x = FloatAttribute(e, "x");
+        s->y = FloatAttribute(e, "y");
+        s->params.Load(e);
+        s->costGold = static_cast<int>(s->params.Get("cost_gold"));
+        s->costReal = static_cast<int>(s->params.Get("cost_real"));
+        s->kind = static_cast<int>(s->params.Get("type"));
+        s->open = s->costGold == 0 && s->costReal == 0;
+        // The tower stands at the centre of the spot's picture, which is placed at whole pixels.
+        TDFrame picture = TDResources::Instance().LayerRect("td/spots", "spots/s");
+        float left = std::trunc(s->x - float(picture.width) / 2.0f);
+        float top = std::trunc(s->y - float(picture.height) / 2.0f);
+        s->centre = {left + float(picture.width) / 2.0f, top + float(picture.height) / 2.0f};
+        mSpots.push_back(std::move(s));
+    }
+}
+
+const TDPoint* TDLevelMap::FindPoint(int id) const
+{
+    for (const auto& p : mPoints)
+        if (p->id == id)
+            return p.get();
+    return nullptr;
+}
+
+const TDPoint* TDLevelMap::FirstSpawn() const
+{
+    for (const auto& p : mPoints)
+        if (p->params.Get("spawn") == 1.0f)
+            return p.get();
+    return nullptr;
+}
+
+const TDPoint* TDLevelMap::FirstGoal() const
+{
+    for (const auto& p : mPoints)
+        if (p->params.Get("goal") == 1.0f)
+            return p.get();
+    return nullptr;
+}
+
+const TDLink* TDLevelMap::FindLink(int a, int b) const
+{
+    for (const auto& l : mLinks)
+        if ((l->sid == a && l->eid == b) || (l->sid == b && l->eid == a))
+            return l.get();
+    return nullptr;
+}
+
+float TDLevelMap::LinkDistance(int a, int b) const
+{
+    if (!FindLink(a, b))
+        return -1.0f;
+    const TDPoint* pa = FindPoint(a);
+    const TDPoint* pb = FindPoint(b);
+    if (!pa || !pb)
+        return -1.0f;
+    return TDDistance({pa->x, pa->y}, {pb->x, pb->y});
+}
+
+std::vector<const TDPoint*> TDLevelMap::Neighbours(const TDPoint& point) const
+{
+    std::vector<const TDPoint*> result;
+    for (const auto& l : mLinks)
+    {
+        const TDPoint* candidate = nullptr;
+        if (l->sid == point.id)
+            candidate = FindPoint(l->eid);
+        else if (l->eid == point.id)
+            candidate = FindPoint(l->sid);
+        else
+            continue;
+        if (candidate && std::find(result.begin(), result.end(), candidate) == result.end())
+            result.push_back(candidate);
+    }
+    return result;
+}
+
+TDVec2 TDLevelMap::Position(const TDLink& link, int from, float t) const
+{
+    const TDPoint* a = FindPoint(from);
+    const TDPoint* b = FindPoint(link.sid == from ? link.eid : link.sid);
+    if (!a || !b)
+        return {};
+    float u = 1.0f - t;
+    return {u * u * a->x + 2.0f * t * u * link.anchorX + t * t * b->x,
+            u * u * a->y + 2.0f * t * u * link.anchorY + t * t * b->y};
+}
+
+std::vector<int> TDLevelMap::FindRoute(int from, int to) const
+{
+    TDRouteFinder finder(std::make_unique<MapExtractor>(), *this);
+    return finder.Find(from, to);
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The level file's map: points, links, build spots and budget, with the graph lookups the rules use.
+
+#include "TDLink.h"
+#include "TDPoint.h"
+#include "TDSpot.h"
+#include "TDVec2.h"
+
+#include <memory>
+#include <vector>
+
+namespace tinyxml2
+{
+class XMLElement;
+}
+
+class TDLevelMap
+{
+public:
+    void Clear();
+    // Reads "budget", "points", "links" and "spots" of the level's "map" element.
+    void Load(const tinyxml2::XMLElement* map);
+
+    const TDPoint* FindPoint(int id) const;
+    const TDPoint* FirstSpawn() const;
+    const TDPoint* FirstGoal() const;
+    const TDLink* FindLink(int a, int b) const;
+    // Straight-line distance when a link joins the points, otherwise -1.
+    float LinkDistance(int a, int b) const;
+    std::vector<const TDPoint*> Neighbours(const TDPoint& point) const;
+    // Position on the link's curve at t, walking from point `from` to the other end.
+    TDVec2 Position(const TDLink& link, int from, float t) const;
+    // Shortest route of point ids from `from` to `to`; empty when there is none.
+    std::vector<int> FindRoute(int from, int to) const;
+
+    int Budget() const { return mBudget; }
+    const std::vector<std::unique_ptr<TDPoint>>& Points() const { return mPoints; }
+    const std::vector<std::unique_ptr<TDLink>>& Links() const { return mLinks; }
+    std::vector<std::unique_ptr<TDSpot>>& Spots() { return mSpots; }
+    const std::vector<std::unique_ptr<TDSpot>>& Spots() const { return mSpots; }
+
+private:
+    int mBudget = 0;
+    std::vector<std::unique_ptr<TDPoint>> mPoints;
+    std::vector<std::unique_ptr<TDLink>> mLinks;
+    std::vector<std::unique_ptr<TDSpot>> mSpots;
+};

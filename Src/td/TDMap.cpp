@@ -1,0 +1,608 @@
+#include "TDMap.h"
+
+#include "Core/Base/StringConv.h"
+#include "SoundTags.h"
+#include "TDDataFiles.h"
+#include "TDLog.h"
+#include "TDModifiers.h"
+#include "TDProgress.h"
+#include "TDRandom.h"
+#include "TDResources.h"
+#include "TDSpell.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <tinyxml2.h>
+
+TDMap::TDMap(TDProgress& progress, TDListener* listener)
+    : mWaves(*this), mProgress(progress), mListener(listener ? listener : &mSilent)
+{
+    mUpgrades.Load();
+    mUnlocks.Load();
+    mSpells.Load();
+    for (const char* layout :
+         {"td/units/t1units", "td/units/t2units", "td/units/t3units", "td/towers/artillery", "td/towers/dart",
+          "td/towers/cannon", "td/towers/support", "td/data/ui_parts"})
+        TDResources::Instance().PreloadLayout(layout);
+    tz::SoundTags::Instance().LoadSheet("td/sounds_sheet.csv");
+    std::vector<int> upgradeIds;
+    for (const auto& upgrade : mUpgrades.Upgrades())
+        upgradeIds.push_back(upgrade.mId);
+    SheetDatabase setup;
+    std::string setupText;
+    TDDataFiles::ReadText("td/setup_sheet.csv", setupText);
+    setup.ParseSetup(setupText);
+    mProgress.SetKnown(setup.StartGems(), upgradeIds);
+    mDifficulty = std::clamp(mProgress.Difficulty(), 0, 2);
+    mDropOverride = float(mProgress.TutorialParam("dropChanceOverride"));
+}
+
+TDMap::~TDMap()
+{
+    ClearLevel();
+}
+
+std::string TDMap::LevelFileName(int episode, int level)
+{
+    char name[64];
+    std::snprintf(name, sizeof name, "td/level_%02d_%02d.xml", episode + 1, level + 1);
+    return name;
+}
+
+void TDMap::ClearLevel()
+{
+    // Bullets and modifiers point at units and towers: they go first.
+    mBullets.Clear();
+    mAreaModifiers.clear();
+    mWaves.Clear();
+    mTowers.clear();
+    mDrops.clear();
+    mFocus = nullptr;
+    mMap.Clear();
+}
+
+void TDMap::StartLevel(int episode, int level)
+{
+    mEpisode = episode;
+    mLevel = level;
+    mLevelPath = LevelFileName(episode, level);
+    mProgress.StartLevel(level, episode);
+    RestartLevel();
+    mDropOverride = float(mProgress.TutorialParam("dropChanceOverride"));
+    Tutorial("level_" + std::to_string(episode + 1) + "_" + std::to_string(level + 1) + "_start");
+}
+
+void TDMap::RestartLevel()
+{
+    mStats.Clear();
+    mStats.mGems = mProgress.Gems();
+    TDGlobalBonus bonus = mUpgrades.ApplyGlobal(mProgress);
+    mExtraLives = bonus.extraLives;
+    mGoldBonus = bonus.goldBonus;
+    mBudgetBonus = bonus.budgetBonus;
+    ClearLevel(); // before the sheets: the old objects point into them
+    mSheets.Load();
+    mSellRatio = mSheets.SellRatio();
+    mSpeed = 0.0f;
+    mArmedSpell = -1;
+    mState = Starting;
+    mResult = NoResult;
+    mUnitsSpawned = 0;
+    mUnitsKilled = 0;
+    mLives = mMaxLives = float(mExtraLives + 25);
+    if (mLevelPath.empty())
+        mLevelPath = LevelFileName(mEpisode, mLevel);
+    LoadLevel(mLevelPath);
+    tz::SoundTags::Instance().LoadSheet("td/sounds_sheet.csv");
+    std::fill(std::begin(mSpellCooldowns), std::end(mSpellCooldowns), 0.0f);
+    SetSpeed(1.0f);
+    mState = Playing;
+}
+
+bool TDMap::LoadLevel(const std::string& path)
+{
+    ClearLevel();
+    mLevelPath = path;
+    mBudget = 0;
+    std::string text;
+    if (!TDDataFiles::ReadText(path, text))
+    {
+        TDLog("td map: level file " + path + " not found");
+        return false;
+    }
+    tinyxml2::XMLDocument doc;
+    if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS)
+    {
+        TDLog("td map: level file " + path + " is not well-formed XML");
+        return false;
+    }
+    const tinyxml2::XMLElement* map = doc.FirstChildElement("map");
+    if (!map)
+    {
+        TDLog("td map: level file " + path + " has no map element");
+        return false;
+    }
+    mMap.Load(map);
+    mBudget = mMap.Budget();
+    int startMoney = mBudget + static_cast<int>(float(mBudget) * mBudgetBonus);
+    mStats.AddMoney(startMoney);
+    mStats.mStartMoney = startMoney;
+    mWaves.Load(map->FirstChildElement("waves"));
+    auto& spots = mMap.Spots();
+    for (size_t i = 0; i < spots.size(); ++i)
+    {
+        TDSpot& spot = *spots[i];
+        if (mProgress.IsSpotBought("#" + std::to_string(i), mEpisode, mLevel))
+            spot.open = true;
+        int towerId = static_cast<int>(spot.params.Get("tower_id"));
+        if (towerId == 0)
+            continue;
+        const SheetRecord* record = FindRecord(towerId);
+        if (!record)
+        {
+            TDLog("td map: spot " + std::to_string(i) + " names tower " + std::to_string(towerId) +
+                  " which no sheet has");
+            continue;
+        }
+        mStats.AddMoney(static_cast<int>(record->cost));
+        BuildTower(towerId, spot);
+    }
+    return true;
+}
+
+void TDMap::SetSpeed(float speed)
+{
+    mSpeed = speed;
+    mListener->OnSpeedChanged(speed);
+}
+
+void TDMap::Update(float dt)
+{
+    float a = mSpeed * dt;
+    mGameTime += a;
+    mLastDt = dt;
+    if (mFocus && mFocus->IsDying())
+        mFocus = nullptr;
+    for (float& cooldown : mSpellCooldowns)
+        cooldown = std::max(0.0f, cooldown - a);
+    if (mState != Playing)
+        return;
+
+    for (size_t i = 0; i < mDrops.size(); ++i)
+    {
+        TDCrystallSpecial& drop = *mDrops[i];
+        drop.Update(a * 1.5f);
+        if (drop.mState == TDCrystallSpecial::Lying && drop.mTime > 5.0f)
+            CollectDrop(drop);
+    }
+    std::erase_if(mDrops, [](const auto& drop) { return !drop->mAlive; });
+
+    mStats.UpdateCombo(a);
+
+    for (const auto& tower : mTowers)
+        tower->ClearBonus();
+    for (size_t i = 0; i < mAreaModifiers.size(); ++i)
+        mAreaModifiers[i]->Update(nullptr, a);
+    for (size_t i = 0; i < mTowers.size(); ++i)
+    {
+        ApplyToTower(*mTowers[i]);
+        mTowers[i]->Update(a);
+    }
+    auto& units = mWaves.mUnits;
+    for (size_t i = 0; i < units.size(); ++i)
+    {
+        // A unit's own abilities come after what holds or stuns it, so a held healer sees its slowing.
+        TDUnit* unit = units[i].get();
+        for (int kind : {TDModifier::Ordinary, TDModifier::Ability})
+            for (size_t m = 0; m < unit->mModifiers.size(); ++m)
+                if (unit->mModifiers[m]->mKind == kind)
+                    unit->mModifiers[m]->Update(unit, a);
+    }
+    for (size_t i = 0; i < units.size(); ++i)
+        units[i]->Update(a);
+    mBullets.UpdateAll(a);
+    std::erase_if(mAreaModifiers, [](const auto& m) { return !m->mActive; });
+    mWaves.Update(a);
+    for (const auto& unit : mWaves.mUnits)
+        unit->mSlow = 0.0f;
+}
+
+float TDMap::DifficultyFactor() const
+{
+    static const float factors[3] = {-0.1f, 0.0f, 0.1f};
+    return factors[std::clamp(mDifficulty, 0, 2)];
+}
+
+SheetRecord TDMap::UpgradedRecord(const SheetRecord& record) const
+{
+    return mUpgrades.ApplyToTowerType(record, mUnlocks, mProgress);
+}
+
+void TDMap::ApplyToTower(TDTower& tower)
+{
+    const SheetRecord& level = tower.Level();
+    for (const TDUpgradeStep* step : mUpgrades.StepsFor(level.id, mUnlocks, mProgress))
+    {
+        tower.mBonus.r += step->Get("radius") / 100.0f * level.r;
+        tower.mBonus.strength += std::ceil(step->Get("strength") / 100.0f * level.strength);
+        tower.mBonus.cooldown += step->Get("cooldown") / 100.0f * level.cooldown;
+    }
+}
+
+void TDMap::SortTowers()
+{
+    std::stable_partition(mTowers.begin(), mTowers.end(),
+                          [](const auto& tower) { return tower->Level().towerBoost; });
+}
+
+TDTower* TDMap::TowerOn(const TDSpot& spot) const
+{
+    for (const auto& tower : mTowers)
+        if (tower->mSpot == &spot)
+            return tower.get();
+    return nullptr;
+}
+
+TDTower* TDMap::BuildTower(int recordId, TDSpot& spot)
+{
+    const SheetRecord* record = FindRecord(recordId);
+    if (!record || !spot.open || TowerOn(spot))
+        return nullptr;
+    float price = UpgradedRecord(*record).cost;
+    if (price > float(mStats.mMoney))
+        return nullptr;
+    int paid = static_cast<int>(price);
+    mStats.mMoney -= paid;
+    mStats.mSpent += paid;
+    auto tower = std::make_unique<TDTower>(*this, record, &spot);
+    tower->RebuildModifiers();
+    SortTowers();
+    tower->mPos = tower->mSpotCentre = spot.centre;
+    spot.tower = tower.get();
+    mTowers.push_back(std::move(tower));
+    PlaySound("buildTower");
+    Effect("build", spot.centre);
+    return spot.tower;
+}
+
+bool TDMap::UpgradeTower(TDTower& tower, int levelId)
+{
+    const SheetRecord* next = nullptr;
+    for (const auto& child : tower.mBase->children)
+        if (child.levelid == levelId)
+        {
+            next = &child;
+            break;
+        }
+    if (!next)
+        return false;
+    float price = UpgradedRecord(*next).cost;
+    if (price > float(mStats.mMoney))
+        return false;
+    int paid = static_cast<int>(std::floor(price));
+    mStats.mMoney -= paid;
+    mStats.mSpent += paid;
+    tower.mAnimTime = 0.0f;
+    tower.mLevelId = levelId;
+    tower.mState = TDTower::Idle;
+    tower.mTarget = nullptr;
+    tower.RebuildModifiers();
+    SortTowers();
+    if (next->animations)
+        tower.mFrameSize = next->animations->FrameSize();
+    Effect("upgrade", tower.mSpotCentre + TDVec2{0.0f, 15.0f});
+    PlaySound("upgradeTower");
+    Tutorial("tower_upgraded");
+    return true;
+}
+
+bool TDMap::ChooseUpgrade(TDTower& tower, int levelId)
+{
+    const SheetRecord* next = nullptr;
+    for (const auto& child : tower.mBase->children)
+        if (child.levelid == levelId && child.req == tower.mLevelId)
+        {
+            next = &child;
+            break;
+        }
+    if (!next || levelId < 1)
+        return false;
+    if (tower.mTier < tower.mBase->tierUpdates)
+    {
+        // The tier step pays its price from a level purse nothing fills, so only a free tier is taken.
+        if (tower.mBase->tierCost > 0.0f)
+            return false;
+        tower.mTier = tower.mTier + 1 > tower.mBase->tierUpdates ? 0 : tower.mTier + 1;
+        tower.mAnimTime = 0.0f;
+        tower.mState = TDTower::Idle;
+        return true;
+    }
+    tower.mTier = 0;
+    return UpgradeTower(tower, levelId);
+}
+
+void TDMap::SellTower(TDTower& tower)
+{
+    const SheetRecord& level = tower.Level();
+    int value = static_cast<int>(level.cost);
+    if (level.parent != -1)
+        if (const SheetRecord* parent = FindRecord(level.parent))
+            value += static_cast<int>(parent->cost);
+    mStats.mMoney += static_cast<int>(std::floor(mSellRatio * float(value)));
+    mBullets.OnTowerRemoved(&tower, mWaves);
+    if (tower.mState == TDTower::Beaming && tower.mTarget)
+    {
+        tower.mTarget->RemoveModifiersOf(&tower);
+        tower.mTarget->mState = TDUnit::Walking;
+    }
+    Effect("build", tower.mSpotCentre);
+    PlaySound("sellTower");
+    if (tower.mSpot)
+        tower.mSpot->tower = nullptr;
+    std::erase_if(mTowers, [&](const auto& t) { return t.get() == &tower; });
+}
+
+bool TDMap::BuySpot(TDSpot& spot)
+{
+    if (spot.open)
+        return false;
+    PlaySound("buySpot");
+    if (mStats.mGems < spot.costReal || mStats.mMoney < spot.costGold)
+        return false;
+    auto it = std::find_if(mMap.Spots().begin(), mMap.Spots().end(),
+                           [&](const auto& s) { return s.get() == &spot; });
+    mProgress.SetSpotBought("#" + std::to_string(it - mMap.Spots().begin()), mEpisode, mLevel);
+    Tutorial("buildspot_bought");
+    mStats.mSpent += spot.costGold;
+    mStats.mMoney -= spot.costGold;
+    if (mStats.mGems >= spot.costReal)
+    {
+        mStats.mGems -= spot.costReal;
+        mProgress.SetGems(mStats.mGems);
+    }
+    spot.open = true;
+    return true;
+}
+
+bool TDMap::CastSpell(int button, float x, float y)
+{
+    if (button < 0 || button >= kSpellButtons || mState != Playing)
+        return false;
+    int id = TDSpellTable::kFirstSpellRecord + button;
+    const TDSpellEntry* entry = mSpells.Find(id);
+    const SheetRecord* record = FindRecord(id);
+    if (!entry || !record || mSpellCooldowns[button] > 0.0f)
+        return false;
+    PlaySound("spell" + std::to_string(button));
+    auto spell = std::make_unique<TDSpell>(*this, *record, TDVec2{x, y});
+    TDSpell* cast = spell.get();
+    mBullets.Add(std::move(spell));
+    SheetRecord s = UpgradedRecord(*record);
+    TDVec2 at{x, y};
+    if (s.firesplash)
+        AddAreaModifier(std::make_unique<FireSplashModifier>(*this, at, s.r, s.strength, s.speed));
+    if (s.splash)
+        for (TDUnit* unit : mWaves.UnitsInRadius(x, y, s.r))
+        {
+            unit->Damage(s.strength);
+            cast->AddHit(unit);
+        }
+    if (s.hold)
+        AddAreaModifier(std::make_unique<MapImpassableArea>(*this, at, s.r, s.speed));
+    if (s.dot)
+        AddAreaModifier(std::make_unique<DotModifierArea>(*this, at, s.r, s.strength, s.speed));
+    if (s.towerBoost)
+        AddAreaModifier(std::make_unique<TowersBoost>(*this, s.strength / 100.0f, s.speed));
+    if (!s.onAmmo.empty())
+        Effect(s.onAmmo, at);
+    if (record->animations && record->animations->HasFrames())
+    {
+        Effect(record->psd, at);
+        for (int i = 0; i < 2; ++i)
+        {
+            float angle = Random01() * 360.0f * 3.14159265f / 180.0f;
+            float d = 25.0f + Random01() * 25.0f;
+            Effect(record->psd, {x + std::cos(angle) * d, y + std::sin(angle) * d});
+        }
+    }
+    Tutorial("spell_casted");
+    mSpellCooldowns[button] = float(entry->cooldown);
+    mListener->OnSpellCooldown(button, float(entry->cooldown));
+    mArmedSpell = -1;
+    return true;
+}
+
+bool TDMap::ForceWave()
+{
+    if (mState != Playing || mWaves.mHint.mMarkers.empty())
+        return false;
+    Tutorial("wave_forced");
+    PlaySound("simple");
+    int reward = mWaves.ForceNextWave();
+    mStats.AddMoney(reward);
+    Popup(4, "+ " + std::to_string(reward), {});
+    return true;
+}
+
+void TDMap::OnClick(float x, float y)
+{
+    if (mState != Playing)
+        return;
+    if (mArmedSpell >= 0)
+    {
+        CastSpell(mArmedSpell, x, y);
+        return;
+    }
+    if (mWaves.MarkerAt(static_cast<int>(x), static_cast<int>(y)))
+        ForceWave();
+    if (TDUnit* unit = mWaves.UnitAt(x, y))
+        mFocus = unit;
+}
+
+void TDMap::CollectDrop(TDCrystallSpecial& drop)
+{
+    mStats.mGems += 1;
+    mStats.mGemsCollected += 1;
+    mProgress.SetGems(mStats.mGems);
+    drop.SetState(TDCrystallSpecial::Collected);
+}
+
+bool TDMap::CollectDropAt(float x, float y)
+{
+    for (const auto& drop : mDrops)
+        if (drop->mState == TDCrystallSpecial::Lying && TDDistanceSq(drop->mPos, {x, y}) < 600.0f)
+        {
+            CollectDrop(*drop);
+            return true;
+        }
+    return false;
+}
+
+void TDMap::AddDrop(TDVec2 from)
+{
+    mDrops.push_back(std::make_unique<TDCrystallSpecial>(*this, from, mDropOverride == 1.0f));
+    Tutorial("gem_dropped");
+}
+
+void TDMap::AddAreaModifier(std::unique_ptr<TDModifier> modifier)
+{
+    mAreaModifiers.push_back(std::move(modifier));
+}
+
+int TDMap::Score() const
+{
+    return static_cast<int>(mLives * 100.0f) + mStats.mKillScore;
+}
+
+int TDMap::Stars() const
+{
+    if (mResult != Victory || mMaxLives <= 0.0f)
+        return 0;
+    float r = mLives / mMaxLives;
+    if (r == 1.0f)
+        return 3;
+    if (r >= 0.5f)
+        return 2;
+    return r > 0.0f ? 1 : 0;
+}
+
+void TDMap::OnVictory()
+{
+    if (mState != Playing)
+        return;
+    int lying = static_cast<int>(std::count_if(mDrops.begin(), mDrops.end(),
+                                               [](const auto& drop)
+                                               { return drop->mState != TDCrystallSpecial::Collected; }));
+    mStats.mGems += lying;
+    mStats.mGemsCollected += lying;
+    mProgress.SetGems(mStats.mGems);
+    mDrops.clear();
+    mResult = Victory;
+    mState = Won;
+    PlaySound("winSound");
+    TDLevelResult result;
+    result.kills = mStats.mKillScore;
+    result.combo = mStats.mComboBonus;
+    result.healthBonus = static_cast<int>(mLives * 100.0f);
+    result.stars = Stars();
+    result.gems = mStats.mGemsCollected;
+    result.high = result.kills + result.healthBonus;
+    result.mode = mDifficulty;
+    mProgress.SaveLevelResult(mLevel, mEpisode, result);
+    // The profile adds a saved result's gems to the purse, but every gem of this level was already
+    // put there when it was collected; keep the purse at the session's count.
+    mProgress.SetGems(mStats.mGems);
+}
+
+void TDMap::OnDefeat()
+{
+    if (mState != Playing)
+        return;
+    int lying = static_cast<int>(std::count_if(mDrops.begin(), mDrops.end(),
+                                               [](const auto& drop)
+                                               { return drop->mState != TDCrystallSpecial::Collected; }));
+    mStats.mGems += lying;
+    mStats.mGemsCollected += lying;
+    mProgress.SetGems(mStats.mGems);
+    mDrops.clear();
+    mResult = Defeat;
+    mState = Lost;
+    PlaySound("loseSound");
+}
+
+void TDMap::OnUnitReachedGoal(TDUnit& unit)
+{
+    if (unit.mLeaked)
+        return;
+    unit.mAlive = false;
+    unit.mLeaked = true;
+    unit.mRecord->mState = TDWaveUnit::Leaked;
+    Effect("damage_h", unit.mDrawPos);
+    float strength = unit.BaseRecord() ? unit.BaseRecord()->strength : 0.0f;
+    mStats.mLivesLost += static_cast<int>(strength);
+    mStats.mLeaked += 1;
+    if (mLives != 0.0f)
+    {
+        mLives -= strength;
+        if (mLives <= 0.0f)
+        {
+            mLives = 0.0f;
+            OnDefeat();
+        }
+    }
+}
+
+void TDMap::OnUnitRemoved(TDUnit& unit)
+{
+    if (mFocus == &unit)
+        mFocus = nullptr;
+    mBullets.OnUnitRemoved(&unit);
+    for (const auto& tower : mTowers)
+        if (tower->mTarget == &unit)
+            tower->ReleaseTarget();
+}
+
+bool TDMap::SpawnAt(TDUnit& unit, const TDPoint& point)
+{
+    const SheetRecord* record = unit.Record();
+    if (record && record->healer)
+        unit.AddModifier(std::make_unique<HealerModifier>(*this, record->cooldown));
+    if (record && record->summon)
+        unit.AddModifier(
+            std::make_unique<ShamanModifier>(*this, record->cooldown + Random01() * record->cooldown));
+    const TDPoint* goal = mMap.FirstGoal();
+    if (!goal)
+        return false;
+    if (record && record->straight)
+    {
+        unit.mRoute = {point.id, goal->id};
+        unit.mPos = unit.mDrawPos = {point.x, point.y};
+        return true;
+    }
+    unit.mRoute = mMap.FindRoute(point.id, goal->id);
+    if (unit.mRoute.size() < 2)
+        return false;
+    unit.mRouteIndex = 0;
+    unit.EnterLink();
+    return true;
+}
+
+void TDMap::PlaySound(const std::string& tag)
+{
+    tz::SoundTags::Instance().Play(base::FromUtf8(tag));
+    mListener->OnSound(tag);
+}
+
+void TDMap::Tutorial(const std::string& event)
+{
+    mListener->OnTutorialEvent(event);
+}
+void TDMap::Effect(const std::string& name, TDVec2 pos)
+{
+    mListener->OnEffect(name, pos);
+}
+void TDMap::Popup(int kind, const std::string& text, TDVec2 pos)
+{
+    mListener->OnPopup(kind, text, pos);
+}

@@ -1,0 +1,143 @@
+#pragma once
+// The level session: owns the map, sheets, waves, towers, bullets, modifiers and drops of the
+// running level, steps the simulation in its fixed order and keeps money, lives and results.
+// It needs no window, renderer or audio device; the world around it listens through TDListener.
+
+#include "SheetDatabase.h"
+#include "TDBulletList.h"
+#include "TDCrystallSpecial.h"
+#include "TDLevelMap.h"
+#include "TDLevelStats.h"
+#include "TDListener.h"
+#include "TDModifier.h"
+#include "TDSpellTable.h"
+#include "TDTower.h"
+#include "TDUnit.h"
+#include "TDUnlocks.h"
+#include "TDUpgrades.h"
+#include "TDWaves.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class TDProgress;
+
+class TDMap
+{
+public:
+    enum ScreenState
+    {
+        BeforeFirstLevel = -1,
+        Playing = 0,
+        Won = 1,
+        Lost = 2,
+        Starting = 3,
+    };
+    enum Result
+    {
+        NoResult = 0,
+        Defeat = 1,
+        Victory = 2,
+    };
+    static constexpr int kSpellButtons = 5;
+
+    // Reads the upgrades, unlocks, spells and sound tags and preloads the animation layouts.
+    TDMap(TDProgress& progress, TDListener* listener = nullptr);
+    ~TDMap();
+
+    // "td/level_EE_LL.xml" for indexes counted from 0.
+    static std::string LevelFileName(int episode, int level);
+    // Starts a level (indexes from 0): records it in the profile, restarts the session, loads the file.
+    void StartLevel(int episode, int level);
+    void RestartLevel();
+    // Reads a level file; false (with an empty map) when it is missing or malformed.
+    bool LoadLevel(const std::string& path);
+    void Update(float dt);
+
+    // Player commands. Each returns whether it changed anything.
+    TDTower* BuildTower(int recordId, TDSpot& spot);
+    bool UpgradeTower(TDTower& tower, int levelId);
+    void SellTower(TDTower& tower);
+    // The tower menu's upgrade item: a tier step while the tower has tiers left, otherwise the
+    // upgrade to `levelId`, offered only when that level follows the current one.
+    bool ChooseUpgrade(TDTower& tower, int levelId);
+    bool BuySpot(TDSpot& spot);
+    bool CastSpell(int button, float x, float y);
+    bool ForceWave();
+    void OnClick(float x, float y);
+    bool CollectDropAt(float x, float y);
+    void SetSpeed(float speed);
+
+    // Game events.
+    void OnVictory();
+    void OnDefeat();
+    void OnUnitReachedGoal(TDUnit& unit);
+    void OnUnitRemoved(TDUnit& unit);
+    // The spawn set-up of a new unit; false when it cannot walk (no route).
+    bool SpawnAt(TDUnit& unit, const TDPoint& point);
+
+    // Services for the simulation objects.
+    void PlaySound(const std::string& tag);
+    void Tutorial(const std::string& event);
+    void Effect(const std::string& name, TDVec2 pos);
+    void Popup(int kind, const std::string& text, TDVec2 pos);
+    const SheetRecord* FindRecord(int id) const { return mSheets.FindRecord(id); }
+    // A record copy with the bought shop upgrades applied.
+    SheetRecord UpgradedRecord(const SheetRecord& record) const;
+    // Shop steps of a tower type (the per-step bonus of ApplyToTower).
+    void ApplyToTower(TDTower& tower);
+    float DifficultyFactor() const;
+    void SortTowers();
+    void AddAreaModifier(std::unique_ptr<TDModifier> modifier);
+    void AddDrop(TDVec2 from);
+    void CollectDrop(TDCrystallSpecial& drop);
+    TDTower* TowerOn(const TDSpot& spot) const;
+    float SpellCooldown(int button) const { return mSpellCooldowns[button]; }
+    int Score() const;
+    int Stars() const;
+
+    float mGameTime = 0.0f;
+    int mResult = NoResult;
+    int mDifficulty = 1;
+    float mDropOverride = 0.0f;
+    float mLastDt = 0.0f;
+    float mSpeed = 1.0f;
+    int mState = BeforeFirstLevel;
+    int mEpisode = 0;
+    int mLevel = 0;
+    float mGoldBonus = 0.0f;
+    float mBudgetBonus = 0.0f;
+    int mExtraLives = 0;
+    float mSellRatio = 0.0f;
+    int mBudget = 0;
+    TDUnit* mFocus = nullptr;
+    int mArmedSpell = -1;
+    float mLives = 0.0f;
+    float mMaxLives = 0.0f;
+
+    TDLevelMap mMap;
+    TDWaves mWaves;
+    TDBulletList mBullets;
+    std::vector<std::unique_ptr<TDTower>> mTowers;
+    std::vector<std::unique_ptr<TDModifier>> mAreaModifiers;
+    std::vector<std::unique_ptr<TDCrystallSpecial>> mDrops;
+    TDLevelStats mStats;
+    SheetDatabase mSheets;
+    TDUpgrades mUpgrades;
+    TDUnlocks mUnlocks;
+    TDSpellTable mSpells;
+    TDProgress& mProgress;
+
+    // Counters for reports: units that entered the map and units that died of damage.
+    int mUnitsSpawned = 0;
+    int mUnitsKilled = 0;
+
+private:
+    void ClearLevel();
+
+    TDListener* mListener;
+    TDListener mSilent;
+    std::string mLevelPath;
+    float mSpellCooldowns[kSpellButtons] = {};
+};

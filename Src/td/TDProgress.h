@@ -1,0 +1,41 @@
+#pragma once
+// What the level session reads from and writes to the player's profile. The game implements it
+// over its profiles; `TDProgressMemory` keeps it in memory for the runner and the tests.
+
+#include <string>
+#include <vector>
+
+struct TDLevelResult
+{
+    int kills = 0;
+    int combo = 0;
+    int healthBonus = 0;
+    int stars = 0;
+    int gems = 0;
+    int high = 0;
+    int mode = 0;
+};
+
+class TDProgress
+{
+public:
+    virtual ~TDProgress() = default;
+    virtual int Difficulty() const = 0;
+    // Records that a level (indexes from 0) was started.
+    virtual void StartLevel(int level, int episode) = 0;
+    virtual bool IsSpotBought(const std::string& spot, int episode, int level) const = 0;
+    virtual void SetSpotBought(const std::string& spot, int episode, int level) = 0;
+    virtual int Gems() const = 0;
+    virtual void SetGems(int gems) = 0;
+    // The bought step of an upgrade: -1 not bought, 0 the first step, ...
+    virtual int UpgradeLevel(int upgradeId) const = 0;
+    virtual int TutorialParam(const std::string& name) const = 0;
+    virtual void SaveLevelResult(int level, int episode, const TDLevelResult& result) = 0;
+    // Highest episode index and highest level index among the level records of the current
+    // difficulty (0 when there are none); they decide what is unlocked.
+    virtual int HighestEpisode() const = 0;
+    virtual int HighestLevel() const = 0;
+    // What the session knows that a fresh profile needs: the setup sheet's start gems and every
+    // upgrade id of the upgrade table.
+    virtual void SetKnown(int startGems, const std::vector<int>& upgradeIds) {}
+};

@@ -1,0 +1,66 @@
+#include "TDProgressMemory.h"
+
+#include <algorithm>
+
+void TDProgressMemory::StartLevel(int level, int episode)
+{
+    mLevels.try_emplace({episode, level, mDifficulty}, TDLevelResult{0, 0, 0, 0, 0, 0, mDifficulty});
+}
+
+bool TDProgressMemory::IsSpotBought(const std::string& spot, int episode, int level) const
+{
+    return mBoughtSpots.count({spot, episode, level}) != 0;
+}
+
+void TDProgressMemory::SetSpotBought(const std::string& spot, int episode, int level)
+{
+    mBoughtSpots.insert({spot, episode, level});
+}
+
+int TDProgressMemory::UpgradeLevel(int upgradeId) const
+{
+    auto it = mUpgrades.find(upgradeId);
+    return it == mUpgrades.end() ? -1 : it->second;
+}
+
+int TDProgressMemory::TutorialParam(const std::string& name) const
+{
+    auto it = mTutorialParams.find(name);
+    return it == mTutorialParams.end() ? 0 : it->second;
+}
+
+void TDProgressMemory::SaveLevelResult(int level, int episode, const TDLevelResult& result)
+{
+    auto [it, inserted] = mLevels.try_emplace({episode, level, mDifficulty}, result);
+    if (inserted)
+    {
+        it->second.high = result.kills + result.healthBonus;
+        return;
+    }
+    TDLevelResult& stored = it->second;
+    stored.combo = result.combo;
+    stored.kills = result.kills;
+    stored.healthBonus = result.healthBonus;
+    stored.gems = result.gems;
+    stored.mode = result.mode;
+    stored.high = std::max(stored.high, result.kills + result.healthBonus);
+    stored.stars = std::max(stored.stars, result.stars);
+}
+
+int TDProgressMemory::HighestEpisode() const
+{
+    int e = 0;
+    for (const auto& [key, result] : mLevels)
+        if (std::get<2>(key) == mDifficulty)
+            e = std::max(e, std::get<0>(key));
+    return e;
+}
+
+int TDProgressMemory::HighestLevel() const
+{
+    int l = 0;
+    for (const auto& [key, result] : mLevels)
+        if (std::get<2>(key) == mDifficulty)
+            l = std::max(l, std::get<1>(key));
+    return l;
+}

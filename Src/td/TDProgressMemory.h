@@ -1,0 +1,32 @@
+#pragma once
+// Player progress kept in memory: a fresh player unless the fields are set.
+
+#include "TDProgress.h"
+
+#include <map>
+#include <set>
+#include <tuple>
+
+class TDProgressMemory : public TDProgress
+{
+public:
+    int Difficulty() const override { return mDifficulty; }
+    void StartLevel(int level, int episode) override;
+    bool IsSpotBought(const std::string& spot, int episode, int level) const override;
+    void SetSpotBought(const std::string& spot, int episode, int level) override;
+    int Gems() const override { return mGems; }
+    void SetGems(int gems) override { mGems = gems; }
+    int UpgradeLevel(int upgradeId) const override;
+    int TutorialParam(const std::string& name) const override;
+    void SaveLevelResult(int level, int episode, const TDLevelResult& result) override;
+    int HighestEpisode() const override;
+    int HighestLevel() const override;
+
+    int mDifficulty = 1;
+    int mGems = 0;
+    std::map<int, int> mUpgrades;
+    std::map<std::string, int> mTutorialParams;
+    std::set<std::tuple<std::string, int, int>> mBoughtSpots;
+    // (episode, level, difficulty) -> result
+    std::map<std::tuple<int, int, int>, TDLevelResult> mLevels;
+};

@@ -1,0 +1,28 @@
+#pragma once
+// The player's progress kept in the profiles file, through PlayerProgress.
+
+#include "PlayerProgress.h"
+#include "TDProgress.h"
+
+class TDProgressProfile : public TDProgress
+{
+public:
+    int Difficulty() const override { return mProgress.GetMode(); }
+    void StartLevel(int level, int episode) override { mProgress.StartLevel(level, episode); }
+    bool IsSpotBought(const std::string& spot, int episode, int level) const override;
+    void SetSpotBought(const std::string& spot, int episode, int level) override;
+    int Gems() const override { return mProgress.GetGems(); }
+    void SetGems(int gems) override { mProgress.SetGems(gems); }
+    int UpgradeLevel(int upgradeId) const override { return mProgress.GetUpgradeLevel(upgradeId); }
+    int TutorialParam(const std::string& name) const override;
+    void SaveLevelResult(int level, int episode, const TDLevelResult& result) override;
+    int HighestEpisode() const override { return mProgress.GetMaxEpisode(); }
+    int HighestLevel() const override { return mProgress.GetMaxLevel(); }
+    void SetKnown(int startGems, const std::vector<int>& upgradeIds) override;
+
+    PlayerProgress& Progress() { return mProgress; }
+
+private:
+    // PlayerProgress creates missing elements on reads, so its getters are not const.
+    mutable PlayerProgress mProgress;
+};

@@ -1,0 +1,79 @@
+#pragma once
+// A tower on a build spot: picks targets, turns in 11.25-degree sectors, fires bullets or holds a
+// unit with a beam; gold towers pay income and boosters raise the towers around them.
+
+#include "SheetRecord.h"
+#include "TDVec2.h"
+
+#include <memory>
+#include <vector>
+
+class TDMap;
+class TDModifier;
+class TDUnit;
+struct TDSpot;
+
+class TDTower
+{
+public:
+    enum State
+    {
+        Idle = 0,
+        Turning = 1,
+        Firing = 3,
+        Aiming = 4,
+        Beaming = 5,
+        WaitingShot = 7,
+        Pausing = 9,
+    };
+
+    TDTower(TDMap& map, const SheetRecord* base, TDSpot* spot);
+    ~TDTower();
+
+    void Update(float dt);
+    TDUnit* FindTarget(TDUnit* current, float extra);
+    float Range() const;
+    void Fire();
+    void ReleaseTarget();
+    void GiveIncome();
+    bool IsBlocked() const;
+    // Rebuilds the tower's own modifiers (income, boost) for its current level.
+    void RebuildModifiers();
+    // The current level record.
+    const SheetRecord& Level() const;
+    void ClearBonus();
+
+    TDVec2 mFrameSize;
+    int mState = Pausing;
+    TDVec2 mPos;
+    TDVec2 mSpotCentre;
+    float mAlpha = 0.0f;
+    float mAlphaRate = 1.5f;
+    bool mBeam = false;
+    float mTargetAngle = 0.0f;
+    float mAngle = 0.0f;
+    int mDirection = 0;
+    float mAnimTime = 0.0f;
+    bool mBlocked = false;
+    TDUnit* mTarget = nullptr;
+    TDSpot* mSpot = nullptr;
+    const SheetRecord* mBase = nullptr;
+    SheetRecord mBonus; // this step's bonuses: strength, cooldown and r
+    bool mBoosted = false;
+    int mTier = 0;
+    int mLevelId = 0;
+    std::vector<std::unique_ptr<TDModifier>> mModifiers;
+    float mCooldown = 0.0f;
+
+private:
+    void SetHeading(TDVec2 point);
+    bool Aligned() const;
+    void Turn(float dt);
+    float AnimationLength(const SheetRecord& record, const char* name) const;
+    void RefreshDirection();
+
+    TDMap& mMap;
+};
+
+// Wraps an angle once into 0..360.
+float TDWrapAngle(float angle);

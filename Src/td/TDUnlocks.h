@@ -1,0 +1,23 @@
+#pragma once
+// "td/unlocks.csv": which ids are available at each (episode, level) of the campaign.
+
+#include <map>
+#include <string>
+#include <vector>
+
+class TDProgress;
+
+class TDUnlocks
+{
+public:
+    void Load(const std::string& path = "td/unlocks.csv");
+    void Parse(const std::string& text);
+    // Whether the id is available at the player's furthest level; -1 in the list unlocks all.
+    bool IsUnlocked(int id, const TDProgress& progress) const;
+    bool IsUnlockedAt(int id, int episode, int level) const;
+    std::vector<int> NewUnlocks(int episode, int level) const;
+
+private:
+    std::map<int, std::map<int, std::vector<int>>> mAvailable;
+    std::map<int, std::map<int, std::vector<int>>> mNew;
+};

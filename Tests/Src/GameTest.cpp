@@ -1,0 +1,167 @@
+#include "Game.h"
+#include "Core/App/InstanceLock.h"
+#include "Core/Base/StringConv.h"
+#include "Core/File/Archiver.h"
+#include "Core/File/FileManager.h"
+#include "Core/File/Profiles.h"
+#include "LocalStrings.h"
+#include "Tests/Core/App/XvfbDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+// A game whose program folder is a test folder.
+class TestGame : public Game
+{
+public:
+    void UseFolder(const std::filesystem::path& folder)
+    {
+        mModuleFolder = base::FromUtf8(folder.string() + "/");
+        mArguments.clear();
+    }
+    void SetArgs(std::vector<WString> args) { mArguments = std::move(args); }
+
+    std::string shownError;
+
+protected:
+    void ShowError(const char* text) override { shownError = text; } // a real box would wait for a click
+};
+
+std::string ReadAll(const std::filesystem::path& p)
+{
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct GameFixture : ::testing::Test
+{
+    std::filesystem::path dir;
+    std::filesystem::path previous;
+    TestGame* game = nullptr;
+
+    void SetUp() override
+    {
+        previous = std::filesystem::current_path();
+        dir =
+            std::filesystem::temp_directory_path() /
+            ("gemhold_game_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "td");
+        std::ofstream(dir / "td" / "strings.csv") << "game_caption;Gemhold Test\r\n";
+        ::setenv("XDG_DATA_HOME", (dir / "appdata").string().c_str(), 1);
+        file::Profiles::Destroy();
+        LocalStrings::Destroy();
+        game = new TestGame();
+        ASSERT_EQ(game->InitApplication(), VN_OK);
+        game->UseFolder(dir);
+    }
+    void TearDown() override
+    {
+        app::Application::Destroy();
+        LocalStrings::Destroy();
+        file::Profiles::Destroy();
+        std::filesystem::current_path(previous);
+        std::filesystem::remove_all(dir);
+    }
+    // Runs main-loop passes until `done` or a pass limit.
+    template <class F> bool Pass(F done, int limit = 50)
+    {
+        for (int i = 0; i < limit; ++i)
+        {
+            if (done())
+                return true;
+            EXPECT_EQ(game->Update(0.016f), VN_OK);
+        }
+        return done();
+    }
+};
+
+SDL_Event Key(uint32_t type, SDL_Keycode sym)
+{
+    SDL_Event e = {};
+    e.type = type;
+    e.key.keysym.sym = sym;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    return e;
+}
+} // namespace
+
+TEST_F(GameFixture, WithoutPlayUrlStartUpStopsBeforeAnyWindow)
+{
+    EXPECT_EQ(game->Start(), VN_FAIL);
+    EXPECT_EQ(game->shownError, "An error have occured");
+    EXPECT_EQ(game->GetWindow(), nullptr);
+    EXPECT_TRUE(game->IsStopping());
+    game->Update(0.0f);
+    EXPECT_TRUE(game->IsFinished());
+    EXPECT_FALSE(game->HasChildren());
+    EXPECT_EQ(game->GetExitCode(), 0);
+}
+
+TEST_F(GameFixture, DataHooksReadCaptionAliasAndDisplayMode)
+{
+    std::ofstream(dir / "play.url") << "[InternetShortcut]\n";
+    std::filesystem::current_path(dir);
+    ASSERT_EQ(game->InitGameData(), VN_OK);
+    EXPECT_EQ(game->GetCaption(), u"Gemhold Test");
+    EXPECT_EQ(file::FileManager::Instance().Aliases().at(u"td/"), u"data.dat");
+    EXPECT_FALSE(game->IsWindowed()); // a new profile plays full screen
+}
+
+TEST_F(GameFixture, StartsDrawsSwitchesModeAndEndsWhenClosed)
+{
+    if (!testing_display::EnsureDisplay())
+        GTEST_SKIP() << "no X display and no Xvfb";
+    std::ofstream(dir / "play.url") << "[InternetShortcut]\n";
+    ASSERT_EQ(game->Start(), VN_OK);
+    ASSERT_NE(game->GetWindow(), nullptr);
+    EXPECT_FALSE(game->IsWindowed());
+    EXPECT_NE(game->GetStartScreen(), nullptr); // content is missing here: no fonts, still running
+    EXPECT_TRUE(std::filesystem::exists(dir / "appdata" / "Game" / "QM" / "log.html"));
+
+    // A second copy is refused while this one holds the lock.
+    app::InstanceLock second;
+    EXPECT_FALSE(second.Acquire((dir / "appdata" / "Game" / "QM" / "gemhold.lock").string()));
+
+    EXPECT_TRUE(Pass([&] { return game->GetWindow()->IsCreated() && game->GetRender(); }, 3));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(game->Update(0.016f), VN_OK);
+
+    // Alt+Enter: the window goes to windowed mode and the profile remembers it.
+    SDL_Event alt = Key(SDL_KEYDOWN, SDLK_LALT), enter = Key(SDL_KEYDOWN, SDLK_RETURN);
+    SDL_PushEvent(&alt);
+    SDL_PushEvent(&enter);
+    EXPECT_TRUE(Pass([&] { return game->IsWindowed(); }));
+    EXPECT_TRUE(game->GetWindow()->IsWindowed());
+    EXPECT_EQ(game->GetLayout().clientWidth, 1024u);
+    EXPECT_NE(ReadAll(dir / "appdata" / "Game" / "QM" / "profiles.xml").find("<fs v=\"false\""),
+              std::string::npos);
+
+    // Keys reach the start screen with their engine codes.
+    SDL_Event a = Key(SDL_KEYDOWN, SDLK_a);
+    SDL_PushEvent(&a);
+    EXPECT_TRUE(Pass([&] { return game->GetStartScreen()->GetLastInput() == u"key down 97"; }));
+
+    SDL_Event quit = {};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_TRUE(Pass([&] { return game->IsFinished() && !game->HasChildren(); }));
+    EXPECT_FALSE(game->GetWindow()->IsCreated());
+}
+
+TEST_F(GameFixture, PackWithAWrongArgumentCountFailsStartUp)
+{
+    if (!testing_display::EnsureDisplay())
+        GTEST_SKIP() << "no X display and no Xvfb";
+    std::ofstream(dir / "play.url") << "[InternetShortcut]\n";
+    game->SetArgs({u"--pack"});
+    EXPECT_EQ(game->Start(), VN_FAIL);
+    EXPECT_EQ(game->GetStartScreen(), nullptr);
+}

@@ -1,0 +1,164 @@
+#include "td/SheetDatabase.h"
+#include "TDTestFolder.h"
+#include "td/SoundTags.h"
+#include "td/StringTokenizer.h"
+#include "td/TDRandom.h"
+
+#include <gtest/gtest.h>
+
+TEST(SheetDatabase, CommentsDecimalCommasEmptyCellsAndFlags)
+{
+    TDTestFolder folder;
+    std::string text =
+        "# ;header;whatever\n" +
+        SheetRow({{0, "#x"}, {col::id, "5"}, {col::speed, "2,5"}, {col::air, "2"}, {col::healer, "2"}}) +
+        "\n  \n" + SheetRow({{col::id, "6"}, {col::air, "1"}, {col::health, "abc"}});
+    auto rows = SheetDatabase::ParseSheet(text);
+    ASSERT_EQ(rows.size(), 2u); // "#x" is a row, "#" a comment
+    EXPECT_EQ(rows[0].id, 5);
+    EXPECT_FLOAT_EQ(rows[0].speed, 2.5f);
+    EXPECT_FALSE(rows[0].air);
+    EXPECT_TRUE(rows[0].healer);
+    EXPECT_EQ(rows[0].psd, "");
+    EXPECT_EQ(rows[0].animations, nullptr);
+    EXPECT_TRUE(rows[1].air);
+    EXPECT_FLOAT_EQ(rows[1].health, 0.0f);
+}
+
+TEST(SheetDatabase, ParentsAttachOnlyToEarlierTopLevelRows)
+{
+    TDTestFolder folder;
+    std::string text = SheetRow({{col::id, "11"}, {col::parent, "10"}}) + "\n" + // before its parent
+                       SheetRow({{col::id, "10"}, {col::parent, "-1"}}) + "\n" + //
+                       SheetRow({{col::id, "12"}, {col::parent, "10"}, {col::levelid, "1"}}) + "\n" +
+                       SheetRow({{col::id, "13"}, {col::parent, "12"}}) + "\n"; // parent is a child
+    auto rows = SheetDatabase::ParseSheet(text);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].id, 11);
+    EXPECT_EQ(rows[1].id, 10);
+    ASSERT_EQ(rows[1].children.size(), 1u);
+    EXPECT_EQ(rows[1].children[0].id, 12);
+    EXPECT_EQ(rows[2].id, 13);
+    EXPECT_EQ(&rows[1].LevelRecord(1), &rows[1].children[0]);
+    EXPECT_EQ(&rows[1].LevelRecord(5), &rows[1].children[0]); // no match: last child
+    EXPECT_EQ(&rows[1].LevelRecord(0), &rows[1]);
+}
+
+TEST(SheetDatabase, FindRecordOrderAndChildren)
+{
+    TDTestFolder folder;
+    folder.Write("td/towers_sheet.csv", SheetRow({{col::id, "7"}, {col::cost, "1"}, {col::parent, "-1"}}) +
+                                            "\n" + SheetRow({{col::id, "70"}, {col::parent, "7"}}));
+    folder.Write("td/units_sheet.csv", SheetRow({{col::id, "7"}, {col::cost, "2"}, {col::parent, "-1"}}));
+    folder.Write("td/setup_sheet.csv", " 30;0,6;x");
+    SheetDatabase db;
+    db.Load();
+    ASSERT_NE(db.FindRecord(7), nullptr);
+    EXPECT_FLOAT_EQ(db.FindRecord(7)->cost, 2.0f); // units come first
+    ASSERT_NE(db.FindRecord(70), nullptr);
+    EXPECT_EQ(db.FindRecord(70)->parent, 7);
+    EXPECT_EQ(db.FindRecord(99), nullptr);
+    EXPECT_EQ(db.StartGems(), 30);
+    EXPECT_FLOAT_EQ(db.SellRatio(), 0.0f); // only the prefix before the comma counts
+}
+
+TEST(SheetDatabase, CarriageReturnsAndMissingFiles)
+{
+    TDTestFolder folder;
+    std::string row = SheetRow({{col::id, "1"}, {col::onHit, "boom"}, {col::addons, "a b"}});
+    auto rows = SheetDatabase::ParseSheet(row.substr(0, row.size()) + "\r\n" + row + "\r\n");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].onHit, "boom");
+    EXPECT_EQ(rows[0].addons, "a b\r"); // the loader keeps the carriage return on the last cell
+    std::string hitLast = SheetRow({{col::id, "1"}, {col::onHit, "boom"}});
+    hitLast = hitLast.substr(0, hitLast.rfind(';')); // 47 cells: onHit is the last one
+    rows = SheetDatabase::ParseSheet(hitLast + "\r\n");
+    EXPECT_EQ(rows[0].onHit, "boom");
+
+    SheetDatabase db;
+    db.Load(); // nothing on disk
+    EXPECT_TRUE(db.Records().empty());
+    EXPECT_EQ(db.StartGems(), 0);
+}
+
+TEST(SheetDatabase, AnimationSetsFromLayoutFoldersAndPreload)
+{
+    TDTestFolder folder;
+    folder.Write("td/units/orc/layers.xml",
+                 "<Layers><Layer name=\"walk/1\" x=\"1\" y=\"2\" width=\"40\" height=\"50\"/>"
+                 "<Layer name=\"walk/2\" width=\"40\" height=\"50\"/><Layer name=\"walk/sub/3\"/>"
+                 "<Layer name=\"pivot/p\" x=\"20\" y=\"45\"/></Layers>");
+    folder.Write(
+        "td/units/t1units/layers.xml",
+        "<Layers><Layer name=\"gob/death/1\" width=\"8\" height=\"9\"/><Layer name=\"top\"/></Layers>");
+    auto rows =
+        SheetDatabase::ParseSheet(SheetRow({{col::id, "1"}, {col::psd, "units/orc"}}) + "\n" +
+                                  SheetRow({{col::id, "2"}, {col::img, "x.png"}, {col::psd, "units/orc"}}) +
+                                  "\n" + SheetRow({{col::id, "3"}, {col::psd, "missing"}}));
+    ASSERT_NE(rows[0].animations, nullptr);
+    EXPECT_EQ(rows[0].FrameCount("walk"), 2);
+    EXPECT_EQ(rows[0].animations->Mark("pivot").x, 20.0f);
+    EXPECT_EQ(rows[0].animations->FrameSize().x, 40.0f);
+    EXPECT_EQ(rows[1].animations, rows[0].animations); // same layout name: cached set
+    ASSERT_NE(rows[2].animations, nullptr);
+    EXPECT_FALSE(rows[2].animations->HasFrames());
+
+    TDResources::Instance().PreloadLayout("td/units/t1units");
+    auto gob = SheetDatabase::ParseSheet(SheetRow({{col::id, "4"}, {col::psd, "gob"}}));
+    EXPECT_EQ(gob[0].FrameCount("death"), 1);
+}
+
+TEST(SheetDatabase, NumberPrefixes)
+{
+    EXPECT_EQ(ParseLeadingInt("12abc"), 12);
+    EXPECT_EQ(ParseLeadingInt("-3"), -3);
+    EXPECT_EQ(ParseLeadingInt(""), 0);
+    EXPECT_EQ(ParseLeadingInt("99999999999"), 2147483647);
+    EXPECT_FLOAT_EQ(ParseLeadingFloat("2.5e1x"), 25.0f);
+    EXPECT_FLOAT_EQ(ParseLeadingFloat("inf"), 0.0f);
+    EXPECT_FLOAT_EQ(ParseLeadingFloat(".5"), 0.5f);
+    EXPECT_FLOAT_EQ(ParseLeadingFloat("1e"), 1.0f);
+}
+
+TEST(SoundTags, SheetParsingAndFirstPlayableEntry)
+{
+    struct Recorder : tz::SoundPlayer
+    {
+        std::vector<std::u16string> files;
+        bool PlayTag(WStringView, WStringView file) override
+        {
+            files.emplace_back(file);
+            return true;
+        }
+    } recorder;
+    tz::SoundTags tags;
+    tags.SetPlayer(&recorder);
+    tags.ParseSheet("# comment;x\nsimple; click .ogg;1.5;2;z\r\nwin;;0;0\nwin;a.wav\r\nwin;b.wav\n");
+    ASSERT_EQ(tags.Entries().size(), 4u);
+    EXPECT_EQ(tags.Entries()[0].file, u"click.ogg");
+    EXPECT_FLOAT_EQ(tags.Entries()[0].value, 1.5f);
+    EXPECT_EQ(tags.Entries()[0].group, 2);
+    EXPECT_TRUE(tags.Play(u"win"));
+    EXPECT_FALSE(tags.Play(u"nothing"));
+    ASSERT_EQ(recorder.files.size(), 1u);
+    EXPECT_EQ(recorder.files[0], u"a.wav");
+}
+
+TEST(Random01, FollowsTheCounterFormula)
+{
+    Random01Reset(0);
+    float first = Random01();
+    float again = Random01(1); // seed 1 is what the first call used
+    EXPECT_EQ(first, again);
+    // Reference values worked out separately from the formula.
+    EXPECT_FLOAT_EQ(first, 0.12771166861057281f);
+    EXPECT_FLOAT_EQ(Random01(), 0.44449982047080994f);
+    EXPECT_FLOAT_EQ(Random01(), 0.050638679414987564f);
+    EXPECT_FLOAT_EQ(Random01(1000), 0.8549222350120544f);
+    for (int i = 0; i < 1000; ++i)
+    {
+        float v = Random01();
+        ASSERT_GE(v, 0.0f);
+        ASSERT_LE(v, 1.0f);
+    }
+}

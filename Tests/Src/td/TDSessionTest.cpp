@@ -1,0 +1,224 @@
+#include "TDSimFixture.h"
+#include "td/TDSimRunner.h"
+
+namespace
+{
+const std::string kGrunt = SheetRow({{col::id, "1"},
+                                     {col::health, "10"},
+                                     {col::strength, "1"},
+                                     {col::speed, "50"},
+                                     {col::cost, "5"},
+                                     {col::parent, "-1"},
+                                     {col::dropChance, "0"}});
+
+struct Recorder : TDListener
+{
+    std::vector<std::string> events;
+    void OnTutorialEvent(const std::string& event) override { events.push_back(event); }
+    void OnSound(const std::string& tag) override { events.push_back("sound:" + tag); }
+};
+} // namespace
+
+class TDSessionTest : public TDSimFixture
+{
+};
+
+TEST_F(TDSessionTest, LevelNamesStartEventAndPreplacedTower)
+{
+    EXPECT_EQ(TDMap::LevelFileName(0, 9), "td/level_01_10.xml");
+    std::string tower = SheetRow(
+        {{col::id, "100"}, {col::strength, "1"}, {col::r, "100"}, {col::cost, "70"}, {col::parent, "-1"}});
+    Sheets(kGrunt, tower);
+    folder.Write("td/level_01_10.xml", Level(IdleWave(),
+                                             Spot(10, 10, "<p name=\"tower_id\" value=\"100\"/>") +
+                                                 Spot(20, 20, "<p name=\"cost_gold\" value=\"50\"/>"),
+                                             40));
+    progress.SetSpotBought("#1", 0, 9);
+    Recorder recorder;
+    TDMap session(progress, &recorder);
+    session.StartLevel(0, 9);
+    EXPECT_EQ(recorder.events.back(), "level_1_10_start");
+    EXPECT_EQ(session.mTowers.size(), 1u); // the pre-placed tower costs nothing
+    EXPECT_EQ(session.mStats.mMoney, 40);
+    EXPECT_EQ(session.mStats.mStartMoney, 40);
+    EXPECT_TRUE(session.mMap.Spots()[1]->open); // bought in an earlier visit
+    EXPECT_EQ(session.mLives, 25.0f);
+}
+
+TEST_F(TDSessionTest, ComboPaysWhenTheWindowRunsOut)
+{
+    Sheets(kGrunt);
+    Start(Level(IdleWave(), "", 0));
+    for (int i = 0; i < 3; ++i)
+        Spawn(1)->mHealth = 0.0f;
+    map->Update(0.02f);
+    EXPECT_EQ(map->mStats.mKillScore, 15);
+    EXPECT_EQ(map->mStats.mComboCount, 3);
+    Run(0.9f);
+    EXPECT_EQ(map->mStats.mComboBonus, 0); // the window is still open
+    Run(0.2f);
+    EXPECT_EQ(map->mStats.mComboBonus, 4); // trunc(3 * 1.3 + 0.5)
+    EXPECT_EQ(map->mStats.mMoney, 19);
+}
+
+TEST_F(TDSessionTest, StarsFromLivesLeft)
+{
+    Sheets(kGrunt);
+    Start(Level(IdleWave(), "", 0));
+    map->mResult = TDMap::Victory;
+    for (auto [lives, stars] : {std::pair{25.0f, 3}, {13.0f, 2}, {12.0f, 1}, {0.0f, 0}})
+    {
+        map->mLives = lives;
+        EXPECT_EQ(map->Stars(), stars) << lives;
+    }
+    map->mResult = TDMap::Defeat;
+    map->mLives = 25.0f;
+    EXPECT_EQ(map->Stars(), 0);
+}
+
+TEST_F(TDSessionTest, PauseFreezesAndFastSpeedDoublesTheStep)
+{
+    Sheets(kGrunt);
+    Start(Level(IdleWave(), "", 0));
+    TDUnit* unit = Spawn(1);
+    map->SetSpeed(0.0f);
+    Run(1.0f);
+    EXPECT_EQ(unit->mPos.x, 0.0f);
+    EXPECT_EQ(map->mWaves.mTimer, 0.0f);
+    map->SetSpeed(2.0f);
+    Run(1.0f);
+    EXPECT_NEAR(map->mWaves.mTimer, 2.0f, 1e-3f);
+    EXPECT_NEAR(unit->mPos.x, 100.0f, 2.0f);
+}
+
+TEST_F(TDSessionTest, DefeatWhenLivesRunOut)
+{
+    std::string ogre = SheetRow({{col::id, "9"},
+                                 {col::health, "10"},
+                                 {col::strength, "30"},
+                                 {col::speed, "500"},
+                                 {col::parent, "-1"}});
+    Sheets(ogre);
+    Start(Level("<wave spawn=\"-1\"><u id=\"9\" upgrade=\"1\"/></wave>", "", 0));
+    Run(3.0f);
+    EXPECT_EQ(map->mResult, TDMap::Defeat);
+    EXPECT_EQ(map->mLives, 0.0f);
+    EXPECT_EQ(map->mStats.mLivesLost, 30);
+    EXPECT_EQ(map->Score(), 0);
+}
+
+TEST_F(TDSessionTest, DropOverrideLiesAtTheCornerAndIsCollectedByTimeOrClick)
+{
+    Sheets(kGrunt);
+    progress.mTutorialParams["dropChanceOverride"] = 1;
+    Start(Level(IdleWave(), "", 0));
+    Spawn(1)->mHealth = 0.0f;
+    Run(0.06f);
+    ASSERT_EQ(map->mDrops.size(), 1u);
+    EXPECT_EQ(map->mDrops[0]->mState, TDCrystallSpecial::Lying);
+    EXPECT_EQ(map->mDrops[0]->mPos.x, 200.0f);
+    EXPECT_FALSE(map->CollectDropAt(225, 200)); // 25 pixels away
+    EXPECT_TRUE(map->CollectDropAt(220, 200));
+    EXPECT_EQ(map->mStats.mGemsCollected, 1);
+    EXPECT_EQ(progress.Gems(), 1);
+
+    Spawn(1)->mHealth = 0.0f;
+    Run(2.0f);
+    EXPECT_EQ(map->mStats.mGemsCollected, 1);
+    Run(1.0f); // 4 s of drop time after landing, at 1.5 times the game's pace
+    EXPECT_EQ(map->mStats.mGemsCollected, 2);
+}
+
+TEST_F(TDSessionTest, DropChanceAndLyingGemsCountAtTheEnd)
+{
+    std::string rich = SheetRow({{col::id, "2"},
+                                 {col::health, "10"},
+                                 {col::speed, "500"},
+                                 {col::parent, "-1"},
+                                 {col::dropChance, "100"}});
+    Sheets(kGrunt + "\n" + rich);
+    Start(Level("<wave spawn=\"-1\"><u id=\"2\" upgrade=\"1\"/><u id=\"1\" upgrade=\"1\"/></wave>", "", 0));
+    Run(0.1f);
+    ASSERT_EQ(map->mWaves.mUnits.size(), 2u);
+    for (auto& unit : map->mWaves.mUnits)
+        unit->mHealth = 0.0f;
+    Run(0.2f);
+    EXPECT_EQ(map->mResult, TDMap::Victory);
+    EXPECT_EQ(map->mStats.mGemsCollected, 1); // only the 100 % kind dropped; it was still hopping out
+    EXPECT_TRUE(map->mDrops.empty());
+    EXPECT_EQ(progress.mLevels.at({0, 0, 1}).stars, 3);
+}
+
+TEST_F(TDSessionTest, ShopUpgradesChangePricesLivesAndBudget)
+{
+    std::string tower = SheetRow(
+        {{col::id, "20000"}, {col::strength, "10"}, {col::r, "100"}, {col::cost, "75"}, {col::parent, "-1"}});
+    Sheets(kGrunt, tower);
+    folder.Write("td/unlocks.csv", "0;0;30000\n0;1;10000,-1\n");
+    folder.Write("td/upgrades.xml", R"(<upgrades>
+        <upgrade id="1"><targets><target id="30000"/><target id="20000"/></targets><steps>
+          <step cost_r="1"><attributes><a name="strength" value="25"/><a name="cost" value="10"/></attributes></step>
+        </steps></upgrade>
+        <upgrade id="2"><targets><target id="-1"/></targets><steps>
+          <step><attributes><a name="maxHP" value="5.7"/><a name="startBudget" value="50"/></attributes></step>
+        </steps></upgrade></upgrades>)");
+    progress.mUpgrades = {{1, 0}, {2, 0}};
+    Start(Level(IdleWave(), Spot(10, 10), 100));
+    SheetRecord upgraded = map->UpgradedRecord(*map->FindRecord(20000));
+    EXPECT_EQ(upgraded.strength, 13.0f); // ceil(2.5)
+    EXPECT_EQ(upgraded.cost, 82.0f);     // floor(7.5)
+    EXPECT_EQ(map->mLives, 30.0f);
+    EXPECT_EQ(map->mStats.mMoney, 150);
+    TDTower* built = map->BuildTower(20000, *map->mMap.Spots()[0]);
+    ASSERT_TRUE(built);
+    EXPECT_EQ(map->mStats.mMoney, 150 - 82);
+    map->Update(0.02f);
+    EXPECT_EQ(built->mBonus.strength, 3.0f);
+
+    EXPECT_TRUE(map->mUnlocks.IsUnlockedAt(12345, 0, 1)); // -1 opens everything
+    EXPECT_FALSE(map->mUnlocks.IsUnlockedAt(20000, 0, 0));
+    EXPECT_EQ(map->mUnlocks.NewUnlocks(0, 1), (std::vector<int>{10000, -1}));
+}
+
+TEST_F(TDSessionTest, RunnerAppliesScriptAndRejectsWhatChangesNothing)
+{
+    std::string tower = SheetRow({{col::id, "100"},
+                                  {col::strength, "20"},
+                                  {col::r, "300"},
+                                  {col::speed, "-1"},
+                                  {col::cooldown, "0.5"},
+                                  {col::cost, "50"},
+                                  {col::parent, "-1"}});
+    Sheets(kGrunt, tower);
+    folder.Write(
+        "td/level_01_01.xml",
+        Level("<wave spawn=\"-1\"><u id=\"1\" upgrade=\"1\"/><u id=\"1\" upgrade=\"1\" x=\"45\"/></wave>",
+              Spot(300, 150), 60));
+    std::vector<TDSimCommand> script;
+    std::string error;
+    ASSERT_TRUE(TDSimScript::Parse("0 build 0 100 # first\n0 build 0 100\n\n0 speed 2\n", script, error));
+    EXPECT_FALSE(TDSimScript::Parse("0 build 0\n", script, error));
+    EXPECT_NE(error.find("line 1"), std::string::npos);
+    EXPECT_FALSE(TDSimScript::Parse("0 build 0 1\nx speed 1\n", script, error));
+    EXPECT_NE(error.find("line 2"), std::string::npos);
+    ASSERT_TRUE(TDSimScript::Parse("0 build 0 100 # first\n0 build 0 100\n\n0 speed 2\n", script, error));
+
+    TDSimOptions options;
+    options.data = folder.Root();
+    options.script = script;
+    TDProgressMemory fresh;
+    TDSimRunner runner;
+    std::string json;
+    ASSERT_TRUE(runner.Run(options, fresh, json, error)) << error;
+    EXPECT_NE(json.find("\"result\": \"victory\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"units_killed\": 2"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"rejected\": 1"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"money\": 20"), std::string::npos) << json; // 60 - 50 + 2 kills of 5
+    std::string again;
+    ASSERT_TRUE(runner.Run(options, fresh, again, error));
+    EXPECT_EQ(json, again); // the same inputs give the same outcome
+
+    options.level = 2;
+    EXPECT_FALSE(runner.Run(options, fresh, json, error));
+    EXPECT_NE(error.find("level_01_02.xml"), std::string::npos);
+}

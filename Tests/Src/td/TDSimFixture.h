@@ -1,0 +1,74 @@
+#pragma once
+// A level session over sheets and a level written for one test. Units can be spawned directly,
+// outside any wave of the level, from records the fixture owns.
+
+#include "TDTestFolder.h"
+#include "td/TDMap.h"
+#include "td/TDProgressMemory.h"
+#include "td/TDRandom.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+class TDSimFixture : public ::testing::Test
+{
+protected:
+    // A straight path from (0, 100) through (500, 100) to the goal at (1000, 100).
+    static std::string Level(const std::string& waves, const std::string& spots = "", int budget = 1000)
+    {
+        return "<map><budget>" + std::to_string(budget) +
+               "</budget><points>"
+               "<p id=\"1\" x=\"0\" y=\"100\"><v name=\"spawn\" value=\"1\"/></p>"
+               "<p id=\"2\" x=\"500\" y=\"100\"/>"
+               "<p id=\"3\" x=\"1000\" y=\"100\"><v name=\"goal\" value=\"1\"/></p></points><links>"
+               "<l sid=\"1\" eid=\"2\" anchor_x=\"250\" anchor_y=\"100\"/>"
+               "<l sid=\"2\" eid=\"3\" anchor_x=\"750\" anchor_y=\"100\"/></links><spots>" +
+               spots + "</spots><waves>" + waves + "</waves></map>";
+    }
+    static std::string Spot(float x, float y, const std::string& params = "")
+    {
+        return "<spot x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\">" + params + "</spot>";
+    }
+    // A wave that never ends on its own (its unit spawns after an hour), so the level keeps running.
+    static std::string IdleWave()
+    {
+        return "<wave spawn=\"-1\" timeout=\"3600\"><u id=\"1\" upgrade=\"1\"/></wave>";
+    }
+
+    void Sheets(const std::string& units, const std::string& towers = "", const std::string& ammo = "",
+                const std::string& setup = "10;0.6")
+    {
+        folder.Write("td/units_sheet.csv", units);
+        folder.Write("td/towers_sheet.csv", towers);
+        folder.Write("td/ammo_sheet.csv", ammo);
+        folder.Write("td/setup_sheet.csv", setup);
+    }
+
+    void Start(const std::string& level)
+    {
+        folder.Write("td/level_01_01.xml", level);
+        Random01Reset(0);
+        map = std::make_unique<TDMap>(progress);
+        map->StartLevel(0, 0);
+    }
+
+    TDUnit* Spawn(int id, float lane = -65.0f, int upgrade = 1)
+    {
+        TDWaveUnit* record = proto.AddReleased(id, upgrade, lane);
+        TDUnit* unit = map->mWaves.SpawnUnit(*record, *map->mMap.FindPoint(1));
+        if (unit)
+            record->mState = TDWaveUnit::Alive;
+        return unit;
+    }
+
+    void Run(float seconds, float dt = 0.02f)
+    {
+        for (int i = 0, n = static_cast<int>(seconds / dt + 0.5f); i < n; ++i)
+            map->Update(dt);
+    }
+
+    TDTestFolder folder;
+    TDProgressMemory progress;
+    TDWaveProto proto;
+    std::unique_ptr<TDMap> map;
+};

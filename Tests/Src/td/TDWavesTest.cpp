@@ -1,0 +1,105 @@
+#include "TDSimFixture.h"
+
+#include <tinyxml2.h>
+
+namespace
+{
+const std::string kGrunt = SheetRow({{col::id, "1"},
+                                     {col::health, "10"},
+                                     {col::strength, "1"},
+                                     {col::speed, "50"},
+                                     {col::cost, "5"},
+                                     {col::parent, "-1"}});
+} // namespace
+
+class TDWavesTest : public TDSimFixture
+{
+};
+
+TEST_F(TDWavesTest, TimelineScaleAndGlobalTimeout)
+{
+    Sheets(kGrunt);
+    Start(Level("<wave spawn=\"-1\" timeout=\"5\"><u id=\"1\" upgrade=\"1\" x=\"0\"/><u id=\"1\" "
+                "upgrade=\"1\" x=\"90\"/>"
+                "</wave><wave spawn=\"-1\" timeout=\"5\" scale=\"0.5\"><u id=\"1\" upgrade=\"1\" x=\"0\"/>"
+                "<u id=\"1\" upgrade=\"1\" x=\"90\"/></wave>"));
+    const auto& protos = map->mWaves.mProtos;
+    ASSERT_EQ(protos.size(), 2u);
+    EXPECT_FLOAT_EQ(protos[0]->SpawnTime(*protos[0]->mUnits[1]), 7.0f);
+    EXPECT_FLOAT_EQ(protos[1]->SpawnTime(*protos[1]->mUnits[1]), 6.0f);
+    map->Update(0.02f); // the first step starts the first group
+    EXPECT_FLOAT_EQ(map->mWaves.mHint.mTime, 5.0f);
+    ASSERT_EQ(map->mWaves.mHint.mMarkers.size(), 1u);
+    Run(4.9f); // the group's clock runs one step behind the waves' timer
+    EXPECT_EQ(map->mWaves.mUnits.size(), 0u);
+    Run(0.2f);
+    EXPECT_EQ(map->mWaves.mUnits.size(), 1u);
+    EXPECT_TRUE(map->mWaves.mHint.mMarkers.empty());
+    Run(2.0f);
+    EXPECT_EQ(map->mWaves.mUnits.size(), 2u);
+
+    TDWaves waves(*map);
+    tinyxml2::XMLDocument doc;
+    doc.Parse("<waves timeout=\"2.7\"><wave timeout=\"1\"><u/></wave><wave timeout=\"1\"/></waves>");
+    waves.Load(doc.FirstChildElement());
+    ASSERT_EQ(waves.mProtos.size(), 1u); // a wave without units is dropped
+    EXPECT_EQ(waves.mProtos[0]->mTimeout, 3);
+    EXPECT_EQ(waves.mProtos[0]->mSpawn, 0);
+    EXPECT_EQ(waves.mProtos[0]->mLinked, -1);
+}
+
+TEST_F(TDWavesTest, ForcingPaysTwoGoldPerSecondSkipped)
+{
+    Sheets(kGrunt);
+    Start(Level("<wave spawn=\"-1\" timeout=\"10\"><u id=\"1\" upgrade=\"1\"/></wave>", "", 100));
+    map->Update(0.02f);
+    Run(2.38f); // timer at 2.4: 7.6 s early
+    int before = map->mStats.mMoney;
+    EXPECT_TRUE(map->ForceWave());
+    EXPECT_EQ(map->mStats.mMoney - before, 15);
+    EXPECT_FALSE(map->ForceWave()); // the markers are gone
+    map->Update(0.02f);
+    EXPECT_EQ(map->mWaves.mUnits.size(), 1u);
+}
+
+TEST_F(TDWavesTest, GroupsRunInOrderAndWipeAwardNeedsEveryKill)
+{
+    Sheets(kGrunt);
+    Start(Level(
+        "<wave spawn=\"-1\" wipeAward=\"9\"><u id=\"1\" upgrade=\"1\"/><u id=\"1\" upgrade=\"1\"/></wave>"
+        "<wave spawn=\"-1\" linked=\"0\"><u id=\"1\" upgrade=\"1\"/></wave>"
+        "<wave spawn=\"-1\" wipeAward=\"4\"><u id=\"1\" upgrade=\"1\"/><u id=\"1\" upgrade=\"1\"/></wave>",
+        "", 0));
+    EXPECT_EQ(map->mWaves.WaveCount(), 2);
+    map->Update(0.02f);
+    EXPECT_EQ(map->mWaves.mActive.size(), 2u); // the linked wave starts with wave 0
+    map->Update(0.02f);
+    ASSERT_EQ(map->mWaves.mUnits.size(), 3u);
+    for (auto& unit : map->mWaves.mUnits)
+        unit->mHealth = 0.0f;
+    Run(0.1f);
+    EXPECT_EQ(map->mStats.mMoney, 9 + 15); // the wipe award and three kills of 5
+    EXPECT_EQ(map->mWaves.mFinishedGroups, 1);
+    Run(0.1f);
+    ASSERT_EQ(map->mWaves.mUnits.size(), 2u);
+    map->mWaves.mUnits[0]->mHealth = 0.0f; // one dies, the other walks to the goal
+    Run(30.0f);
+    EXPECT_EQ(map->mResult, TDMap::Victory);
+    EXPECT_EQ(map->mStats.mKillScore, 20);
+    EXPECT_EQ(map->mStats.mComboBonus, 5);     // four kills less than a second apart: trunc(5.2 + 0.5)
+    EXPECT_EQ(map->mStats.mMoney, 9 + 20 + 5); // no wipe award for the second group
+    EXPECT_EQ(map->mLives, 24.0f);
+    EXPECT_EQ(map->Stars(), 2);
+}
+
+TEST_F(TDWavesTest, UnreachableGoalEndsTheUnitWithoutReward)
+{
+    Sheets(kGrunt);
+    std::string level = Level("<wave spawn=\"2\"><u id=\"1\" upgrade=\"1\"/></wave>", "", 0);
+    level.replace(level.find("<l sid=\"2\""), std::string("<l sid=\"2\"").size(), "<l sid=\"9\""); // cut 2-3
+    Start(level);
+    Run(1.0f);
+    EXPECT_EQ(map->mResult, TDMap::Victory);
+    EXPECT_EQ(map->mUnitsSpawned, 0);
+    EXPECT_EQ(map->mStats.mMoney, 0);
+}

@@ -1,0 +1,92 @@
+#pragma once
+// Helpers for sound tests: tiny WAV files made on the spot, a log catcher and a wait with a deadline.
+
+#include "Core/Base/Log.h"
+#include "Core/Base/StringConv.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace testaudio
+{
+// A mono 16-bit PCM WAV of a sine tone.
+inline std::vector<uint8_t> MakeWav(float seconds, float amplitude = 0.8f, float frequency = 440.0f,
+                                    uint32_t rate = 44100)
+{
+    const uint32_t frames = static_cast<uint32_t>(seconds * static_cast<float>(rate));
+    const uint32_t dataBytes = frames * 2;
+    std::vector<uint8_t> out;
+    out.reserve(44 + dataBytes);
+    auto put = [&](uint32_t value, int bytes)
+    {
+        for (int i = 0; i < bytes; ++i)
+            out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    };
+    auto tag = [&](const char* t)
+    {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<uint8_t>(t[i]));
+    };
+    tag("RIFF");
+    put(36 + dataBytes, 4);
+    tag("WAVE");
+    tag("fmt ");
+    put(16, 4);
+    put(1, 2); // PCM
+    put(1, 2); // mono
+    put(rate, 4);
+    put(rate * 2, 4);
+    put(2, 2);
+    put(16, 2);
+    tag("data");
+    put(dataBytes, 4);
+    for (uint32_t i = 0; i < frames; ++i)
+    {
+        const double s = std::sin(2.0 * 3.14159265358979 * frequency * i / rate) * amplitude * 32767.0;
+        put(static_cast<uint32_t>(static_cast<int32_t>(s)) & 0xFFFF, 2);
+    }
+    return out;
+}
+
+// Polls until `done` holds or `seconds` pass; the result is whether it held.
+template <class Pred> bool WaitFor(Pred done, double seconds = 5.0)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done())
+    {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+class CaptureOutput : public base::LogOutput
+{
+public:
+    explicit CaptureOutput(std::string* text) : mText(text) {}
+    void Write(WStringView text) override { *mText += base::ToUtf8(text); }
+
+private:
+    std::string* mText;
+};
+
+inline size_t CountOf(const std::string& text, const std::string& part)
+{
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++n;
+    return n;
+}
+
+// Picks SDL's audio driver for the mixer created next ("dummy" mixes in real time with no sound card).
+inline void UseAudioDriver(const char* driver)
+{
+    setenv("SDL_AUDIODRIVER", driver, 1);
+}
+} // namespace testaudio
