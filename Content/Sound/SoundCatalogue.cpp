@@ -290,7 +290,13 @@ SoundCatalogue SoundCatalogue::FromDesign(const std::string& designFolder, std::
         c.AddFile(stem + "_die.ogg", kGroupEnemyDeath,
                   [creature](Random& rng) { return effects::EnemyDeath(creature, rng); });
         c.AddTag(stem + "hit", stem + "_hit.ogg");
-        c.AddTag(stem + "die", stem + "_die.ogg");
+    }
+    // Deaths after hits, so that the sheet reads as two groups.
+    for (std::size_t r = 0; r < units.Count(); ++r)
+    {
+        const int id = units.Int(r, "id", -1);
+        if (id >= 0 && units.Int(r, "parent", -1) == -1)
+            c.AddTag("enemy" + std::to_string(id) + "die", "enemy" + std::to_string(id) + "_die.ogg");
     }
     return c;
 }
