@@ -302,22 +302,45 @@ VNResultEnum GameApplication::SwitchScreenMode()
         mLayout = previous; // a window would not fit: stay as we are
         return VN_OK;
     }
+    mScreenTarget.reset();
+    render::RenderInitParam param;
+    param.width = layout.clientWidth;
+    param.height = layout.clientHeight;
+    param.windowed = layout.windowed;
+    if (mRender)
+    {
+        VN_LOG(u"mRender->PrepareSwitchScreenMode()\n");
+        if ((result = mRender->PrepareSwitchScreenMode()) != VN_OK)
+            return result;
+    }
+    const auto outerWidth = static_cast<int32_t>(layout.outerWidth);
+    const auto outerHeight = static_cast<int32_t>(layout.outerHeight);
+    // The renderer learns the new client size before a window is shown at it, and after the
+    // desktop mode has taken effect when going full screen.
+    auto switchRender = [&]() -> VNResultEnum
+    {
+        if (!mRender)
+            return VN_OK;
+        VN_LOG(u"mRender->SwitchScreenMode()\n");
+        return mRender->SwitchScreenMode(param);
+    };
     if (layout.windowed)
     {
         VN_LOG(u"mWindow->SetWindowedSize()\n");
-        mWindow->SetWindowedSize(static_cast<int32_t>(layout.outerWidth),
-                                 static_cast<int32_t>(layout.outerHeight));
+        mWindow->SetWindowedSize(outerWidth, outerHeight);
+        if ((result = switchRender()) != VN_OK)
+            return result;
         VN_LOG(u"SwitchWindowMode(true)\n");
-        mWindow->SwitchWindowMode(static_cast<int32_t>(layout.outerWidth),
-                                  static_cast<int32_t>(layout.outerHeight), true);
+        mWindow->SwitchWindowMode(outerWidth, outerHeight, true);
     }
     else
     {
         VN_LOG(u"SwitchWindowMode(false)\n");
-        mWindow->SwitchWindowMode(static_cast<int32_t>(layout.outerWidth),
-                                  static_cast<int32_t>(layout.outerHeight), false);
+        mWindow->SwitchWindowMode(outerWidth, outerHeight, false);
+        if ((result = switchRender()) != VN_OK)
+            return result;
     }
     mWindowed = layout.windowed;
-    return VN_OK;
+    return CreateScreenTarget(layout);
 }
 } // namespace framework

@@ -141,6 +141,10 @@ TEST_F(GameFixture, StartsDrawsSwitchesModeAndEndsWhenClosed)
     EXPECT_TRUE(Pass([&] { return game->IsWindowed(); }));
     EXPECT_TRUE(game->GetWindow()->IsWindowed());
     EXPECT_EQ(game->GetLayout().clientWidth, 1024u);
+    // The renderer draws at the new client size and the screen target follows the new layout.
+    EXPECT_EQ(game->GetRender()->GetBackBufferWidth(), game->GetLayout().clientWidth);
+    EXPECT_EQ(game->GetRender()->GetBackBufferHeight(), game->GetLayout().clientHeight);
+    EXPECT_EQ(game->GetScreenTarget() != nullptr, game->GetLayout().useTarget);
     EXPECT_NE(ReadAll(dir / "appdata" / "Game" / "QM" / "profiles.xml").find("<fs v=\"false\""),
               std::string::npos);
 

@@ -16,6 +16,9 @@ namespace render
 class RenderGL : public Render
 {
 public:
+    // The back buffer size the renderer draws at.
+    uint32_t GetBackBufferWidth() const { return mWidth; }
+    uint32_t GetBackBufferHeight() const { return mHeight; }
     RenderGL();
     ~RenderGL() override;
 
