@@ -31,9 +31,12 @@ case "${1:-}" in
     ;;
   sanitize)
     ./scripts/setup.sh
+    # The content tools that the build runs are sanitized too, so they get the same options as the tests.
+    export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp"
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     build build-san -DGEMHOLD_SANITIZE=ON
-    LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp" \
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 runtests build-san
+    runtests build-san
     ;;
   *)
     echo "usage: $0 play|test|sanitize" >&2
