@@ -1,0 +1,66 @@
+#pragma once
+// Draws the running level and owns its short-lived visual effects. The simulation (TDMap) stays
+// headless: it reports effects by name through its listener, and this view turns them into particle
+// emitters and animated sprites, and draws the map, spots, units, towers, bullets, gems and wave
+// markers from the simulation's state each frame.
+
+#include "Core/Base/Types.h"
+#include "td/TDVec2.h"
+
+#include <memory>
+#include <string>
+
+namespace render
+{
+class Graphics;
+class Render;
+} // namespace render
+
+class TDMap;
+class TDTower;
+
+class TDLevelView
+{
+public:
+    struct Rect
+    {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+    };
+
+    explicit TDLevelView(TDMap& map);
+    ~TDLevelView();
+
+    // After every (re)start of a level: rebuilds the map art and the background image, drops every
+    // effect and starts the map's ambient effects.
+    void OnLevelStarted(render::Render& render);
+
+    // A named effect or animated sprite the simulation started at a point (TDListener::OnEffect).
+    // Unknown names are skipped.
+    void AddEffect(const std::string& name, TDVec2 pos);
+    // Tells every running particle effect to stop emitting (the level-result window opens).
+    void StopEffects();
+
+    // `dt` is the real frame time, `scaledDt` the game-speed-scaled one.
+    void Update(float dt, float scaledDt);
+
+    // Background, the two depth-sorted lists, health bars, tower overlays, the focus marker, the
+    // incoming-wave markers and the bullets.
+    void DrawLevel(render::Graphics& graphics);
+    // The muzzle, boost and build effects that lie over the HUD's first window layer.
+    void DrawEffects(render::Graphics& graphics);
+
+    // The picture rectangle of build spot `index` (in the map's spot order); false when there is none.
+    bool SpotRect(size_t index, Rect& out) const;
+    // The tower whose picture contains the point, or null.
+    TDTower* TowerAt(float x, float y) const;
+    // Size of the incoming-wave marker image ("ui/wave_hint"), for hit tests; (0, 0) when missing.
+    TDVec2 WaveHintSize() const;
+
+private:
+    struct Impl;
+    TDMap& mMap;
+    std::unique_ptr<Impl> mImpl;
+};
