@@ -11,6 +11,7 @@
 #include "td/TDProgressMemory.h"
 #include "td/TDRandom.h"
 #include "td/TDResources.h"
+#include "td/TDWaveProto.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
@@ -37,8 +38,20 @@ public:
         mView = std::make_unique<TDLevelView>(*mMap);
         mForward.view = mView.get();
         mView->OnLevelStarted(mRender);
+        // A crowd of every walking kind spread along the path, then a tower on every spot.
+        const TDPoint* spawn = mMap->mMap.FirstSpawn();
+        for (int i = 0; i < 600 && spawn; ++i)
+        {
+            if (i % 10 == 0)
+                for (int kind : {1, 2, 3, 4})
+                {
+                    TDWaveUnit* record = mCrowd.AddReleased(kind, 1, -float((i / 10) % 3) * 65.0f);
+                    if (mMap->mWaves.SpawnUnit(*record, *spawn))
+                        record->mState = TDWaveUnit::Alive;
+                }
+            Step();
+        }
         mMap->mStats.mMoney = 1000000;
-        // A tower of each family in turn on every spot.
         const int kinds[] = {10000, 20000, 30000, 40000, 10001, 20001};
         size_t k = 0;
         for (auto& spot : mMap->mMap.Spots())
@@ -46,13 +59,8 @@ public:
             spot->open = true;
             mMap->BuildTower(kinds[k++ % std::size(kinds)], *spot);
         }
-        // Call the waves early until a crowd walks the paths.
-        for (int i = 0; i < 1200 && mMap->mWaves.mUnits.size() < 40 && mMap->mState == TDMap::Playing; ++i)
-        {
-            if (i % 100 == 0)
-                mMap->ForceWave();
+        for (int i = 0; i < 30; ++i)
             Step();
-        }
     }
     ~BusyLevel()
     {
@@ -94,6 +102,7 @@ private:
     };
     render::RenderHeadless mRender;
     TDProgressMemory mProgress;
+    TDWaveProto mCrowd; // owns the records of the units spawned outside the level's waves
     Forward mForward;
     std::unique_ptr<TDMap> mMap;
     std::unique_ptr<TDLevelView> mView;
