@@ -1,5 +1,7 @@
 #include "Framework/GameApplication.h"
 
+#include "Core/Widget/PackScreen.h"
+
 #include "Core/Base/Log.h"
 #include "Core/Base/StringConv.h"
 #include "Core/File/Archiver.h"
@@ -102,16 +104,17 @@ VNResultEnum GameApplication::Start()
     return ShowStartScreen();
 }
 
-VNResultEnum GameApplication::RunPack(WStringView)
+VNResultEnum GameApplication::RunPack(WStringView argument)
 {
-    for (const auto& [prefix, archive] : file::FileManager::Instance().Aliases())
-    {
-        VNResultEnum result = file::BuildPack(prefix, archive);
-        VN_LOG(u"Packing '%s' into '%s': %s\n", prefix, archive, result == VN_OK ? u"done" : u"failed");
-        if (result != VN_OK)
-            return result;
-    }
-    return VN_OK;
+    return SetScreen(std::make_unique<gui::PackScreen>(WString(argument)));
+}
+
+VNResultEnum GameApplication::SetScreen(std::unique_ptr<widget::BaseBoard> screen)
+{
+    if (mScreen)
+        mScreen->OnDeactivate();
+    mScreen = std::move(screen);
+    return mScreen ? mScreen->OnActivate() : VN_OK;
 }
 
 VNResultEnum GameApplication::InitRender(const ScreenLayout& layout)

@@ -12,6 +12,7 @@
 #include "Core/Render/GL/RenderGL.h"
 #include "Core/Render/Graphics.h"
 #include "Core/Render/Image.h"
+#include "Core/Widget/BaseBoard.h"
 #include "Framework/GameWindow.h"
 #include "Framework/MonitorInfo.h"
 #include "Framework/ScreenDesign.h"
@@ -82,12 +83,15 @@ public:
     void SetMonitors(std::vector<MonitorInfo> monitors) { mMonitors = std::move(monitors); }
 
 protected:
-    // Builds the pack archives of every aliased folder ("--pack").
+    // Shows the pack screen, which builds the pack archives of every aliased folder ("--pack").
     virtual VNResultEnum RunPack(WStringView argument);
+    // Replaces the current screen and activates the new one; its result is the activation's.
+    VNResultEnum SetScreen(std::unique_ptr<widget::BaseBoard> screen);
 
     std::unique_ptr<input::Input> mInput;
     std::unique_ptr<render::RenderGL> mRender;
     std::unique_ptr<render::Image> mScreenTarget;
+    std::unique_ptr<widget::BaseBoard> mScreen;
     math::Transform3D mViewTransform; // logical units to window pixels when drawing straight to the screen
     WString mVendorFolder;
     WString mGameFolder;
