@@ -413,7 +413,8 @@ void TDLevelView::Update(float dt, float scaledDt)
             if (auto flash = TDEffect::Create(TrimmedName(ammo.onFire)))
             {
                 flash->SetPosition(bullet->mPos);
-                flash->SetDirection(bullet->mTower->mAngle - 180.0f);
+                // Along the shot: our effects measure directions on the screen (0 along +x, 90 down).
+                flash->SetDirection(std::atan2(bullet->mDir.y, bullet->mDir.x) * 180.0f / 3.14159265f);
                 flash->SetLoop(false);
                 flash->Start();
                 m.muzzle.push_back(std::move(flash));
@@ -617,8 +618,11 @@ void TDLevelView::DrawLevel(render::Graphics& graphics)
     }
 
     std::uniform_int_distribution<int> shake(1, 2);
-    for (const auto& unit : mMap.mWaves.mUnits)
+    // Top edge of each unit's picture (by list index), where its health bar goes.
+    std::vector<float> tops(mMap.mWaves.mUnits.size(), std::nanf(""));
+    for (size_t u = 0; u < mMap.mWaves.mUnits.size(); ++u)
     {
+        const auto& unit = mMap.mWaves.mUnits[u];
         const SheetRecord* record = unit->Record();
         if (!record || !record->animations)
             continue;
@@ -666,6 +670,7 @@ void TDLevelView::DrawLevel(render::Graphics& graphics)
                 m.ground.push_back(entry);
             }
         }
+        tops[u] = corner.y;
         TDDrawEntry entry;
         entry.kind = TDDrawEntry::Unit;
         entry.image = pick.image;
@@ -703,23 +708,17 @@ void TDLevelView::DrawLevel(render::Graphics& graphics)
         sprite->Draw(graphics, sprite->mPos);
 
     // Health bars of hurt units.
-    for (const auto& unit : mMap.mWaves.mUnits)
+    for (size_t u = 0; u < mMap.mWaves.mUnits.size(); ++u)
     {
+        const auto& unit = mMap.mWaves.mUnits[u];
         float max = unit->MaxHealth();
         if (unit->mHitTimer <= 0.0f || unit->mHealth <= 0.0f || unit->mHealth == max || unit->IsDying() ||
             max <= 0.0f)
             continue;
         float alpha = unit->mHitTimer < 0.5f ? unit->mHitTimer * 2.0f : 1.0f;
-        float top = unit->mDrawPos.y - 20.0f;
-        // Above the picture when there is one.
-        auto above = [&](const std::vector<TDDrawEntry>& list)
-        {
-            for (const auto& entry : list)
-                if (entry.source == unit.get() && entry.kind == TDDrawEntry::Unit)
-                    top = entry.y - kHealthBarGap - kHealthBarHeight;
-        };
-        above(m.ground);
-        above(m.upper);
+        // Above the picture; 20 pixels above the unit's position when it has none.
+        float top = std::isnan(tops[u]) ? unit->mDrawPos.y - 20.0f - kHealthBarHeight
+                                        : tops[u] - kHealthBarGap - kHealthBarHeight;
         float fraction = std::clamp(unit->mHealth / max, 0.0f, 1.0f);
         float left = unit->mDrawPos.x - kHealthBarWidth / 2.0f;
         graphics.SetColour(0.05f, 0.05f, 0.05f, 0.8f * alpha);
@@ -789,9 +788,10 @@ void TDLevelView::DrawLevel(render::Graphics& graphics)
                 VN_LOG(u"Level view: no font for the wave markers\n");
         }
         int seconds = static_cast<int>(hint.mTime - mMap.mWaves.mTimer);
-        WString label = seconds != 0
-                            ? base::FormatText(LocalStrings::Instance().Get(u"game_nextwave"), seconds)
-                            : LocalStrings::Instance().Get(u"game_incoming");
+        WString label;
+        if (m.font)
+            label = seconds != 0 ? base::FormatText(LocalStrings::Instance().Get(u"game_nextwave"), seconds)
+                                 : LocalStrings::Instance().Get(u"game_incoming");
         for (size_t i = 0; i < hint.mMarkers.size(); ++i)
         {
             const TDWaveMarker& marker = hint.mMarkers[i];

@@ -186,6 +186,40 @@ TEST_F(TDLevelViewTest, BeamFollowsItsTowerAndNeverTouchesASoldTower)
     EXPECT_EQ(view->EffectCounts().beams, 0u);
 }
 
+TEST_F(TDLevelViewTest, NewBulletFlashesAndTrailsAndItsTrailRunsOutAfterTheBulletIsGone)
+{
+    Sheets(Walker(1, "unit01"), TowerRow(100, {{col::speed, "100"}, {col::ammoid, "2010"}}),
+           SheetRow({{col::id, "2010"},
+                     {col::r, "20"},
+                     {col::onFire, "muzzle_dart"},
+                     {col::onAmmo, "trail_smoke\r"},
+                     {col::parent, "-1"}}));
+    StartView(Level(IdleWave(), Spot(300, 500)));
+    TDTower* tower = map->BuildTower(100, *map->mMap.Spots()[0]);
+    TDUnit* unit = SpawnAt(1, {300, 300});
+    map->mBullets.Add(std::make_unique<TDBullet>(*map, tower, unit));
+    view->Update(0.02f, 0.02f);
+    EXPECT_EQ(view->EffectCounts().muzzle, 1u);
+    EXPECT_EQ(view->EffectCounts().trails, 1u); // the trailing line end is not part of the name
+    view->Update(0.02f, 0.02f);
+    EXPECT_EQ(view->EffectCounts().trails, 1u); // the same bullet: no second flash or trail
+    DrawFrame();
+
+    // The bullet ends and is deleted by its list; its trail is let go and runs out.
+    map->mBullets.Bullets().front()->mAlive = false;
+    map->mBullets.UpdateAll(0.0f);
+    ASSERT_EQ(map->mBullets.Size(), 0u);
+    view->Update(0.02f, 0.02f);
+    EXPECT_EQ(view->EffectCounts().trails, 1u);
+    for (int i = 0; i < 50; ++i)
+    {
+        view->Update(0.02f, 0.02f);
+        DrawFrame();
+    }
+    EXPECT_EQ(view->EffectCounts().trails, 0u);
+    EXPECT_EQ(view->EffectCounts().muzzle, 0u);
+}
+
 TEST_F(TDLevelViewTest, HealingMarkFollowsItsUnitUntilTheUnitIsGone)
 {
     StartBasic();
