@@ -102,6 +102,7 @@ end
         folder.Write("td/spots/layers.xml", "<Layers>" + Layer("spots/s", 0, 0, 96, 64) +
                                                 Layer("spots/g", 0, 0, 96, 64) +
                                                 Layer("spots/p", 0, 0, 96, 64) + "</Layers>");
+        folder.Write("td/ui/layers.xml", "<Layers>" + Layer("ui/wave_hint", 0, 0, 40, 30) + "</Layers>");
         std::string parts = "<Layers>";
         for (int i = 0; i < 4; ++i)
             parts += Layer("mob_dot/" + std::to_string(i), 0, 0, 16, 16) +

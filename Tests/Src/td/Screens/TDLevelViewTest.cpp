@@ -266,7 +266,8 @@ TEST_F(TDLevelViewTest, SpotRectAndTowerHitRules)
     EXPECT_EQ(view->TowerAt(320, 480), lower);
     EXPECT_EQ(view->TowerAt(270, 420), tower);
 
-    EXPECT_EQ(view->WaveHintSize().x, 0.0f); // no "td/ui" layout here
+    EXPECT_EQ(view->WaveHintSize().x, 40.0f);
+    EXPECT_EQ(view->WaveHintSize().y, 30.0f);
 }
 
 TEST_F(TDLevelViewTest, MissingArtDrawsNothingButDoesNotStopTheFrame)
@@ -276,6 +277,8 @@ TEST_F(TDLevelViewTest, MissingArtDrawsNothingButDoesNotStopTheFrame)
     SpawnAt(1, {200, 200})->mHealth = 50.0f;
     map->mWaves.mUnits.back()->mHitTimer = 1.0f;
     view->AddEffect("hit_dart", {10, 10});
+    map->Update(0.02f); // the idle wave starts: its marker shows, without picture or font here
+    ASSERT_FALSE(map->mWaves.mHint.mMarkers.empty());
     view->Update(0.02f, 0.02f);
     auto calls = DrawFrame();
     // Pictures are missing (layer lists only); the health bar and the particles still draw.
