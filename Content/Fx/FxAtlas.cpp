@@ -104,10 +104,12 @@ void Flame(cairo_t* cr)
         cairo_save(cr);
         cairo_translate(cr, 32, 42);
         cairo_scale(cr, s, s);
-        cairo_move_to(cr, 0, -38);
-        cairo_curve_to(cr, 6, -24, 17, -12, 16, 2);
+        // The tip leans and curls a little, as a licking flame does.
+        cairo_move_to(cr, 5, -40);
+        cairo_curve_to(cr, 4, -28, 18, -16, 16, 2);
         cairo_curve_to(cr, 15, 14, -15, 14, -16, 2);
-        cairo_curve_to(cr, -17, -12, -6, -24, 0, -38);
+        cairo_curve_to(cr, -17, -10, -8, -14, -6, -24);
+        cairo_curve_to(cr, -4, -30, 4, -32, 5, -40);
         cairo_close_path(cr);
         cairo_restore(cr);
     };

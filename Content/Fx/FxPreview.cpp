@@ -157,10 +157,28 @@ bool WriteContactSheet(const ptc::EffectFile& file, const art::Canvas& atlas, co
     Collect(file.Root(), false, only, entries);
     const int blockWidth = kLabel + kSlices * kCell + 10;
     const int rows = (static_cast<int>(entries.size()) + kColumns - 1) / kColumns;
-    art::Canvas sheet(blockWidth * kColumns, std::max(1, rows) * (kCell + 6));
+    // The atlas itself heads the sheet, twice its size, over the dark and over the green.
+    const int header = atlas.Height() * 2 + 12;
+    art::Canvas sheet(blockWidth * kColumns, header + std::max(1, rows) * (kCell + 6));
     cairo_t* cr = cairo_create(sheet.Surface());
     cairo_set_source_rgb(cr, 0.12, 0.12, 0.14);
     cairo_paint(cr);
+    for (int side = 0; side < 2; ++side)
+    {
+        const double x = 10 + side * (atlas.Width() * 2 + 20);
+        if (side == 1)
+        {
+            cairo_set_source_rgb(cr, 0.36, 0.55, 0.23);
+            cairo_rectangle(cr, x, 4, atlas.Width() * 2, atlas.Height() * 2);
+            cairo_fill(cr);
+        }
+        cairo_save(cr);
+        cairo_translate(cr, x, 4);
+        cairo_scale(cr, 2, 2);
+        cairo_set_source_surface(cr, atlas.Surface(), 0, 0);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
 
     Pixels tex{const_cast<unsigned char*>(atlas.Pixels()), atlas.Width(), atlas.Height(), atlas.Stride()};
     std::vector<ptc::RenderBatch> batches;
@@ -169,11 +187,12 @@ bool WriteContactSheet(const ptc::EffectFile& file, const art::Canvas& atlas, co
     {
         const Entry& entry = entries[i];
         const int bx = static_cast<int>(i) % kColumns * blockWidth;
-        const int by = static_cast<int>(i) / kColumns * (kCell + 6);
+        const int by = header + static_cast<int>(i) / kColumns * (kCell + 6);
         float length = 0;
         const std::vector<float> moments = Moments(*entry.desc, length);
 
         // Simulate once up front to find how far the particles reach, so big effects fit their cells.
+        const bool moving = entry.desc->name.rfind("trail", 0) == 0;
         ptc::Emitter emitter(entry.desc, 7);
         emitter.ToInterval1();
         std::vector<std::vector<ptc::ParticleQuad>> frames;
@@ -184,6 +203,9 @@ bool WriteContactSheet(const ptc::EffectFile& file, const art::Canvas& atlas, co
         {
             while (now + kStep * 0.5f < m)
             {
+                // A trail rides its projectile: circle the emitter so the particles it leaves show.
+                if (moving)
+                    emitter.SetPosition(45.0f * std::cos(now * 3.0f), 45.0f * std::sin(now * 3.0f));
                 emitter.Update(kStep * 1000.0f);
                 now += kStep;
                 peak = std::max(peak, emitter.ParticleCount());
@@ -197,7 +219,7 @@ bool WriteContactSheet(const ptc::EffectFile& file, const art::Canvas& atlas, co
             frames.push_back(quads);
             frameBatches.push_back(batches);
         }
-        const float zoom = std::min(1.5f, (kCell * 0.5f - 4.0f) / reach);
+        const float zoom = std::min(1.0f, (kCell * 0.5f - 4.0f) / reach);
 
         cairo_set_source_rgb(cr, 0.9, 0.9, 0.85);
         cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
