@@ -198,10 +198,10 @@ void Butterfly(cairo_t* cr)
             cairo_translate(cr, x, y);
             cairo_rotate(cr, rot);
             cairo_scale(cr, rx, ry);
-            cairo_arc(cr, 0, 0, layer == 0 ? 1.0 : 0.72, 0, 2 * kPi);
+            cairo_arc(cr, 0, 0, layer == 0 ? 1.0 : 0.84, 0, 2 * kPi);
             cairo_restore(cr);
             if (layer == 0)
-                cairo_set_source_rgba(cr, 0.28, 0.22, 0.22, 1.0);
+                cairo_set_source_rgba(cr, 0.3, 0.24, 0.24, 1.0);
             else
                 cairo_set_source_rgba(cr, 1, 1, 1, 1.0);
             cairo_fill(cr);
@@ -211,7 +211,7 @@ void Butterfly(cairo_t* cr)
     {
         wing(32 + side * 13, 23, 14, 11, side * 0.5);
         wing(32 + side * 10, 42, 9, 8, -side * 0.4);
-        SoftBlob(cr, 32 + side * 15, 21, 4, 1.0, 0.9, 3.0);
+        SoftBlob(cr, 32 + side * 18, 19, 3.5, 0.3, 0.9, 3.0);
     }
     cairo_save(cr);
     cairo_translate(cr, 32, 32);

@@ -30,8 +30,17 @@ void Collect(const ptc::EffectFile::Folder& folder, bool menu, const std::string
 {
     const bool isMenu = menu || folder.name == "menu";
     for (const auto& e : folder.emitters)
-        if (e->name.compare(0, only.size(), only) == 0)
+    {
+        bool wanted = only.empty();
+        for (size_t at = 0; at <= only.size() && !wanted;)
+        {
+            const size_t comma = std::min(only.find(',', at), only.size());
+            wanted = e->name.compare(0, comma - at, only, at, comma - at) == 0;
+            at = comma + 1;
+        }
+        if (wanted)
             out.push_back({e, isMenu});
+    }
     for (const auto& sub : folder.folders)
         Collect(sub, isMenu, only, out);
 }

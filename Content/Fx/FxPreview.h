@@ -10,7 +10,8 @@
 
 namespace fx
 {
-// `only`: when not empty, just the emitters whose names start with it. False when the file cannot
+// `only`: when not empty, just the emitters whose names start with one of its comma-separated
+// prefixes. False when the file cannot
 // be written.
 bool WriteContactSheet(const ptc::EffectFile& file, const art::Canvas& atlas, const std::string& path,
                        const std::string& only = {});
