@@ -306,11 +306,11 @@ ptc::EffectFile::Folder TowerEffects(const ptc::AtlasDesc& a)
                                      .Size({{0, 5}, {1, 0}})
                                      .Colour({{0, 0xffffff}, {1, 0x70c8ff}})
                                      .Additive()}));
-    // Butterflies drifting about their point, a few at a time.
+    // Butterflies drifting about their point, at most one of each colour: a map has up to six points.
     f.emitters.push_back(Effect("btfly", 4.0f, Play::Loop, 8.0f,
                                 {Kind(a, "orange", "butterfly")
-                                     .Rate(0.6f)
-                                     .Max(2)
+                                     .Rate(0.25f)
+                                     .Max(1)
                                      .Circle(40)
                                      .Dir(0, 360)
                                      .Speed(6, 14)
@@ -321,7 +321,7 @@ ptc::EffectFile::Folder TowerEffects(const ptc::AtlasDesc& a)
                                      .Angle(-20, 20)
                                      .Spin(-12, 12),
                                  Kind(a, "pale", "butterfly")
-                                     .Rate(0.4f)
+                                     .Rate(0.2f)
                                      .Max(1)
                                      .Circle(40)
                                      .Dir(0, 360)
@@ -333,7 +333,7 @@ ptc::EffectFile::Folder TowerEffects(const ptc::AtlasDesc& a)
                                      .Angle(-20, 20)
                                      .Spin(-12, 12),
                                  Kind(a, "blue", "butterfly")
-                                     .Rate(0.3f)
+                                     .Rate(0.15f)
                                      .Max(1)
                                      .Circle(40)
                                      .Dir(0, 360)
@@ -343,11 +343,11 @@ ptc::EffectFile::Folder TowerEffects(const ptc::AtlasDesc& a)
                                      .Colour(0x78b4ff)
                                      .Angle(-20, 20)
                                      .Spin(-12, 12)}));
-    // Gentle snowfall over an area around the point.
+    // Gentle snowfall over an area around the point; the areas of neighbouring points overlap.
     f.emitters.push_back(Effect("sh_snow", 2.0f, Play::Loop, 8.0f,
                                 {Kind(a, "flakes", "snow")
-                                     .Rate(9)
-                                     .Rect(360, 260)
+                                     .Rate(6)
+                                     .Rect(300, 220)
                                      .Dir(90, 30)
                                      .Speed(12, 24)
                                      .Gravity(4, 3)
@@ -358,8 +358,8 @@ ptc::EffectFile::Folder TowerEffects(const ptc::AtlasDesc& a)
                                      .Spin(-40, 40)
                                      .Angle(0, 60),
                                  Kind(a, "specks", "dot")
-                                     .Rate(8)
-                                     .Rect(360, 260)
+                                     .Rate(5)
+                                     .Rect(300, 220)
                                      .Dir(90, 20)
                                      .Speed(16, 30)
                                      .Gravity(5, 0)

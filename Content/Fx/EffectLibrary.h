@@ -8,6 +8,7 @@
 
 namespace fx
 {
-// The folder tree of effects; their particles show frames of `atlas`, the file's atlas 0.
+// The folder tree of effects; their particles show frames of `atlas`, the file's atlas 0. Throws
+// std::logic_error when an effect names a frame the atlas lacks.
 ptc::EffectFile::Folder BuildEffects(const ptc::AtlasDesc& atlas);
 } // namespace fx

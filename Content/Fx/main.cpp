@@ -36,7 +36,16 @@ int main(int argc, char** argv)
     bool ok = true;
     {
         const fx::FxAtlas atlas = fx::PaintAtlas("fx2_atlas.png");
-        const ptc::EffectFile::Folder effects = fx::BuildEffects(atlas.desc);
+        ptc::EffectFile::Folder effects;
+        try
+        {
+            effects = fx::BuildEffects(atlas.desc);
+        }
+        catch (const std::exception& e) // an effect names a frame the atlas lacks
+        {
+            std::cerr << "gemhold_fx: " << e.what() << "\n";
+            return 1;
+        }
         std::string text, error;
         if (!fx::WriteEffectText({atlas.desc}, effects, text, error))
         {
