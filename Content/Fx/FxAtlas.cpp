@@ -201,17 +201,24 @@ void Butterfly(cairo_t* cr)
             cairo_arc(cr, 0, 0, layer == 0 ? 1.0 : 0.84, 0, 2 * kPi);
             cairo_restore(cr);
             if (layer == 0)
+            {
                 cairo_set_source_rgba(cr, 0.3, 0.24, 0.24, 1.0);
-            else
-                cairo_set_source_rgba(cr, 1, 1, 1, 1.0);
+                cairo_fill(cr);
+                continue;
+            }
+            // Lighter towards the body, a little deeper towards the rim.
+            cairo_pattern_t* p = cairo_pattern_create_radial(32, 32, 2, 32, 32, 24);
+            cairo_pattern_add_color_stop_rgb(p, 0, 1, 1, 1);
+            cairo_pattern_add_color_stop_rgb(p, 1, 0.74, 0.74, 0.74);
+            cairo_set_source(cr, p);
             cairo_fill(cr);
+            cairo_pattern_destroy(p);
         }
     };
     for (int side : {-1, 1})
     {
         wing(32 + side * 13, 23, 14, 11, side * 0.5);
         wing(32 + side * 10, 42, 9, 8, -side * 0.4);
-        SoftBlob(cr, 32 + side * 18, 19, 3.5, 0.3, 0.9, 3.0);
     }
     cairo_save(cr);
     cairo_translate(cr, 32, 32);
