@@ -163,3 +163,14 @@ TEST_F(EffectWriterTest, RefusesWhatTheFormatCannotSay)
         EXPECT_TRUE(text.empty()) << c.what;
     }
 }
+
+TEST_F(EffectWriterTest, GenerationIsReproducible)
+{
+    // The build rewrites the files whenever the tool changes; the same code must give the same bytes.
+    const fx::FxAtlas first = fx::PaintAtlas("fx2_atlas.png"), second = fx::PaintAtlas("fx2_atlas.png");
+    EXPECT_TRUE(first.canvas.SamePixels(second.canvas));
+    std::string a, b, error;
+    ASSERT_TRUE(fx::WriteEffectText({first.desc}, fx::BuildEffects(first.desc), a, error)) << error;
+    ASSERT_TRUE(fx::WriteEffectText({second.desc}, fx::BuildEffects(second.desc), b, error)) << error;
+    EXPECT_EQ(a, b);
+}
