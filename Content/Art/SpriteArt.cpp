@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace art
 {
@@ -368,6 +369,43 @@ void ScorchedGround(Painter& p, double rx, double alpha, Rgb colour)
     p.Flat(Ellipse(kC, kC, rx * 0.7, rx * 0.35), Mix(colour, kLineHue, 0.4), alpha * 0.6);
 }
 
+// A burning rock: glow, a tapered fire trail towards `back`, the rock with a molten crack.
+void FireRock(Painter& p, Pt at, Pt back, double r)
+{
+    p.Glow(at.x, at.y, r * 3, mat::kFire.base, 0.75);
+    const double dx = back.x - at.x, dy = back.y - at.y, l = std::max(0.01, std::hypot(dx, dy));
+    const Pt n{-dy / l, dx / l};
+    const Rgb layers[3] = {mat::kEmber.base, mat::kFire.base, Hex(0xfff1a8)};
+    for (int i = 0; i < 3; ++i)
+    {
+        const double w = r * (1.15 - 0.3 * i), len = 1.0 - 0.25 * i;
+        const Pt tip{at.x + dx * len, at.y + dy * len};
+        const auto path =
+            Blob({{at.x + n.x * w, at.y + n.y * w},
+                  {at.x + dx * 0.45 * len + n.x * w * 0.6, at.y + dy * 0.45 * len + n.y * w * 0.6},
+                  tip,
+                  {at.x + dx * 0.45 * len - n.x * w * 0.6, at.y + dy * 0.45 * len - n.y * w * 0.6},
+                  {at.x - n.x * w, at.y - n.y * w},
+                  {at.x - dx / l * w, at.y - dy / l * w}});
+        if (i == 0)
+            p.Body(path, mat::kEmber);
+        else
+            p.Flat(path, layers[i]);
+    }
+    p.Body(Blob({{at.x - r, at.y - r * 0.2},
+                 {at.x - r * 0.3, at.y - r},
+                 {at.x + r * 0.8, at.y - r * 0.6},
+                 {at.x + r, at.y + r * 0.4},
+                 {at.x + r * 0.1, at.y + r},
+                 {at.x - r * 0.8, at.y + r * 0.7}}),
+           Mat(0x5e4438));
+    p.Stroke(Polyline({{at.x - r * 0.6, at.y + r * 0.1},
+                       {at.x - r * 0.1, at.y + r * 0.3},
+                       {at.x + r * 0.2, at.y - r * 0.1},
+                       {at.x + r * 0.6, at.y + r * 0.2}}),
+             Hex(0xffb347), r * 0.22);
+}
+
 void Meteor(Painter& p, int f, double)
 {
     const int impact = 4;
@@ -375,71 +413,89 @@ void Meteor(Painter& p, int f, double)
     {
         // Falling in from the upper right, its shadow growing on the ground.
         const double k = static_cast<double>(f + 1) / impact;
-        p.Shadow(kC, kC + 2, 10 + 14 * k, 5 + 7 * k, 0.2 + 0.3 * k);
-        const Pt at{kC + 52 * (1 - k), kC - 60 * (1 - k) - 4};
-        const double r = 6 + 5 * k;
-        const Pt back{at.x + 22 * (0.6 + k * 0.4), at.y - 26 * (0.6 + k * 0.4)};
-        p.Glow(at.x, at.y, r * 2.6, mat::kFire.base, 0.7);
-        p.Body(Blob({{at.x - r * 0.8, at.y - r * 0.6}, {back.x, back.y}, {at.x + r * 0.6, at.y + r * 0.8}}),
-               mat::kEmber);
-        p.Flat(Blob({{at.x - r * 0.4, at.y - r * 0.4},
-                     {(at.x + back.x) / 2 + 2, (at.y + back.y) / 2 - 2},
-                     {at.x + r * 0.4, at.y + r * 0.4}}),
-               mat::kFire.base);
-        p.Body(Blob({{at.x - r, at.y - r * 0.2},
-                     {at.x - r * 0.3, at.y - r},
-                     {at.x + r * 0.8, at.y - r * 0.6},
-                     {at.x + r, at.y + r * 0.4},
-                     {at.x + r * 0.1, at.y + r},
-                     {at.x - r * 0.8, at.y + r * 0.7}}),
-               Mat(0x6b4a3a));
-        p.Flat(Circle(at.x - r * 0.2, at.y + r * 0.2, r * 0.35), Hex(0xff7a2f), 0.9);
+        p.Shadow(kC, kC + 2, 10 + 16 * k, 5 + 8 * k, 0.2 + 0.35 * k);
+        const Pt at{kC + 8 + 44 * (1 - k), kC - 8 - 50 * (1 - k)};
+        const double reach = std::min(1.0, (at.y - 8) / (36 + 6 * k)); // the trail stays inside the frame
+        FireRock(p, at, {at.x + (30 + 6 * k) * reach, at.y - (36 + 6 * k) * reach}, 8 + 4 * k);
         return;
     }
     const double k = static_cast<double>(f - impact) / (kSpellFrames - 1 - impact); // 0 at impact .. 1
     const double fade = 1 - Ramp(k, 0.5, 1.0);
     // Crater and scorch.
-    ScorchedGround(p, 30 + 10 * k, 0.55 * fade, Hex(0x3a2a1e));
-    p.Body(Ellipse(kC, kC + 2, 18, 8), Mat(0x5a4030));
-    p.Flat(Ellipse(kC, kC + 3.5, 13, 5), Hex(0x2a1c16), 0.85);
-    for (int i = 0; i < 6; ++i)
-    {
-        const double a = 2 * kPi * (i + 0.3 * Hash01(i, 1)) / 6;
-        p.Stroke(Line({kC + std::cos(a) * 18, kC + 2 + std::sin(a) * 8},
-                      {kC + std::cos(a) * (30 + 8 * Hash01(i, 2)),
-                       kC + 2 + std::sin(a) * (14 + 4 * Hash01(i, 3))}),
-                 Hex(0x2a1c16), 1.6, 0.8 * fade);
-    }
-    // Shock ring racing outwards.
-    const double ring = 20 + 42 * Ramp(k, 0, 0.8);
-    p.Stroke(Ellipse(kC, kC + 2, ring, ring * 0.5), Hex(0xfff1c4), 4 * (1 - k) + 1, 0.85 * (1 - k));
-    // The blast: white flash at impact, then a fire ball that rises and darkens to smoke.
-    const double blast = 1 - Ramp(k, 0, 0.55);
-    p.Glow(kC, kC - 6, 60 * (0.6 + 0.4 * blast), Hex(0xffb347), 0.9 * blast);
+    ScorchedGround(p, 34 + 8 * k, 0.6 * fade, Hex(0x3a2a1e));
+    p.Body(Ellipse(kC, kC + 2, 19, 8.5), Mat(0x5a4030));
+    p.Flat(Ellipse(kC, kC + 3.5, 14, 5.5), Hex(0x2a1c16), 0.9);
+    p.Flat(Ellipse(kC, kC + 3.5, 8, 3), Hex(0xff7a2f), 0.8 * (1 - k));
     for (int i = 0; i < 7; ++i)
     {
-        const double a = 2 * kPi * i / 7 + 0.4;
-        const double d = (8 + 16 * Ramp(k, 0, 0.6)) * (0.7 + 0.5 * Hash01(i, 4));
-        const double x = kC + std::cos(a) * d * 1.2, y = kC - 8 - std::abs(std::sin(a)) * d * 0.6 - 18 * k;
-        const double r = (9 + 6 * Hash01(i, 5)) * (0.7 + 0.6 * k);
-        const Rgb puff =
-            Mix(Mix(Hex(0xffd36b), Hex(0xe8502f), Ramp(k, 0, 0.35)), Hex(0x6a6070), Ramp(k, 0.25, 0.7));
-        p.Body(Circle(x, y, r), Mat(puff, 0.3, 0.35));
+        const double a = 2 * kPi * (i + 0.3 * Hash01(i, 1)) / 7;
+        p.Stroke(Polyline({{kC + std::cos(a) * 19, kC + 2 + std::sin(a) * 8.5},
+                           {kC + std::cos(a + 0.12) * 26, kC + 2 + std::sin(a + 0.12) * 11},
+                           {kC + std::cos(a) * (32 + 8 * Hash01(i, 2)),
+                            kC + 2 + std::sin(a) * (14 + 4 * Hash01(i, 3))}}),
+                 Hex(0x2a1c16), 1.8, 0.85 * fade);
     }
-    if (k < 0.15)
+    // Shock ring racing outwards.
+    const double ring = 22 + 40 * Ramp(k, 0, 0.8);
+    p.Stroke(Ellipse(kC, kC + 2, ring, ring * 0.5), Hex(0xfff1c4), 5 * (1 - k) + 1, 0.9 * (1 - k));
+    if (f == impact)
     {
-        p.Glow(kC, kC - 4, 40, Hex(0xffffff), 0.95);
-        p.Sparkle(kC, kC - 4, 34, Hex(0xfff6d8), 1.0);
+        // The blow itself: a flash of fiery spikes.
+        p.Glow(kC, kC - 4, 62, Hex(0xffb347), 1.0);
+        const Rgb fill[3] = {mat::kEmber.base, mat::kFire.base, Hex(0xfff1a8)};
+        for (int layer = 0; layer < 3; ++layer)
+        {
+            std::vector<Pt> star;
+            const int spikes = 11;
+            for (int i = 0; i < spikes * 2; ++i)
+            {
+                const double a = kPi * i / spikes + 0.2;
+                const double r = (i % 2 ? 16 : 34 + 10 * Hash01(i, 9)) * (1 - 0.28 * layer);
+                star.push_back({kC + std::cos(a) * r, kC - 6 + std::sin(a) * r * 0.75});
+            }
+            if (layer == 0)
+                p.Body(Polygon(star), mat::kEmber);
+            else
+                p.Flat(Polygon(star), fill[layer]);
+        }
+        p.Flat(Circle(kC, kC - 6, 9), Hex(0xffffff));
+        return;
     }
     // Rocks thrown out on arcs.
     for (int i = 0; i < 8; ++i)
     {
         const double a = 2 * kPi * (i + 0.5 * Hash01(i, 6)) / 8;
-        const double d = 50 * k * (0.7 + 0.4 * Hash01(i, 7));
-        const double lift = 60 * k * (1 - k) * (0.6 + 0.8 * Hash01(i, 8));
+        const double d = 54 * k * (0.7 + 0.4 * Hash01(i, 7));
+        const double lift = 70 * k * (1 - k) * (0.6 + 0.8 * Hash01(i, 8));
         const double x = kC + std::cos(a) * d, y = kC + std::sin(a) * d * 0.5 - lift;
-        p.Body(Polygon({{x - 2.5, y - 1}, {x, y - 3}, {x + 3, y - 0.5}, {x + 1, y + 2.5}, {x - 2, y + 2}}),
-               Mat(0x6b4a3a));
+        p.Body(
+            Polygon({{x - 3, y - 1}, {x, y - 3.5}, {x + 3.5, y - 0.5}, {x + 1, y + 3}, {x - 2.5, y + 2.5}}),
+            Mat(0x6b4a3a));
+    }
+    // A fire ball that rises and cools into smoke.
+    const double heat = 1 - Ramp(k, 0.1, 0.75);
+    p.Glow(kC, kC - 12, 50, Hex(0xffb347), 0.7 * heat);
+    struct Puff
+    {
+        double x, y, r;
+        int i;
+    };
+    Puff puffs[8];
+    for (int i = 0; i < 8; ++i)
+    {
+        const double a = 2 * kPi * i / 8 + 0.4;
+        const double d = (10 + 14 * Ramp(k, 0, 0.6)) * (0.7 + 0.5 * Hash01(i, 4));
+        puffs[i] = {kC + std::cos(a) * d * 1.3, kC - 10 + std::sin(a) * d * 0.6 - 22 * k,
+                    (10 + 6 * Hash01(i, 5)) * (0.75 + 0.45 * k), i};
+    }
+    std::sort(puffs, puffs + 8, [](const Puff& a, const Puff& b) { return a.y < b.y; });
+    const Rgb puff =
+        Mix(Mix(Hex(0xffc94a), Hex(0xff7a2f), Ramp(k, 0, 0.3)), Hex(0x8a8092), Ramp(k, 0.2, 0.7));
+    for (const Puff& pf : puffs)
+    {
+        p.Body(Circle(pf.x, pf.y, pf.r), Mat(pf.i % 2 ? puff : Mix(puff, kShadowHue, 0.12), 0.3, 0.4));
+        if (heat > 0.1)
+            p.Flat(Circle(pf.x - pf.r * 0.2, pf.y - pf.r * 0.25, pf.r * 0.45), Hex(0xfff1a8), 0.8 * heat);
     }
 }
 
@@ -467,15 +523,14 @@ void Firestorm(Painter& p, int f, double t)
             // A burning drop still falling onto its spot.
             const double k = t / s.land;
             const double y = s.y - 70 * (1 - k);
-            p.Glow(s.x, y, 9, mat::kFire.base, 0.7);
-            p.Body(Blob({{s.x - 3.5, y}, {s.x, y - 12}, {s.x + 3.5, y}, {s.x, y + 3.5}}), mat::kEmber);
+            FireRock(p, {s.x, y}, {s.x + 7, y - 20}, 3.5);
             continue;
         }
         const double grow = Ramp(t, s.land, s.land + 0.15) * (1 - 0.6 * end);
         const double flick = std::sin(2 * kPi * (t * 3 + Hash01(i, 13)));
         p.Flat(Ellipse(s.x, s.y, 9 * grow + 2, 4 * grow + 1), Hex(0x2a1610), 0.6);
         if (grow > 0.05)
-            Flame(p, s.x, s.y + 2, (18 + 10 * Hash01(i, 14)) * grow, 6 * grow, flick, true);
+            Flame(p, s.x, s.y + 2, (22 + 12 * Hash01(i, 14)) * grow, 7 * grow, flick, true);
     }
     // Embers drifting up.
     for (int i = 0; i < 10; ++i)
@@ -487,6 +542,16 @@ void Firestorm(Painter& p, int f, double t)
             p.Flat(Circle(x, y, 1.6 * (1 - k) + 0.4), Hex(0xffd36b), (1 - k) * (1 - end));
     }
     (void)f;
+}
+
+// A pointed leaf from `stem` leaning to `side` (+1 right, -1 left).
+void Leaf(Painter& p, Pt stem, double side, double size)
+{
+    p.Body(Blob({stem,
+                 {stem.x + side * size * 0.5, stem.y - size * 0.7},
+                 {stem.x + side * size * 1.3, stem.y - size * 0.9},
+                 {stem.x + side * size * 0.8, stem.y - size * 0.2}}),
+           Mat(0x8cc152));
 }
 
 // A vine of `width` from `root`, growing along a curve to `tip`; `g` in 0..1 is how far it has grown.
@@ -501,17 +566,20 @@ void Vine(Painter& p, Pt root, Pt c1, Pt c2, Pt tip, double width, double g, int
         return Pt{u * u * u * root.x + 3 * u * u * s * c1.x + 3 * u * s * s * c2.x + s * s * s * tip.x,
                   u * u * u * root.y + 3 * u * u * s * c1.y + 3 * u * s * s * c2.y + s * s * s * tip.y};
     };
-    const Material vine = Mat(0x4f9a3c);
-    // Tapering body: round segments from thick root to thin tip.
-    for (int pass = 0; pass < 2; ++pass)
+    const Material vine = Mat(0x3f7a2e, 0.4, 0.5);
+    // Tapering body: round segments from thick root to thin tip, outline first, then a lit edge.
+    for (int pass = 0; pass < 3; ++pass)
         for (int i = 0; i < n; ++i)
         {
             const double s0 = g * i / n, s1 = g * (i + 1) / n;
-            const double w = width * (1 - 0.6 * s1);
+            const double w = width * (1 - 0.65 * s1);
             if (pass == 0)
-                p.Stroke(Line(at(s0), at(s1)), vine.line, w + 2.4);
+                p.Stroke(Line(at(s0), at(s1)), vine.line, w + 2.6);
+            else if (pass == 1)
+                p.Stroke(Line(at(s0), at(s1)), vine.base, w);
             else
-                p.Stroke(Line(at(s0), at(s1)), i % 4 == 1 ? vine.light : vine.base, w);
+                p.Stroke(Line({at(s0).x - w * 0.22, at(s0).y}, {at(s1).x - w * 0.22, at(s1).y}), vine.light,
+                         w * 0.3, 0.8);
         }
     // Thorns and a leaf at the tip.
     for (int i = 1; i < 4; ++i)
@@ -528,55 +596,62 @@ void Vine(Painter& p, Pt root, Pt c1, Pt c2, Pt tip, double width, double g, int
                Mat(0xcfe08a));
     }
     const Pt e = at(g);
-    p.Body(Blob({{e.x, e.y}, {e.x + 5, e.y - 3}, {e.x + 8, e.y - 8}, {e.x + 2, e.y - 6}}), Mat(0x8cc152));
+    Leaf(p, e, seed % 2 ? 1 : -1, 6);
 }
 
 void Roots(Painter& p, int, double t)
 {
-    ScorchedGround(p, 48, 0.35 * Ramp(t, 0, 0.3), Hex(0x5a3f22));
+    ScorchedGround(p, 48, 0.5 * Ramp(t, 0, 0.3), Hex(0x5a3f22));
     struct V
     {
         Pt root;
         double start, dir;
         int seed;
     };
-    V vines[9];
-    for (int i = 0; i < 9; ++i)
+    const int count = 7;
+    V vines[count];
+    for (int i = 0; i < count; ++i)
     {
-        const double a = 2 * kPi * (i + 0.3 * Hash01(i, 21)) / 9;
-        const double d = 0.5 + 0.5 * Hash01(i, 22);
-        vines[i] = {{kC + std::cos(a) * 42 * d, kC + std::sin(a) * 21 * d},
-                    0.05 * (i % 5),
+        const double a = 2 * kPi * (i + 0.3 * Hash01(i, 21)) / count;
+        const double d = 0.7 + 0.3 * Hash01(i, 22);
+        vines[i] = {{kC + std::cos(a) * 40 * d, kC + std::sin(a) * 20 * d},
+                    0.06 * (i % 4),
                     std::cos(a) > 0 ? -1.0 : 1.0,
                     i};
     }
-    std::sort(vines, vines + 9, [](const V& a, const V& b) { return a.root.y < b.root.y; });
+    std::sort(vines, vines + count, [](const V& a, const V& b) { return a.root.y < b.root.y; });
     for (const V& v : vines)
     {
-        const double g = Ramp(t, v.start, v.start + 0.45) * (1 - 0.25 * Ramp(t, 0.85, 1.0));
-        const double h = 34 + 14 * Hash01(v.seed, 23);
-        p.Body(Ellipse(v.root.x, v.root.y + 1, 7, 3.2), Mat(0x8a5a34));
-        Vine(p, v.root, {v.root.x - v.dir * 4, v.root.y - h * 0.45},
-             {v.root.x + v.dir * 14, v.root.y - h * 0.9}, {v.root.x + v.dir * 6, v.root.y - h * 0.55}, 5.5, g,
+        // Roots break out of the ground, arch over and curl in towards the centre: a cage.
+        const double g = Ramp(t, v.start, v.start + 0.4) * (1 - 0.2 * Ramp(t, 0.85, 1.0));
+        const double h = 40 + 14 * Hash01(v.seed, 23);
+        const double open = Ramp(t, v.start, v.start + 0.1);
+        p.Flat(Ellipse(v.root.x, v.root.y + 1, 8 * open, 3.5 * open), Hex(0x3a2a1e), 0.85);
+        for (int c = -1; c <= 1; c += 2)
+            p.Body(Ellipse(v.root.x + c * 8 * open, v.root.y + 1.5, 2.6 * open + 0.1, 1.8 * open + 0.1),
+                   Mat(0x8a6a44));
+        Vine(p, v.root, {v.root.x - v.dir * 6, v.root.y - h * 0.6},
+             {v.root.x + v.dir * 20, v.root.y - h * 1.05}, {v.root.x + v.dir * 14, v.root.y - h * 0.6}, 8, g,
              v.seed);
     }
-    // Leaves burst from the ground at the start.
-    const double burst = Ramp(t, 0, 0.35);
-    for (int i = 0; i < 8; ++i)
-    {
-        const double a = 2 * kPi * (i + Hash01(i, 24)) / 8;
-        const double d = 12 + 40 * burst;
-        const double x = kC + std::cos(a) * d, y = kC + std::sin(a) * d * 0.5 - 30 * burst * (1 - burst) * 2;
-        p.Body(Ellipse(x, y, 3.5, 2), Mat(0x8cc152));
-        (void)y;
-    }
+    // Leaves thrown up as the ground bursts.
+    const double burst = Ramp(t, 0, 0.45);
+    if (burst < 1)
+        for (int i = 0; i < 6; ++i)
+        {
+            const double a = 2 * kPi * (i + Hash01(i, 24)) / 6;
+            const double d = 10 + 44 * burst;
+            const double x = kC + std::cos(a) * d, y = kC + std::sin(a) * d * 0.5 - 50 * burst * (1 - burst);
+            Leaf(p, {x, y}, i % 2 ? 1 : -1, 5);
+        }
 }
 
 void Plague(Painter& p, int, double t)
 {
-    const Material gas = Mat(0xa3d13a, 0.45, 0.4);
-    const Material gasDark = Mat(0x7a9a34, 0.5, 0.3);
-    ScorchedGround(p, 50, 0.45 * Ramp(t, 0, 0.4), Hex(0x5f7a2a));
+    // Sickly lime and bruise-violet: poison at a glance, and apart from the grass.
+    const Material gas = Mat(0xcfe85a, 0.45, 0.45);
+    const Material gasDark = Mat(0x8a5aa8, 0.45, 0.35);
+    ScorchedGround(p, 50, 0.45 * Ramp(t, 0, 0.4), Hex(0x4a2f5a));
     const double grow = Ramp(t, 0, 0.45);
     struct Puff
     {
@@ -618,7 +693,7 @@ void Plague(Painter& p, int, double t)
         if (t < 0.1)
             continue;
         if (k < 0.85)
-            p.Body(Circle(x, y, 2 + 2 * k), Mat(0xc6ec6a));
+            p.Body(Circle(x, y, 2 + 2 * k), Mat(0xdff27a));
         else
             p.Stroke(Circle(x, y, 5 + (k - 0.85) * 20), Hex(0xe8f5c0), 1.2, 1 - (k - 0.85) / 0.15);
     }
@@ -681,7 +756,7 @@ void Drums(Painter& p, int f, double t)
 // Poison bubbles rising from a unit's feet (pivot) over its body and popping.
 void MobDot(Painter& p, int, double t)
 {
-    const Material venom = Mat(0x9be04a, 0.4, 0.45);
+    const Material venom = Mat(0xd8f25a, 0.45, 0.5);
     for (int i = 0; i < 5; ++i)
     {
         const double k = std::fmod(t + i / 5.0, 1.0);
