@@ -764,14 +764,14 @@ void MobDot(Painter& p, int, double t)
         const double y = 42 - k * 38;
         if (k < 0.82)
         {
-            p.Body(Circle(x, y, 2.2 + 2.6 * k), venom);
-            p.Gloss(x - 1, y - 1.2, 0.9 + 0.6 * k, 0.9);
+            p.Body(Circle(x, y, 2.6 + 3 * k), venom);
+            p.Gloss(x - 1.1, y - 1.3, 1 + 0.7 * k, 0.9);
         }
         else
         {
             const double q = (k - 0.82) / 0.18;
-            p.Stroke(Circle(x, y, 4.5 + 3 * q), venom.line, 2.6, 1 - q);
-            p.Stroke(Circle(x, y, 4.5 + 3 * q), venom.light, 1.3, 1 - q);
+            p.Stroke(Circle(x, y, 5.5 + 4 * q), venom.line, 3.0, 1 - q);
+            p.Stroke(Circle(x, y, 5.5 + 4 * q), venom.light, 1.6, 1 - q);
         }
     }
 }
@@ -782,7 +782,7 @@ void MobHeal(Painter& p, int, double t)
     const double ring = Ramp(t, 0, 0.7);
     p.Stroke(Ellipse(20, 56, 6 + 13 * ring, 3 + 5 * ring), Hex(0xb8ff9a), 2.2, 1 - ring);
     p.Glow(20, 40, 18, Hex(0x8aff6a), 0.35 * (1 - Ramp(t, 0.6, 1.0)));
-    const Material green = Mat(0x5fd35f, 0.35, 0.55);
+    const Material green = Mat(0x8dff7a, 0.35, 0.6); // brighter than any grass
     for (int i = 0; i < 3; ++i)
     {
         const double k = Clamp01((t - i * 0.2) / 0.75);
@@ -790,7 +790,9 @@ void MobHeal(Painter& p, int, double t)
             continue;
         const double x = 20 + (i == 1 ? 8 : (i == 2 ? -7 : 0));
         const double y = 48 - k * 40;
-        const double s = (i == 0 ? 6.5 : 5) * std::min(1.0, k * 4) * (1 - 0.3 * k);
+        const double s = (i == 0 ? 8 : 6) * std::min(1.0, k * 4) * (1 - 0.3 * k);
+        if (s < 2)
+            continue;
         const double a = s * 0.36;
         p.Body(Polygon({{x - a, y - s},
                         {x + a, y - s},
@@ -831,7 +833,11 @@ void DisableTower(Painter& p, int, double t)
 void Crystall(Painter& p, int f, double t)
 {
     const double bob = -1.5 * std::sin(2 * kPi * t);
-    const double cx = 14, cy = 15 + bob;
+    const double cx = 16, cy = 17 + bob;
+    // A touch larger than the rest of the small marks: it is the one the player wants to click.
+    p.Translate(cx, cy);
+    p.Scale(1.15, 1.15);
+    p.Translate(-cx, -cy);
     const double pulse = 0.5 + 0.5 * std::cos(2 * kPi * t);
     const Material gem = Mat(0xb45cf0, 0.4, 0.55);
     p.Glow(cx, cy, 14, Hex(0xe49aff), 0.45 + 0.25 * pulse);
@@ -860,7 +866,7 @@ void Crystall(Painter& p, int f, double t)
     }
     p.Stroke(gemPath, gem.line, 1.4);
     const double star[kCrystallFrames] = {0, 0, 0.3, 0.8, 1, 0.6, 0.2, 0};
-    p.Sparkle(cx + 7, cy - 8, 7 * star[f % kCrystallFrames], Hex(0xffffff), 1.0);
+    p.Sparkle(cx + 6, cy - 7.5, 6.5 * star[f % kCrystallFrames], Hex(0xffffff), 1.0);
     p.Gloss(cx - 3, cy - 5, 1.4, 0.9);
 }
 
@@ -869,19 +875,14 @@ void EnemySpot(Painter& p, int, double t)
 {
     const double cx = 28, cy = 16, rx = 22, ry = 10;
     const double pulse = 0.5 + 0.5 * std::sin(2 * kPi * t);
-    p.Flat(Ellipse(cx, cy, rx, ry), Hex(0xffe066), 0.12 + 0.08 * pulse);
+    p.Flat(Ellipse(cx, cy, rx, ry), Hex(0xffe066), 0.14 + 0.1 * pulse);
     const Material gold = Mat(0xffd84a, 0.3, 0.5);
+    InkedStroke(p, Ellipse(cx, cy, rx, ry), gold, 1.2);
     for (int i = 0; i < 4; ++i)
     {
         const double a = kPi / 2 * (i + t);
-        InkedStroke(p, Arc(cx, cy, rx, ry, a, a + kPi / 2 * 0.62), gold, 2.6);
-        // An arrowhead on each arc pointing in.
-        const double m = a + kPi / 2 * 0.31;
-        const Pt o{cx + std::cos(m) * (rx + 4), cy + std::sin(m) * (ry + 3)};
-        const Pt in{cx + std::cos(m) * (rx - 3), cy + std::sin(m) * (ry - 2)};
-        const double dx = in.x - o.x, dy = in.y - o.y, l = std::max(0.01, std::hypot(dx, dy));
-        p.Body(Polygon({{o.x - dy / l * 3, o.y + dx / l * 3}, in, {o.x + dy / l * 3, o.y - dx / l * 3}}),
-               gold);
+        InkedStroke(p, Arc(cx, cy, rx, ry, a, a + kPi / 2 * 0.5), gold, 3.4);
+        p.Stroke(Arc(cx, cy, rx, ry, a + 0.1, a + kPi / 2 * 0.3), Hex(0xfff6d8), 1.2, 0.9);
     }
 }
 
@@ -946,7 +947,7 @@ const SpriteDef kSprites[] = {
     {"mob_dot", "", 32, 48, 8, 1.1, MobDot, {16, 44}},
     {"mob_heal", "", 40, 64, 12, 1.2, MobHeal, {20, 58}},
     {"disabletower", "", 44, 44, 8, 1.3, DisableTower, {22, 22}},
-    {"crystall", "", 28, 30, kCrystallFrames, 1.2, Crystall, {14, 15}},
+    {"crystall", "", 32, 34, kCrystallFrames, 1.1, Crystall, {16, 17}},
     {"enemy_spot", "", 56, 32, 16, 1.2, EnemySpot, {28, 16}},
     {"spell_cast", "", 72, 48, 16, 1.3, SpellCast, {36, 24}},
 };
