@@ -412,7 +412,7 @@ void Meteor(Painter& p, int f, double)
     if (f < impact)
     {
         // Falling in from the upper right, its shadow growing on the ground.
-        const double k = static_cast<double>(f + 1) / impact;
+        const double k = 0.4 + 0.6 * f / (impact - 1);
         p.Shadow(kC, kC + 2, 10 + 16 * k, 5 + 8 * k, 0.2 + 0.35 * k);
         const Pt at{kC + 8 + 44 * (1 - k), kC - 8 - 50 * (1 - k)};
         const double reach = std::min(1.0, (at.y - 8) / (36 + 6 * k)); // the trail stays inside the frame
