@@ -499,7 +499,7 @@ void Meteor(Painter& p, int f, double)
     }
 }
 
-void Firestorm(Painter& p, int f, double t)
+void Firestorm(Painter& p, int, double t)
 {
     const double end = Ramp(t, 0.8, 1.0);
     ScorchedGround(p, 52, 0.5 * Ramp(t, 0.1, 0.5), Hex(0x4a2a1e));
@@ -541,7 +541,6 @@ void Firestorm(Painter& p, int f, double t)
         if (t > 0.15)
             p.Flat(Circle(x, y, 1.6 * (1 - k) + 0.4), Hex(0xffd36b), (1 - k) * (1 - end));
     }
-    (void)f;
 }
 
 // A pointed leaf from `stem` leaning to `side` (+1 right, -1 left).
