@@ -9,6 +9,12 @@ namespace fx
 {
 namespace
 {
+// Thrown inside the writer only; WriteEffectText turns it into the error text.
+struct WriteError
+{
+    std::string message;
+};
+
 // The shortest text that reads back as the same float.
 std::string Num(float v)
 {
@@ -165,14 +171,14 @@ private:
     {
         const auto &r = p.red.Keys(), &g = p.green.Keys(), &b = p.blue.Keys();
         if (r.empty() || r.size() != g.size() || r.size() != b.size())
-            throw std::string("colour channels of '" + e.name + "/" + p.name + "' differ in their keys");
+            throw WriteError{"colour channels of '" + e.name + "/" + p.name + "' differ in their keys"};
         if (IsConstant(p.red, 1.0f) && IsConstant(p.green, 1.0f) && IsConstant(p.blue, 1.0f))
             return;
         std::string s;
         for (size_t i = 0; i < r.size(); ++i)
         {
             if (r[i].t != g[i].t || r[i].t != b[i].t)
-                throw std::string("colour channels of '" + e.name + "/" + p.name + "' differ in their keys");
+                throw WriteError{"colour channels of '" + e.name + "/" + p.name + "' differ in their keys"};
             const std::string c = Colour(r[i].value, g[i].value, b[i].value);
             s += (s.empty() ? "" : " ") + (r.size() == 1 && r[0].t == 0.0f ? c : Num(r[i].t) + ":" + c);
         }
@@ -185,7 +191,7 @@ private:
             for (const auto& f : mAtlases[static_cast<size_t>(p.atlas)].frames)
                 if (f.u0 == p.u0 && f.v0 == p.v0 && f.u1 == p.u1 && f.v1 == p.v1)
                     return f.name;
-        throw std::string("particles '" + e.name + "/" + p.name + "' show no frame of their atlas");
+        throw WriteError{"particles '" + e.name + "/" + p.name + "' show no frame of their atlas"};
     }
 
     const std::vector<ptc::AtlasDesc>& mAtlases;
@@ -204,10 +210,10 @@ bool WriteEffectText(const std::vector<ptc::AtlasDesc>& atlases, const ptc::Effe
         w.Atlases();
         w.Folder(root, 0);
     }
-    catch (const std::string& message)
+    catch (const WriteError& e)
     {
         out.clear();
-        error = message;
+        error = e.message;
         return false;
     }
     return true;
