@@ -74,19 +74,22 @@ void Spark(cairo_t* cr)
     cairo_restore(cr);
 }
 
-// Overlapping dabs: a lit upper left, a greyer lower right, uneven edges.
+// A cumulus puff: a round body with lobes around it, each dab lit from the upper left and greyer
+// towards the lower right, with a few bright dabs where the light catches.
 void Smoke(cairo_t* cr)
 {
     Dabs rnd(11);
-    for (int i = 0; i < 9; ++i)
+    auto shade = [](double x, double y)
+    { return 0.66 + 0.34 * std::clamp(0.5 - (x + y - 64) / 36.0, 0.0, 1.0); };
+    SoftBlob(cr, 32, 33, 22, shade(34, 34), 0.6, 1.4);
+    for (int i = 0; i < 7; ++i)
     {
-        const double a = rnd.Range(0, 2 * kPi), d = rnd.Range(0, 11);
-        const double x = 32 + std::cos(a) * d, y = 32 + std::sin(a) * d;
-        const double shade = 0.72 + 0.28 * std::clamp(0.5 - (x + y - 64) / 40.0, 0.0, 1.0);
-        SoftBlob(cr, x, y, rnd.Range(14, 20), shade, 0.55, 1.6);
+        const double a = i * 2 * kPi / 7 + rnd.Range(-0.3, 0.3), d = rnd.Range(11, 15);
+        const double x = 32 + std::cos(a) * d, y = 33 + std::sin(a) * d * 0.85;
+        SoftBlob(cr, x, y, rnd.Range(10, 14), shade(x, y), 0.55, 2.4);
     }
-    for (int i = 0; i < 6; ++i)
-        SoftBlob(cr, rnd.Range(22, 34), rnd.Range(20, 32), rnd.Range(5, 9), 1.0, 0.35, 1.4);
+    for (int i = 0; i < 5; ++i)
+        SoftBlob(cr, rnd.Range(20, 32), rnd.Range(18, 30), rnd.Range(5, 8), 1.0, 0.4, 1.8);
 }
 
 void Fog(cairo_t* cr)
@@ -96,28 +99,29 @@ void Fog(cairo_t* cr)
         SoftBlob(cr, rnd.Range(22, 42), rnd.Range(24, 40), rnd.Range(18, 26), rnd.Range(0.85, 1.0), 0.3);
 }
 
-// A tongue of flame, tip up, drawn as shrinking layers so that the core is hot and the rim soft.
+// Tongues of flame, tip up: a tall leaning one and two shorter ones at its sides, each drawn as
+// shrinking layers so that the core is hot and the rim soft.
 void Flame(cairo_t* cr)
 {
-    auto shape = [cr](double s)
+    auto tongue = [cr](double x, double y, double height, double width, double lean, double s)
     {
         cairo_save(cr);
-        cairo_translate(cr, 32, 42);
-        cairo_scale(cr, s, s);
-        // The tip leans and curls a little, as a licking flame does.
-        cairo_move_to(cr, 5, -40);
-        cairo_curve_to(cr, 4, -28, 18, -16, 16, 2);
+        cairo_translate(cr, x, y);
+        cairo_scale(cr, s * width / 16.0, s * height / 40.0);
+        cairo_move_to(cr, lean, -40);
+        cairo_curve_to(cr, lean * 0.8, -28, 18, -16, 16, 2);
         cairo_curve_to(cr, 15, 14, -15, 14, -16, 2);
         cairo_curve_to(cr, -17, -10, -8, -14, -6, -24);
-        cairo_curve_to(cr, -4, -30, 4, -32, 5, -40);
+        cairo_curve_to(cr, -4, -30, lean * 0.8, -32, lean, -40);
         cairo_close_path(cr);
         cairo_restore(cr);
     };
     for (int i = 0; i < 12; ++i)
     {
-        const double t = i / 11.0;
-        shape(1.0 - 0.6 * t);
-        const double g = 0.75 + 0.25 * t;
+        const double t = i / 11.0, s = 1.0 - 0.6 * t, g = 0.75 + 0.25 * t;
+        tongue(22, 46, 24, 9, -4, s);
+        tongue(43, 46, 20, 8, 4, s);
+        tongue(32, 44, 40, 15, 6, s);
         cairo_set_source_rgba(cr, g, g, g, 0.16 + 0.1 * t);
         cairo_fill(cr);
     }
