@@ -46,15 +46,10 @@ HUD::HUD(render::Render* render) : HUDWindow(render)
     {
         AddImages(*layout);
         AddButtons(*layout, false);
-        std::vector<WString> slots;
-        layout->ListLayers(u"spell", false, slots, false);
-        for (const WString& name : slots)
+        for (const base::ImageInfo* info : LayersUnder(*layout, u"spell", false))
         {
-            const base::ImageInfo* info = layout->GetImageInfo(name);
-            if (!info)
-                continue;
             auto slot = std::make_unique<TDFrameEntry>();
-            slot->mName = LeafName(name);
+            slot->mName = LeafName(info->name);
             FillEntry(*slot, *info, *layout, false);
             mSpellSlots.push_back(std::move(slot));
         }

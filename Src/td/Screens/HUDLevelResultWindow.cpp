@@ -19,6 +19,12 @@ const WString& Text(WStringView key)
     return LocalStrings::Instance().Get(key);
 }
 
+// The string table trims its texts, so a label such as "Kills:" is joined to its number by a space.
+WString Labelled(WStringView key, const WString& number)
+{
+    return Text(key) + u" " + number;
+}
+
 int LifeBonusFor(float livesLeft)
 {
     return int(std::floor(100.0f * livesLeft));
@@ -34,7 +40,7 @@ HUDLevelResultWindow::HUDLevelResultWindow(render::Render* render, const HUDLeve
 
     if (values.bestScore)
         SetText(u"bestScore",
-                Text(u"game_best_score") + Number(std::max(TotalFor(values), *values.bestScore)));
+                Labelled(u"game_best_score", Number(std::max(TotalFor(values), *values.bestScore))));
 
     // The result is told by the "levelResult" text; both label images stay hidden.
     SetFrameVisible(u"victory_label", false);
@@ -56,10 +62,10 @@ HUDLevelResultWindow::HUDLevelResultWindow(render::Render* render, const HUDLeve
                               u" - " + Number(values.level + 1));
     static constexpr WStringView DIFFICULTIES[] = {u"diff_easy", u"diff_normal", u"diff_hard"};
     SetText(u"gameName", Text(DIFFICULTIES[std::clamp(values.difficulty, 0, 2)]));
-    SetText(u"killScore", Text(u"game_kill_score") + u"0");
+    SetText(u"killScore", Labelled(u"game_kill_score", u"0"));
     SetText(u"goldBonus", u"");
-    SetText(u"lifeBonus", Text(u"game_life_bonus") + u"0");
-    SetText(u"totalScore", Text(u"game_total_score") + u"0");
+    SetText(u"lifeBonus", Labelled(u"game_life_bonus", u"0"));
+    SetText(u"totalScore", Labelled(u"game_total_score", u"0"));
     SetText(u"gems", Text(u"gems") + u": " + Number(values.gems));
     SetFont(LoadFont(render, values.victory ? u"td/data/fonts/main_42_3" : u"td/data/fonts/main_42_2"));
 
@@ -102,16 +108,16 @@ void HUDLevelResultWindow::ShowTally(int phase, float t)
     switch (phase)
     {
     case KillScore:
-        SetText(u"killScore", Text(u"game_kill_score") + counted(mValues.killScore));
+        SetText(u"killScore", Labelled(u"game_kill_score", counted(mValues.killScore)));
         break;
     case ComboBonus:
-        SetText(u"goldBonus", Text(u"game_combo_bonus") + counted(10L * mValues.comboBonus));
+        SetText(u"goldBonus", Labelled(u"game_combo_bonus", counted(10L * mValues.comboBonus)));
         break;
     case LifeBonus:
-        SetText(u"lifeBonus", Text(u"game_life_bonus") + counted(LifeBonusFor(mValues.livesLeft)));
+        SetText(u"lifeBonus", Labelled(u"game_life_bonus", counted(LifeBonusFor(mValues.livesLeft))));
         break;
     case TotalScore:
-        SetText(u"totalScore", Text(u"game_total_score") + counted(TotalFor(mValues)));
+        SetText(u"totalScore", Labelled(u"game_total_score", counted(TotalFor(mValues))));
         break;
     default:
         break;

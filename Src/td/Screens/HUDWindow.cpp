@@ -94,6 +94,23 @@ WString HUDWindow::LeafName(WStringView layerName)
     return WString(leaf);
 }
 
+std::vector<const base::ImageInfo*> HUDWindow::LayersUnder(const file::ImageContainer& layout,
+                                                           WStringView prefix, bool recursive)
+{
+    const WString p = file::NormalizeLayerPrefix(prefix);
+    std::vector<const base::ImageInfo*> out;
+    for (int32_t i = 0; i < layout.GetLayerCount(); ++i)
+    {
+        const base::ImageInfo* info = layout.GetLayer(i);
+        if (!info || info->name.compare(0, p.size(), p) != 0)
+            continue;
+        if (!recursive && info->name.find(u'/', p.size()) != WString::npos)
+            continue;
+        out.push_back(info);
+    }
+    return out;
+}
+
 VNResultEnum HUDWindow::LoadLayout(WStringView layoutName)
 {
     std::unique_ptr<file::ImageContainer> layout =
@@ -121,13 +138,9 @@ void HUDWindow::FillEntry(TDFrameEntry& entry, const base::ImageInfo& info, file
 
 void HUDWindow::AddImages(file::ImageContainer& layout)
 {
-    std::vector<WString> names;
-    layout.ListLayers(u"", false, names, false);
-    for (const WString& name : names)
+    for (const base::ImageInfo* info : LayersUnder(layout, u"", false))
     {
-        const base::ImageInfo* info = layout.GetImageInfo(name);
-        if (!info)
-            continue;
+        const WString& name = info->name;
         auto entry = std::make_unique<TDFrameEntry>();
         entry->mName = name;
         FillEntry(*entry, *info, layout, true);
@@ -137,13 +150,9 @@ void HUDWindow::AddImages(file::ImageContainer& layout)
 
 void HUDWindow::AddButtons(file::ImageContainer& layout, bool recursive)
 {
-    std::vector<WString> names;
-    layout.ListLayers(u"button", recursive, names, false);
-    for (const WString& name : names)
+    for (const base::ImageInfo* info : LayersUnder(layout, u"button", recursive))
     {
-        const base::ImageInfo* info = layout.GetImageInfo(name);
-        if (!info)
-            continue;
+        const WString& name = info->name;
         auto button = std::make_unique<TDButtonFrame>();
         button->mName = LeafName(name);
         FillEntry(*button, *info, layout, true);
@@ -153,13 +162,9 @@ void HUDWindow::AddButtons(file::ImageContainer& layout, bool recursive)
 
 void HUDWindow::AddTextRects(file::ImageContainer& layout, bool fullNames)
 {
-    std::vector<WString> names;
-    layout.ListLayers(u"text", false, names, false);
-    for (const WString& name : names)
+    for (const base::ImageInfo* info : LayersUnder(layout, u"text", false))
     {
-        const base::ImageInfo* info = layout.GetImageInfo(name);
-        if (!info)
-            continue;
+        const WString& name = info->name;
         auto entry = std::make_unique<TDFrameEntry>();
         entry->mName = fullNames ? name : LeafName(name);
         FillEntry(*entry, *info, layout, false);

@@ -114,6 +114,10 @@ public:
 
 protected:
     // Building blocks for windows that read their layout their own way.
+    // The records of the layers ListLayers names, in layout order, each with its own rectangle even
+    // when two layers share a name (a lookup by name would give both the first one's).
+    static std::vector<const base::ImageInfo*> LayersUnder(const file::ImageContainer& layout,
+                                                           WStringView prefix, bool recursive);
     void AddImages(file::ImageContainer& layout);
     void AddButtons(file::ImageContainer& layout, bool recursive);
     void AddTextRects(file::ImageContainer& layout, bool fullNames);
