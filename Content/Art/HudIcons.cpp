@@ -439,17 +439,20 @@ void SpellFrame(Painter& p)
 
 void DrawMeteor(Painter& p)
 {
-    SpellBack(p, 0x3b2a6e, 0x9a4a6a);
+    SpellBack(p, 0x2e2260, 0x8a3a6a);
     ClipArt(p);
-    for (int i = 0; i < 5; ++i)
-        p.Sparkle(12 + i * 9.5, 14 + (i * 7) % 11, 1.8, kLightHue, 0.8);
-    // The fiery trail from the upper right.
-    p.Body(Blob({{58, 8}, {48, 18}, {36, 33}, {26, 44}, {20, 38}, {30, 27}, {44, 14}}), mat::kFire, false);
-    p.Glow(27, 39, 20, Hex(0xff9a3c), 0.8);
-    p.Body(Blob({{22, 31}, {31, 30}, {36, 38}, {32, 47}, {22, 48}, {16, 41}}), mat::kStoneDark);
-    p.Flat(Circle(24, 40, 2.5), mat::kStoneDark.shade);
-    p.Flat(Circle(30, 44, 1.8), mat::kStoneDark.shade);
-    p.Flat(Blob({{31, 30}, {37, 36}, {34, 32}}), Hex(0xffd37a), 0.9);
+    for (int i = 0; i < 6; ++i)
+        p.Sparkle(10 + i * 8.5, 12 + (i * 7) % 13, 1.8, kLightHue, 0.8);
+    // A tapering fiery trail from the upper right, in three heats.
+    p.Glow(26, 40, 24, Hex(0xff7a3c), 0.9);
+    p.Body(Blob({{62, 2}, {46, 22}, {34, 36}, {20, 46}, {16, 34}, {30, 24}}), mat::kEmber, false);
+    p.Flat(Blob({{58, 6}, {44, 22}, {32, 35}, {22, 42}, {20, 34}, {32, 26}}), mat::kFire.base);
+    p.Flat(Blob({{52, 12}, {40, 25}, {28, 36}, {24, 34}, {34, 26}}), Hex(0xffe27a));
+    // The rock, glowing along its leading edge, with magma cracks.
+    const Material rock = Mat(0x6a4a42, 0.4, 0.3);
+    p.Body(Blob({{16, 34}, {27, 31}, {33, 39}, {30, 50}, {18, 52}, {11, 44}}), rock);
+    p.Stroke(Polygon({{17, 39}, {22, 43}, {20, 48}}), Hex(0xffb14a), 1.6);
+    p.Stroke(Blob({{16, 34}, {27, 31}, {33, 39}, {30, 40}, {25, 35}, {17, 36}}), Hex(0xffd37a), 1.2, 0.9);
 }
 
 void DrawFirestorm(Painter& p)
@@ -464,28 +467,77 @@ void DrawFirestorm(Painter& p)
         p.Flat(Circle(14 + i * 12, 14 + (i % 2) * 8, 1.6), Hex(0xffd37a), 0.9);
 }
 
+// A leaf pointing along `angle` (radians) from its stem at (x, y).
+void Leaf(Painter& p, double x, double y, double angle, double size)
+{
+    p.Save();
+    p.Translate(x, y);
+    p.Rotate(angle);
+    p.Body(
+        [=](cairo_t* cr)
+        {
+            cairo_move_to(cr, 0, 0);
+            cairo_curve_to(cr, size * 0.3, -size * 0.45, size * 0.75, -size * 0.35, size, 0);
+            cairo_curve_to(cr, size * 0.75, size * 0.35, size * 0.3, size * 0.45, 0, 0);
+            cairo_close_path(cr);
+        },
+        mat::kMoss);
+    p.Restore();
+}
+
+// A root curling up out of the ground: a chain of tapering segments under one outline.
+void Root(Painter& p, const std::vector<Pt>& pts, double r0, const Material& m)
+{
+    const size_t n = pts.size();
+    auto radius = [&](size_t i) { return std::max(r0 * (1.0 - double(i) / n), 0.8); };
+    for (int pass = 0; pass < 3; ++pass)
+        for (size_t i = 0; i + 1 < n; ++i)
+        {
+            const PathFn seg = pass == 0   ? Limb(pts[i], pts[i + 1], radius(i) + 1.6, radius(i + 1) + 1.6)
+                               : pass == 1 ? Limb(pts[i], pts[i + 1], radius(i), radius(i + 1))
+                                           : Limb({pts[i].x - radius(i) * 0.35, pts[i].y},
+                                                  {pts[i + 1].x - radius(i + 1) * 0.35, pts[i + 1].y},
+                                                  radius(i) * 0.3, radius(i + 1) * 0.3);
+            p.Flat(seg, pass == 0 ? m.line : pass == 1 ? m.base : m.light, pass == 2 ? 0.7 : 1.0);
+        }
+}
+
 void DrawRoots(Painter& p)
 {
-    SpellBack(p, 0x86c46a, 0x6b4a2e);
+    SpellBack(p, 0x9fd27a, 0x5f7a3a);
     ClipArt(p);
-    p.Body(Ellipse(32, 56, 30, 10), Mat(0x7a5530));
-    const Material root = Mat(0x9a6a3a);
-    p.Body(Blob({{22, 58}, {16, 40}, {22, 26}, {14, 14}, {20, 12}, {28, 26}, {24, 42}, {30, 58}}), root);
-    p.Body(Blob({{36, 58}, {42, 40}, {36, 24}, {44, 10}, {50, 14}, {42, 26}, {48, 42}, {44, 58}}), root);
-    p.Body(Blob({{28, 58}, {30, 44}, {33, 34}, {36, 44}, {36, 58}}), root);
-    for (const Pt& l : {Pt{16, 13}, Pt{47, 12}, Pt{33, 33}, Pt{24, 30}})
-        p.Body(Ellipse(l.x, l.y, 5, 3), mat::kMoss);
+    p.Body(Ellipse(32, 60, 34, 12), Mat(0x7a5530));
+    const Material root = Mat(0xa0703e);
+    Root(p, {{14, 58}, {12, 44}, {18, 32}, {14, 22}, {20, 14}}, 5.5, root);
+    Root(p, {{50, 58}, {52, 44}, {44, 34}, {48, 22}, {42, 12}}, 5.5, root);
+    Root(p, {{32, 60}, {30, 46}, {36, 36}, {32, 26}}, 6.5, root);
+    Leaf(p, 17, 30, -2.6, 13);
+    Leaf(p, 46, 26, -0.5, 13);
+    Leaf(p, 34, 38, 0.2, 11);
+    Leaf(p, 13, 46, 2.8, 10);
 }
 
 void DrawPlague(Painter& p)
 {
-    SpellBack(p, 0x3a2a4e, 0x4f6a3a);
+    SpellBack(p, 0x3a2a4e, 0x4f5a3a);
     ClipArt(p);
     const Material cloud = Mat(0x9fd14f, 0.3, 0.4);
     p.Glow(32, 34, 28, Hex(0x9fd14f), 0.55);
-    p.Body(Blob({{10, 44}, {12, 30}, {22, 22}, {34, 18}, {46, 22}, {54, 32}, {54, 46}, {32, 50}}), cloud);
-    shape::Skull(p, 32, 34, 11);
-    for (const Pt& b : {Pt{14, 52}, Pt{48, 54}, Pt{24, 56}})
+    // A puffy cloud: one outline round a cluster of puffs.
+    const PathFn puffs = [](cairo_t* cr)
+    {
+        const double c[][3] = {{18, 38, 10}, {30, 28, 13}, {44, 32, 11},
+                               {48, 44, 9},  {32, 46, 11}, {16, 48, 7}};
+        for (const auto& q : c)
+        {
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, q[0], q[1], q[2], 0, 2 * kPi);
+        }
+    };
+    p.Stroke(puffs, cloud.line, 5.0);
+    p.Body(puffs, cloud, false);
+    shape::Skull(p, 32, 37, 11);
+    for (const Pt& b : {Pt{12, 58}, Pt{50, 58}, Pt{22, 60}, Pt{56, 20}})
         p.Body(Circle(b.x, b.y, 2.6), cloud);
 }
 

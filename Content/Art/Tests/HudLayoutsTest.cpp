@@ -79,7 +79,8 @@ std::pair<int, int> PngSize(const std::string& path)
     unsigned char h[24] = {};
     if (!in.read(reinterpret_cast<char*>(h), sizeof h) || h[1] != 'P' || h[2] != 'N' || h[3] != 'G')
         return {0, 0};
-    auto be = [&](int at) { return (h[at] << 24) | (h[at + 1] << 16) | (h[at + 2] << 8) | h[at + 3]; };
+    auto be = [&](int at)
+    { return static_cast<int>((uint32_t(h[at]) << 24) | (h[at + 1] << 16) | (h[at + 2] << 8) | h[at + 3]); };
     return {be(16), be(20)};
 }
 } // namespace
