@@ -4,6 +4,7 @@
 #include "td/TDDataFiles.h"
 #include "td/TDLog.h"
 #include "td/TDMap.h"
+#include "td/TDModifiers.h"
 #include "td/TDProgressMemory.h"
 #include "td/TDRandom.h"
 #include "td/TDResources.h"
@@ -97,27 +98,27 @@ public:
         towers += Row({{cId, "101"},
                        {cStrength, "6"},
                        {cR, "300"},
-                       {cSpeed, "300"},
+                       {cSpeed, "12"},
                        {cAimed, "1"},
-                       {cCooldown, "0.3"},
+                       {cCooldown, "0.15"},
                        {cAmmoid, "2001"},
                        {cCost, "60"}});
         towers += Row({{cId, "102"},
                        {cStrength, "9"},
                        {cR, "320"},
-                       {cSpeed, "200"},
-                       {cCooldown, "0.4"},
+                       {cSpeed, "10"},
+                       {cCooldown, "0.2"},
                        {cAmmoid, "2002"},
                        {cCost, "80"},
                        {cSplash, "1"}});
         towers += Row({{cId, "103"},
                        {cStrength, "2"},
                        {cR, "260"},
-                       {cSpeed, "250"},
+                       {cSpeed, "12"},
                        {cAimed, "1"},
                        {cDot, "1"},
                        {cStun, "1"},
-                       {cCooldown, "0.3"},
+                       {cCooldown, "0.15"},
                        {cAmmoid, "2001"},
                        {cCost, "70"}});
         towers += Row({{cId, "104"},
@@ -126,7 +127,7 @@ public:
                        {cSpeed, "-1"},
                        {cHold, "1"},
                        {cFiresplash, "1"},
-                       {cCooldown, "2"},
+                       {cCooldown, "0.5"},
                        {cAmmoid, "2000"},
                        {cCost, "70"}});
         towers += Row({{cId, "105"},
@@ -214,7 +215,13 @@ void BM_LevelStepUnderStress(benchmark::State& state)
     map.StartLevel(0, 0);
     for (int i = 0; i < 60; ++i)
         map.BuildTower(100 + i % 7, *map.mMap.Spots()[i]);
-    for (int i = 0; i < 400; ++i) // every unit spawned and the fight under way
+    // Leaks must not end the level while it is being timed.
+    map.mLives = map.mMaxLives = 1e9f;
+    // Burning ground all along the lanes, as a run of fire spells leaves it.
+    for (int i = 0; i < 200; ++i)
+        map.AddAreaModifier(std::make_unique<FireSplashModifier>(
+            map, TDVec2{40.0f + (i % 40) * 24.0f, 150.0f + (i / 40) * 110.0f}, 60.0f, 0.01f, 1e6f));
+    for (int i = 0; i < 1500; ++i) // every unit spawned and the fight under way
         map.Update(0.02f);
     for (auto _ : state)
         map.Update(0.02f);
