@@ -13,10 +13,15 @@ namespace hud
 namespace
 {
 // Top-left counters plaque and top-right controls plaque.
-constexpr Box kCounters{0, 0, 418, 54};
-constexpr Box kControls{556, 0, 468, 54};
+constexpr Box kCounters{0, 0, 446, 54};
+constexpr Box kControls{536, 0, 488, 54};
 constexpr Box kSpellTray{0, 682, 384, 86};
 constexpr int kButton = 44;
+// Counter rectangles; the sockets drawn behind them are a little lower and shorter.
+constexpr Box kLivesText{42, 5, 122, 44};
+constexpr Box kCoinsText{206, 5, 100, 44};
+constexpr Box kGemsText{348, 5, 88, 44};
+constexpr Box kWavesText{kControls.x + 44, 5, 226, 44};
 } // namespace
 
 Box SpellSlot(int i)
@@ -61,12 +66,12 @@ Canvas CountersPlaque()
     p.Shadow(kCounters.w / 2.0, kCounters.h - 6, kCounters.w / 2.0, 8, 0.3);
     shape::Plank(p, -16, -16, kCounters.w + 14, kCounters.h + 13, 16);
     p.Stroke(RoundRect(-16, -16, kCounters.w + 14, kCounters.h + 9, 14), mat::kGold.base, 1.6, 0.8);
-    for (int x : {42, 184, 320})
-        shape::Socket(p, x, 8, x == 320 ? 86 : 100, 36, 12);
+    for (const Box& b : {kLivesText, kCoinsText, kGemsText})
+        shape::Socket(p, b.x - kCounters.x, 8, b.w, 36, 12);
     Painter icons(c, Style{3.0});
     shape::Heart(icons, 23, 26, 14);
-    shape::Coin(icons, 165, 26, 13);
-    shape::Gem(icons, 301, 27, 14);
+    shape::Coin(icons, kCoinsText.x - kCounters.x - 19, 26, 13);
+    shape::Gem(icons, kGemsText.x - kCounters.x - 19, 27, 14);
     return c;
 }
 
@@ -77,11 +82,12 @@ Canvas ControlsPlaque()
     p.Shadow(kControls.w / 2.0, kControls.h - 6, kControls.w / 2.0, 8, 0.3);
     shape::Plank(p, 2, -16, kControls.w + 14, kControls.h + 13, 16);
     p.Stroke(RoundRect(2, -16, kControls.w + 14, kControls.h + 9, 14), mat::kGold.base, 1.6, 0.8);
-    shape::Socket(p, 44, 8, 200, 36, 12);
+    shape::Socket(p, kWavesText.x - kControls.x, 8, kWavesText.w, 36, 12);
     Painter icons(c, Style{3.0});
     shape::Skull(icons, 25, 25, 13);
     // A notch between the speed buttons and the menu button.
-    p.Stroke(Polygon({{408, 10}, {408, 44}}), mat::kWood.line, 2.0, 0.5);
+    const double notch = SpeedButton("options_btn").x - kControls.x - 7;
+    p.Stroke(Polygon({{notch, 10}, {notch, 44}}), mat::kWood.line, 2.0, 0.5);
     return c;
 }
 
@@ -342,10 +348,10 @@ LayoutBuilder BuildHudLayout(const std::vector<const LayoutBuilder*>& towers)
     }
     for (int i = 0; i < kSpellSlots; ++i)
         AddRect(ui, "spell/s" + std::to_string(i), SpellSlot(i));
-    AddRect(ui, "text/mana", {kCounters.x + 42, 5, 100, 44});
-    AddRect(ui, "text/coins", {kCounters.x + 184, 5, 100, 44});
-    AddRect(ui, "text/crystals", {kCounters.x + 320, 5, 86, 44});
-    AddRect(ui, "text/waves", {kControls.x + 44, 5, 200, 44});
+    AddRect(ui, "text/mana", kLivesText);
+    AddRect(ui, "text/coins", kCoinsText);
+    AddRect(ui, "text/crystals", kGemsText);
+    AddRect(ui, "text/waves", kWavesText);
     AddHudIcons(ui, towers);
     return ui;
 }

@@ -131,10 +131,10 @@ bool WritePreviews(const std::string& mapPng, const std::string& folder, const a
         Blit(cr, ui, "ui/power_boost", 775, 470);
         Compose(cr, ui,
                 {"button/play_btn", "button/speed_btn_ac", "button/pause_btn_ac", "button/options_btn_ac"},
-                {{"text/mana", "20/20", 34},
-                 {"text/coins", "450", 34},
-                 {"text/crystals", "12", 34},
-                 {"text/waves", "Wave 3/15", 34}});
+                {{"text/mana", "20/20", 40},
+                 {"text/coins", "450", 40},
+                 {"text/crystals", "12", 40},
+                 {"text/waves", "Wave 3/15", 40}});
         for (int i = 0; i < art::hud::kSpellSlots; ++i)
         {
             const art::Box s = art::hud::SpellSlot(i);
@@ -149,15 +149,15 @@ bool WritePreviews(const std::string& mapPng, const std::string& folder, const a
         }
         if (screen == 1)
             Compose(cr, result, {"back_lose", "diffictly_lose", "defeat_label"},
-                    {{"text/levelResult", "Victory!", 72},
-                     {"text/gameName", "Normal", 36},
-                     {"text/levelName", "The Green Marches 1 - 3", 36},
-                     {"text/killScore", "Kills: 1250", 36},
-                     {"text/goldBonus", "Combo bonus: 80", 36},
-                     {"text/lifeBonus", "Lives bonus: 1800", 36},
-                     {"text/totalScore", "Total: 3130", 36},
-                     {"text/gems", "Gems: 3", 34},
-                     {"text/bestScore", "Best score: 3130", 36}});
+                    {{"text/levelResult", "Victory!", 76},
+                     {"text/gameName", "Normal", 40},
+                     {"text/levelName", "The Green Marches 1 - 3", 40},
+                     {"text/killScore", "Kills: 1250", 40},
+                     {"text/goldBonus", "Combo bonus: 80", 40},
+                     {"text/lifeBonus", "Lives bonus: 1800", 40},
+                     {"text/totalScore", "Total: 3130", 40},
+                     {"text/gems", "Gems: 3", 40},
+                     {"text/bestScore", "Best score: 3130", 40}});
         if (screen == 2)
         {
             // The menu draws its buttons from the shared style images at each button's place, then
@@ -172,12 +172,12 @@ bool WritePreviews(const std::string& mapPng, const std::string& folder, const a
                 }
             DrawNamed(cr, menu, "main_menu_ico");
             Compose(cr, menu, {"panel", "main_menu_ico", "button/b3_normal", "button/b3_over"},
-                    {{"text/caption", "Paused", 72},
-                     {"button/b3_resume/label", "Resume", 72},
-                     {"button/b3_restart/label", "Restart", 72},
-                     {"button/b3_levels/label", "Level Map", 72},
-                     {"button/b3_mmenu/label", "Main Menu", 72},
-                     {"button/b3_options/label", "Options", 72}});
+                    {{"text/caption", "Paused", 76},
+                     {"button/b3_resume/label", "Resume", 76},
+                     {"button/b3_restart/label", "Restart", 76},
+                     {"button/b3_levels/label", "Level Map", 76},
+                     {"button/b3_mmenu/label", "Main Menu", 76},
+                     {"button/b3_options/label", "Options", 76}});
         }
         cairo_destroy(cr);
         const char* names[] = {"hud_preview.png", "levelresult_preview.png", "ingame_menu_preview.png"};
