@@ -97,10 +97,19 @@ Canvas SpellTray()
     Painter p(c, kBoard);
     shape::Plank(p, -16, 2, kSpellTray.w + 14, kSpellTray.h + 16, 16, mat::kWood);
     p.Stroke(RoundRect(-16, 6, kSpellTray.w + 10, kSpellTray.h + 16, 13), mat::kGold.base, 1.6, 0.8);
+    // The HUD draws its spell buttons before its frames, so each socket is a hole the icon shows
+    // through; the rim around it also covers the edge of an icon grown by hovering.
     for (int i = 0; i < kSpellSlots; ++i)
     {
         const Box s = SpellSlot(i);
-        shape::Socket(p, s.x - kSpellTray.x - 3, s.y - kSpellTray.y - 3, s.w + 6, s.h + 6, 14);
+        const double x = s.x - kSpellTray.x, y = s.y - kSpellTray.y;
+        shape::Socket(p, x - 6, y - 6, s.w + 12, s.h + 12, 16);
+        cairo_save(p.Cr());
+        cairo_set_operator(p.Cr(), CAIRO_OPERATOR_CLEAR);
+        RoundRect(x + 1, y + 1, s.w - 2, s.h - 2, 12)(p.Cr());
+        cairo_fill(p.Cr());
+        cairo_restore(p.Cr());
+        p.Stroke(RoundRect(x + 1, y + 1, s.w - 2, s.h - 2, 12), Hex(0x1c1228), 2.0, 0.9);
     }
     return c;
 }

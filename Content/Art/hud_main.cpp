@@ -129,19 +129,21 @@ bool WritePreviews(const std::string& mapPng, const std::string& folder, const a
         Blit(cr, ui, "ui/money", 470, 560);
         Blit(cr, ui, "ui/radius_boost", 742, 470);
         Blit(cr, ui, "ui/power_boost", 775, 470);
-        Compose(cr, ui,
-                {"button/play_btn", "button/speed_btn_ac", "button/pause_btn_ac", "button/options_btn_ac"},
-                {{"text/mana", "20/20", 40},
-                 {"text/coins", "450", 40},
-                 {"text/crystals", "12", 40},
-                 {"text/waves", "Wave 3/15", 40}});
-        for (int i = 0; i < art::hud::kSpellSlots; ++i)
+        // Spell buttons come first, the frames over them (the HUD's drawing order); the last slot
+        // stays empty and the third is cooling down.
+        for (int i = 0; i + 1 < art::hud::kSpellSlots; ++i)
         {
             const art::Box s = art::hud::SpellSlot(i);
             const art::Canvas icon = art::SpellIcon(art::SpellNames()[static_cast<size_t>(i)], i == 2);
             cairo_set_source_surface(cr, icon.Surface(), s.x, s.y);
             cairo_paint(cr);
         }
+        Compose(cr, ui,
+                {"button/play_btn", "button/speed_btn_ac", "button/pause_btn_ac", "button/options_btn_ac"},
+                {{"text/mana", "20/20", 40},
+                 {"text/coins", "450", 40},
+                 {"text/crystals", "12", 40},
+                 {"text/waves", "Wave 3/15", 40}});
         if (screen > 0)
         {
             cairo_set_source_rgba(cr, 0, 0, 0, 0.5);
