@@ -154,39 +154,26 @@ Canvas RoundButton(const std::string& name, bool lit)
     return c;
 }
 
+// Metal caps on the four corners of a panel, with a stud each.
+void PanelCorners(Painter& p, double w, double h, const Material& metal)
+{
+    for (int corner = 0; corner < 4; ++corner)
+    {
+        const bool right = corner % 2 == 1, bottom = corner >= 2;
+        p.Save();
+        p.Translate(right ? w : 0, bottom ? h : 0);
+        p.Scale(right ? -1 : 1, bottom ? -1 : 1);
+        p.Body(Blob({{4, 4}, {46, 6}, {40, 14}, {18, 18}, {14, 40}, {6, 46}}), metal);
+        p.Body(Circle(14, 14, 4), mat::kIron);
+        p.Gloss(12.8, 12.6, 1.4);
+        p.Restore();
+    }
+}
+
 // ---- level result ----
 
 constexpr Box kResultPanel{232, 90, 560, 600};
-
-Canvas ResultBack(bool won)
-{
-    Canvas c(kResultPanel.w, kResultPanel.h);
-    Painter p(c, kPanel);
-    const Material frame = won ? mat::kWood : mat::kSlate;
-    const Material paper = won ? Mat(0xf3e2b8, 0.25, 0.4) : Mat(0xc9c2cc, 0.25, 0.35);
-    p.Shadow(kResultPanel.w / 2.0 + 6, kResultPanel.h / 2.0 + 10, kResultPanel.w / 2.0, kResultPanel.h / 2.0,
-             0.35);
-    shape::Plank(p, 4, 4, kResultPanel.w - 8, kResultPanel.h - 8, 28, frame);
-    p.Body(RoundRect(22, 22, kResultPanel.w - 44, kResultPanel.h - 44, 18), paper);
-    p.Stroke(RoundRect(22, 22, kResultPanel.w - 44, kResultPanel.h - 44, 18),
-             won ? mat::kGold.base : mat::kSteel.base, 2.0);
-    // Empty star sockets: the earned stars are drawn over them.
-    for (int i = 0; i < 3; ++i)
-    {
-        const double cx = 200 + i * 80, cy = i == 1 ? 142 : 148, r = i == 1 ? 36 : 30;
-        p.Flat(shape::StarPath(cx, cy + 2, r), Hex(0x2b1a20), 0.35);
-        p.Stroke(shape::StarPath(cx, cy + 2, r), paper.line, 2.0, 0.6);
-    }
-    // The score table's inset.
-    p.Flat(RoundRect(40, 286, kResultPanel.w - 80, 186, 14), paper.shade, 0.45);
-    p.Stroke(RoundRect(40, 286, kResultPanel.w - 80, 186, 14), paper.line, 1.5, 0.5);
-    for (int i = 1; i < 4; ++i)
-        p.Stroke(Polygon({{60, 286 + i * 44.0 + 2}, {kResultPanel.w - 60, 286 + i * 44.0 + 2}}), paper.line,
-                 1.0, 0.25);
-    Painter icons(c, Style{3.0});
-    shape::Gem(icons, 184, 493, 12);
-    return c;
-}
+constexpr int kRibbonX = 252, kRibbonY = 104;
 
 // A ribbon banner behind the result word.
 Canvas Ribbon(bool won)
@@ -222,6 +209,42 @@ Canvas Ribbon(bool won)
             cairo_curve_to(cr, 180, 56, 340, 56, 472, 66);
         },
         won ? mat::kGold.base : Hex(0xc08a8a), 2.0, 0.9);
+    return c;
+}
+
+Canvas ResultBack(bool won)
+{
+    Canvas c(kResultPanel.w, kResultPanel.h);
+    Painter p(c, kPanel);
+    const Material frame = won ? mat::kWood : mat::kSlate;
+    const Material paper = won ? Mat(0xf3e2b8, 0.25, 0.4) : Mat(0xc9c2cc, 0.25, 0.35);
+    p.Shadow(kResultPanel.w / 2.0 + 6, kResultPanel.h / 2.0 + 10, kResultPanel.w / 2.0, kResultPanel.h / 2.0,
+             0.35);
+    shape::Plank(p, 4, 4, kResultPanel.w - 8, kResultPanel.h - 8, 28, frame);
+    p.Body(RoundRect(22, 22, kResultPanel.w - 44, kResultPanel.h - 44, 18), paper);
+    p.Stroke(RoundRect(22, 22, kResultPanel.w - 44, kResultPanel.h - 44, 18),
+             won ? mat::kGold.base : mat::kSteel.base, 2.0);
+    Painter trim(c, Style{3.0});
+    PanelCorners(trim, kResultPanel.w, kResultPanel.h, won ? mat::kGold : mat::kSteel);
+    // The result window hides both word banners, so the panel carries its own under the result word.
+    const Canvas ribbon = Ribbon(won);
+    cairo_set_source_surface(p.Cr(), ribbon.Surface(), kRibbonX - kResultPanel.x, kRibbonY - kResultPanel.y);
+    cairo_paint(p.Cr());
+    // Empty star sockets: the earned stars are drawn over them.
+    for (int i = 0; i < 3; ++i)
+    {
+        const double cx = 200 + i * 80, cy = i == 1 ? 142 : 148, r = i == 1 ? 36 : 30;
+        p.Flat(shape::StarPath(cx, cy + 2, r), Hex(0x2b1a20), 0.35);
+        p.Stroke(shape::StarPath(cx, cy + 2, r), paper.line, 2.0, 0.6);
+    }
+    // The score table's inset.
+    p.Flat(RoundRect(40, 286, kResultPanel.w - 80, 186, 14), paper.shade, 0.45);
+    p.Stroke(RoundRect(40, 286, kResultPanel.w - 80, 186, 14), paper.line, 1.5, 0.5);
+    for (int i = 1; i < 4; ++i)
+        p.Stroke(Polygon({{60, 286 + i * 44.0 + 2}, {kResultPanel.w - 60, 286 + i * 44.0 + 2}}), paper.line,
+                 1.0, 0.25);
+    Painter icons(c, Style{3.0});
+    shape::Gem(icons, 184, 493, 12);
     return c;
 }
 
@@ -317,6 +340,8 @@ Canvas MenuPanel()
     shape::Plank(p, 4, 4, kMenuPanel.w - 8, kMenuPanel.h - 8, 28, mat::kWood);
     p.Body(RoundRect(22, 22, kMenuPanel.w - 44, kMenuPanel.h - 44, 18), Mat(0xf3e2b8, 0.25, 0.4));
     p.Stroke(RoundRect(22, 22, kMenuPanel.w - 44, kMenuPanel.h - 44, 18), mat::kGold.base, 2.0);
+    Painter trim(c, Style{3.0});
+    PanelCorners(trim, kMenuPanel.w, kMenuPanel.h, mat::kGold);
     // A strip under the caption.
     p.Stroke(Polygon({{70, 108}, {kMenuPanel.w - 70.0, 108}}), mat::kWood.line, 2.0, 0.35);
     return c;
@@ -371,8 +396,8 @@ LayoutBuilder BuildLevelResultLayout()
     const int px = kResultPanel.x, py = kResultPanel.y;
     l.AddFrame("back_win", ResultBack(true), px, py);
     l.AddFrame("back_lose", ResultBack(false), px, py);
-    l.AddFrame("victory_label", Ribbon(true), 252, 104);
-    l.AddFrame("defeat_label", Ribbon(false), 252, 104);
+    l.AddFrame("victory_label", Ribbon(true), kRibbonX, kRibbonY);
+    l.AddFrame("defeat_label", Ribbon(false), kRibbonX, kRibbonY);
     l.AddFrame("diffictly", DifficultyPlate(true), 402, 282);
     l.AddFrame("diffictly_lose", DifficultyPlate(false), 402, 282);
     for (int i = 0; i < 3; ++i)

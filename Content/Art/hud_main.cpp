@@ -108,7 +108,7 @@ bool WritePreviews(const std::string& mapPng, const std::string& folder, const a
         return true;
     }
     bool ok = true;
-    for (int screen = 0; screen < 3; ++screen)
+    for (int screen = 0; screen < 4; ++screen)
     {
         art::Canvas out(1024, 768);
         cairo_t* cr = cairo_create(out.Surface());
@@ -150,7 +150,7 @@ bool WritePreviews(const std::string& mapPng, const std::string& folder, const a
             cairo_paint(cr);
         }
         if (screen == 1)
-            Compose(cr, result, {"back_lose", "diffictly_lose", "defeat_label"},
+            Compose(cr, result, {"back_lose", "diffictly_lose", "defeat_label", "victory_label"},
                     {{"text/levelResult", "Victory!", 76},
                      {"text/gameName", "Normal", 40},
                      {"text/levelName", "The Green Marches 1 - 3", 40},
@@ -160,6 +160,16 @@ bool WritePreviews(const std::string& mapPng, const std::string& folder, const a
                      {"text/totalScore", "Total: 3130", 40},
                      {"text/gems", "Gems: 3", 40},
                      {"text/bestScore", "Best score: 3130", 40}});
+        if (screen == 3)
+            Compose(cr, result,
+                    {"back_win", "diffictly", "victory_label", "defeat_label", "star0", "star1", "star2"},
+                    {{"text/levelResult", "Defeat", 76},
+                     {"text/gameName", "Hard", 40},
+                     {"text/levelName", "The Ember Wastes 2 - 20", 40},
+                     {"text/killScore", "Kills: 410", 40},
+                     {"text/lifeBonus", "Lives bonus: 0", 40},
+                     {"text/totalScore", "Total: 410", 40},
+                     {"text/gems", "Gems: 0", 40}});
         if (screen == 2)
         {
             // The menu draws its buttons from the shared style images at each button's place, then
@@ -182,7 +192,8 @@ bool WritePreviews(const std::string& mapPng, const std::string& folder, const a
                      {"button/b3_options/label", "Options", 76}});
         }
         cairo_destroy(cr);
-        const char* names[] = {"hud_preview.png", "levelresult_preview.png", "ingame_menu_preview.png"};
+        const char* names[] = {"hud_preview.png", "levelresult_preview.png", "ingame_menu_preview.png",
+                               "levelresult_lose_preview.png"};
         ok = art::WritePng(out, folder + "/" + names[screen]) && ok;
     }
     cairo_surface_destroy(map);
