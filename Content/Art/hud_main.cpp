@@ -13,7 +13,6 @@
 #include <cmath>
 #include <filesystem>
 #include <iostream>
-#include <map>
 #include <set>
 
 namespace
@@ -209,6 +208,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string td = argv[1], review = argv[2];
+    std::error_code ec;
+    std::filesystem::create_directories(review, ec);
     bool ok = true;
     {
         std::vector<art::LayoutBuilder> towers;
