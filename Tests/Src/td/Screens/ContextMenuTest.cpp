@@ -1,7 +1,11 @@
 #include "td/Screens/ContextMenu.h"
+#include "Core/Render/Graphics.h"
 #include "TDScreenFixture.h"
+#include "Tests/Core/Render/RenderTestUtil.h"
+#include "td/Screens/TDGameSessionImages.h"
 
 #include <cmath>
+#include <cstdlib>
 
 namespace
 {
@@ -157,4 +161,40 @@ TEST_F(ContextMenuTest, AbilityIconsKnowTheAddonsAndSkipOthers)
     EXPECT_EQ(ContextMenu::AbilityIcon("fsplash"), "ui/burn_01");
     EXPECT_EQ(ContextMenu::AbilityIcon("star2"), "ui/might_02");
     EXPECT_EQ(ContextMenu::AbilityIcon("laser"), "");
+}
+
+// Of the layout only "ui/radius" exists: the range circle of the hovered tower is drawn 2 x range
+// across on the menu's centre, and every missing icon and the missing font are left out.
+TEST_F(ContextMenuTest, RangeCircleFollowsTheHoveredTowerAndMissingArtIsSkipped)
+{
+    TDCurrentFolder here(folder.Root());
+    folder.Write("td/ui/layers.xml",
+                 "<Layers><Layer name=\"ui/radius\" width=\"336\" height=\"336\" "
+                 "atlas=\"atlas.png\" tu1=\"0\" tv1=\"0\" tu2=\"1\" tv2=\"1\"/></Layers>");
+    ASSERT_EQ(std::system("convert -size 336x336 xc:white td/ui/atlas.png 2>/dev/null"), 0);
+    {
+        auto r = render::test::MakeHeadless(1024, 768);
+        TDGameSessionImages images;
+        images.SetRender(r.get());
+        auto menu = ContextMenu::ForBuild(*map, SpotAt(0), {500, 400});
+        OpenFully(*menu);
+        ASSERT_EQ(menu->HitTest(menu->mItems[0]->mX, menu->mItems[0]->mY), 10000); // r 200: range 100
+        ASSERT_EQ(r->BeginFrame(), VN_OK);
+        {
+            render::Graphics graphics(*r);
+            menu->Draw(graphics, images);
+        }
+        auto* buffer = static_cast<render::VertexBufferHeadless*>(r->GetVertexCache2D()->Primary()->Impl());
+        const auto* v = reinterpret_cast<const render::SVertex2D*>(buffer->Storage());
+        float shift = r->PixelCentreShift();
+        EXPECT_NEAR(v[0].x, 400.0f - shift, 0.01f);
+        EXPECT_NEAR(v[0].y, 300.0f - shift, 0.01f);
+        EXPECT_NEAR(v[2].x, 600.0f - shift, 0.01f);
+        EXPECT_NEAR(v[2].y, 500.0f - shift, 0.01f);
+        r->mCalls.clear();
+        r->EndFrame();
+        r->Playback();
+        EXPECT_EQ(render::test::CountPrefix(r->mCalls, "DrawIndexedPrimitive"), 1u);
+        EXPECT_EQ(render::test::CountPrefix(r->mCalls, "DrawIndexedPrimitive 3 2 "), 1u); // one quad
+    }
 }

@@ -7,8 +7,6 @@
 #include "Core/Base/StringConv.h"
 #include "Core/Input/KeyCodes.h"
 
-#include <filesystem>
-
 namespace
 {
 // The HUD's buttons and spell slots and the result window's buttons, as layer
@@ -47,10 +45,7 @@ class TDGameSessionTest : public TDScreenFixture
 protected:
     void SetUp() override
     {
-        // The screens read "td/..." from the current folder, as the game does from
-        // its own.
-        mOldFolder = std::filesystem::current_path();
-        std::filesystem::current_path(folder.Root());
+        mHere = std::make_unique<TDCurrentFolder>(folder.Root());
         folder.Write("td/ui/layers.xml", kUiLayers);
         folder.Write("td/ui_levelresult/layers.xml", kResultLayers);
         folder.Write("td/spots/layers.xml", "<Layers><Layer name=\"spots/s\" width=\"60\" "
@@ -60,7 +55,7 @@ protected:
     void TearDown() override
     {
         session.reset();
-        std::filesystem::current_path(mOldFolder);
+        mHere.reset();
     }
 
     void Begin(const std::string& spots, const std::string& waves = IdleWave(), int budget = 100)
@@ -98,7 +93,7 @@ protected:
     std::unique_ptr<TDGameSession> session;
 
 private:
-    std::filesystem::path mOldFolder;
+    std::unique_ptr<TDCurrentFolder> mHere;
 };
 
 TEST_F(TDGameSessionTest, BuildMenuBuildsAndPaysOrStaysOpenWhenTooDear)

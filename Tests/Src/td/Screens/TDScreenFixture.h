@@ -9,10 +9,28 @@
 #include "td/TDProgressMemory.h"
 #include "td/TDRandom.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
+
+// Makes a folder the current one for its lifetime: the screens read "td/..." from the current folder,
+// as the game does from its own.
+class TDCurrentFolder
+{
+public:
+    explicit TDCurrentFolder(const std::string& folder) : mOld(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(folder);
+    }
+    ~TDCurrentFolder() { std::filesystem::current_path(mOld); }
+    TDCurrentFolder(const TDCurrentFolder&) = delete;
+    TDCurrentFolder& operator=(const TDCurrentFolder&) = delete;
+
+private:
+    std::filesystem::path mOld;
+};
 
 // Records what the simulation reports.
 class TDRecordingListener : public TDListener
