@@ -6,6 +6,7 @@
 
 #include "Core/Base/StringConv.h"
 #include "Core/Input/KeyCodes.h"
+#include "Core/Render/Graphics.h"
 
 namespace
 {
@@ -86,6 +87,19 @@ protected:
                 return Click(item->mX, item->mY);
         FAIL() << "no item " << value;
     }
+    // Draws one frame of the whole screen; missing art and fonts are left out, never a failure.
+    VNResultEnum DrawFrame()
+    {
+        EXPECT_EQ(render->BeginFrame(), VN_OK);
+        VNResultEnum result;
+        {
+            render::Graphics graphics(*render);
+            result = session->Draw(graphics);
+        }
+        render->EndFrame();
+        render->Playback();
+        return result;
+    }
     TDMap& Map() { return session->Map(); }
     TDSpot& SpotNo(size_t i) { return *Map().mMap.Spots()[i]; }
 
@@ -154,6 +168,7 @@ TEST_F(TDGameSessionTest, ClickingTheSameSpotClosesTheMenuAnotherRemovesIt)
     Click(120, 660); // bottom-left corner: the arc turns to 0..180
     Frames(5);
     ASSERT_TRUE(session->Menu());
+    EXPECT_EQ(DrawFrame(), VN_OK);
     EXPECT_EQ(session->Menu()->mItems.front()->mAngle, 0.0f);
     EXPECT_EQ(session->Menu()->mItems.back()->mAngle, 180.0f);
 }
@@ -224,6 +239,7 @@ TEST_F(TDGameSessionTest, EarlyWavePaysItsRewardWithAPopup)
     EXPECT_EQ(popup.mX, 10.0f);
     EXPECT_EQ(popup.mY, 100.0f);
     EXPECT_EQ(popup.mText, u"+ " + base::FromUtf8(std::to_string(reward)));
+    EXPECT_EQ(DrawFrame(), VN_OK);
 }
 
 // A level without waves is won in its first step; a lost one is ended by hand.
