@@ -20,6 +20,7 @@
 #include "LocalStrings.h"
 #include "td/TDDataFiles.h"
 #include "td/TDMap.h"
+#include "td/TDModifiers.h"
 #include "td/TDResources.h"
 #include "td/TDSpellTable.h"
 
@@ -43,6 +44,28 @@ constexpr int kLobbedAmmo = 2003;
 constexpr float kSpellSpriteDelays[] = {0.0f, 0.5f, 0.75f};
 
 const std::string kSpotPictures[] = {"spots/s", "spots/g", "spots/p"};
+
+// Looping effects the simulation starts and never stops by name: each loops while the kind of thing
+// it shows lasts (a boost, a shaman's portal, a unit being held for teleporting).
+enum Hold
+{
+    HoldNone = 0,
+    HoldBoost,
+    HoldShamanPortal,
+    HoldTeleport,
+    HoldCount
+};
+
+Hold HoldOf(const std::string& name)
+{
+    if (name == "hammer")
+        return HoldBoost;
+    if (name == "portal_1")
+        return HoldTeleport;
+    if (name.rfind("portal", 0) == 0)
+        return HoldShamanPortal;
+    return HoldNone;
+}
 
 // Effects that lie over the HUD with the muzzle flashes, run on the game's clock.
 bool IsMuzzleEffect(const std::string& name)
@@ -105,6 +128,8 @@ struct TDLevelView::Impl
 
     // Spell animations: the spell's psd name, and whether its cast effect carries the same name.
     std::map<std::string, bool> spellSprites;
+    // Cast effects of spells, with the time scale that stretches them to the upgraded duration.
+    std::map<std::string, float> spellEffectScales;
     std::map<std::string, int> castCounts; // names seen since the last update
 
     std::set<std::string> skipped;
@@ -185,11 +210,18 @@ void TDLevelView::OnLevelStarted(render::Render& render)
     }
 
     m.spellSprites.clear();
+    m.spellEffectScales.clear();
     for (int i = 0; i < TDMap::kSpellButtons; ++i)
     {
         const SheetRecord* record = mMap.FindRecord(TDSpellTable::kFirstSpellRecord + i);
-        if (record && !record->psd.empty() && record->animations && record->animations->HasFrames())
+        if (!record)
+            continue;
+        if (!record->psd.empty() && record->animations && record->animations->HasFrames())
             m.spellSprites[record->psd] = record->onAmmo == record->psd;
+        // The effect is made for the base duration (`speed`); shop upgrades lengthen the spell.
+        float upgraded = mMap.UpgradedRecord(*record).speed;
+        if (!record->onAmmo.empty() && record->speed > 0.0f && upgraded > 0.0f)
+            m.spellEffectScales[record->onAmmo] = record->speed / upgraded;
     }
 
     // Butterflies on the first episode's meadows, snow later.
@@ -268,8 +300,12 @@ void TDLevelView::AddEffect(const std::string& name, TDVec2 pos)
         return;
     }
     effect->SetPosition(pos);
-    // The simulation never stops what it reports, so every reported effect plays once.
-    effect->SetLoop(false);
+    // The simulation never stops what it reports: an effect plays once unless something in the
+    // simulation's state says how long it lasts.
+    effect->mHold = HoldOf(name);
+    effect->SetLoop(effect->mHold != HoldNone);
+    if (auto scale = m.spellEffectScales.find(name); scale != m.spellEffectScales.end())
+        effect->mTimeScale = scale->second;
     effect->Start();
     if (name == "build" || name == "upgrade")
         m.emitters.push_back(std::move(effect));
@@ -329,6 +365,25 @@ void TDLevelView::Update(float dt, float scaledDt)
     Impl& m = *mImpl;
     m.realTime += dt;
     m.castCounts.clear();
+
+    // Looping effects whose cause has ended are let run out.
+    bool holds[HoldCount] = {};
+    for (const auto& modifier : mMap.mAreaModifiers)
+        if (modifier->mActive)
+        {
+            holds[HoldBoost] |= dynamic_cast<const TowersBoost*>(modifier.get()) != nullptr;
+            holds[HoldShamanPortal] |= dynamic_cast<const ShamanPortal*>(modifier.get()) != nullptr;
+        }
+    for (const auto& unit : mMap.mWaves.mUnits)
+        for (const auto& modifier : unit->mModifiers)
+            holds[HoldTeleport] |= modifier->mActive && dynamic_cast<const HoldAndTeleport*>(modifier.get());
+    for (auto* list : {&m.muzzle, &m.impacts})
+        for (auto& effect : *list)
+            if (effect->mHold != HoldNone && !holds[effect->mHold])
+            {
+                effect->mHold = HoldNone;
+                effect->Stop();
+            }
     UpdateEffects(m.emitters, dt);
     UpdateEffects(m.muzzle, scaledDt);
     UpdateEffects(m.fadingTrails, scaledDt);
