@@ -274,10 +274,12 @@ void TDLevelView::AddEffect(const std::string& name, TDVec2 pos)
                 VN_LOG(u"Level view: no animation '%s'\n", base::FromUtf8(name));
             return;
         }
-        const auto& frames = m.library->SpriteFrames(*set);
+        std::string animation = TDArtLibrary::SpriteAnimation(*set);
+        const auto& frames = m.library->Frames(*set, animation);
         if (frames.empty())
             return; // the library has logged it
-        auto animated = std::make_unique<TDAnimatedSprite>(name, pos, frames, false, kSpriteFps, delay);
+        auto animated =
+            std::make_unique<TDAnimatedSprite>(name, pos, frames, false, kSpriteFps, delay, set, animation);
         if (name == "td/mob_heal")
         {
             // The healing mark follows its unit, found where it was reported.
@@ -576,6 +578,28 @@ TDVec2 TowerCorner(const TDTower& tower, const TDFrame& rect)
     return {tower.mSpotCentre.x - float(rect.width) / 2.0f, tower.mSpotCentre.y - float(rect.height)};
 }
 
+// Frame `index` of a set's animation at a point (placed by the set's pivot mark), optionally turned
+// about that point by `turn` degrees (clockwise on the screen).
+void DrawSetFrame(render::Graphics& graphics, TDArtLibrary& library, const TDAnimationSet& set,
+                  const std::string& animation, int index, TDVec2 at, float alpha = 1.0f, float turn = 0.0f)
+{
+    FramePick pick = Pick(library, set, animation, index);
+    if (!pick.image)
+        return;
+    TDVec2 corner = TDArtLibrary::FrameCorner(set, pick.rect, at);
+    graphics.SetColour(1.0f, 1.0f, 1.0f, alpha);
+    if (turn == 0.0f)
+    {
+        graphics.DrawImage(*pick.image).Translate(corner.x, corner.y);
+        return;
+    }
+    math::Transform2D t;
+    t.Translate(corner.x - at.x, corner.y - at.y);
+    t.RotateDegrees(turn);
+    t.Translate(at.x, at.y);
+    graphics.DrawImage(*pick.image).Transform(t);
+}
+
 void DrawEntry(render::Graphics& graphics, const TDDrawEntry& entry)
 {
     if (entry.effect)
@@ -788,16 +812,11 @@ void TDLevelView::DrawLevel(render::Graphics& graphics)
     // Tower overlays: the sign over a blocked tower.
     if (const TDAnimationSet* set = SpriteSet("td/disabletower"))
     {
-        const auto& frames = library.SpriteFrames(*set);
-        int index = FrameIndex(m.gameTime, kSpriteFps, static_cast<int>(frames.size()), true);
+        std::string animation = TDArtLibrary::SpriteAnimation(*set);
+        int index = FrameIndex(m.gameTime, kSpriteFps, set->FrameCount(animation), true);
         for (const auto& tower : mMap.mTowers)
-            if (tower->mBlocked && index >= 0 && frames[size_t(index)])
-            {
-                graphics.SetColour(1.0f, 1.0f, 1.0f, 1.0f);
-                graphics.DrawImage(*frames[size_t(index)])
-                    .Align(2, 2)
-                    .Translate(tower->mPos.x, tower->mPos.y);
-            }
+            if (tower->mBlocked)
+                DrawSetFrame(graphics, library, *set, animation, index, tower->mPos);
     }
 
     // The focused unit's marker.
@@ -807,18 +826,11 @@ void TDLevelView::DrawLevel(render::Graphics& graphics)
         for (const auto& unit : mMap.mWaves.mUnits)
             if (unit.get() == mMap.mFocus)
                 focus = unit.get();
-        const TDAnimationSet* set = focus ? SpriteSet("td/enemy_spot") : nullptr;
-        if (set)
+        if (const TDAnimationSet* set = focus ? SpriteSet("td/enemy_spot") : nullptr)
         {
-            const auto& frames = library.SpriteFrames(*set);
-            int index = FrameIndex(m.realTime, kSpriteFps, static_cast<int>(frames.size()), true);
-            if (index >= 0 && frames[size_t(index)])
-            {
-                graphics.SetColour(1.0f, 1.0f, 1.0f, 1.0f);
-                graphics.DrawImage(*frames[size_t(index)])
-                    .Align(2, 2)
-                    .Translate(focus->mDrawPos.x, focus->mDrawPos.y);
-            }
+            std::string animation = TDArtLibrary::SpriteAnimation(*set);
+            int index = FrameIndex(m.realTime, kSpriteFps, set->FrameCount(animation), true);
+            DrawSetFrame(graphics, library, *set, animation, index, focus->mDrawPos);
         }
     }
 
@@ -886,36 +898,34 @@ void TDLevelView::DrawLevel(render::Graphics& graphics)
         const SheetRecord* ammo = bullet->Ammo();
         if (!bullet->mTower || !ammo)
             continue;
-        const render::Image* image = nullptr;
-        if (ammo->animations && ammo->animations->FrameCount("shot") > 0)
+        // Shot pictures point right. A lobbed shot is turned by its heading (counter-clockwise from
+        // straight up); the others fly along their direction, which straight shots never turn into
+        // a heading.
+        bool lobbed = bullet->mRecord && bullet->mRecord->ammoid == kLobbedAmmo;
+        float turn = lobbed || (bullet->mDir.x == 0.0f && bullet->mDir.y == 0.0f)
+                         ? -(bullet->mHeading + 90.0f)
+                         : std::atan2(bullet->mDir.y, bullet->mDir.x) * 180.0f / 3.14159265f;
+        const TDAnimationSet* set = ammo->animations;
+        if (set && set->FrameCount("shot") > 0)
+            DrawSetFrame(graphics, library, *set, "shot",
+                         FrameIndex(bullet->mAnimTime, ammo->fps, set->FrameCount("shot"), true),
+                         bullet->mPos, 1.0f, turn);
+        else if (set && set->HasFrames())
+            DrawSetFrame(graphics, library, *set, TDArtLibrary::SpriteAnimation(*set), 0, bullet->mPos, 1.0f,
+                         turn);
+        else if (const render::Image* image = library.FileImage("td/data/shot1"))
         {
-            const auto& frames = library.Frames(*ammo->animations, "shot");
-            int index = FrameIndex(bullet->mAnimTime, ammo->fps, static_cast<int>(frames.size()), true);
-            image = index >= 0 ? frames[size_t(index)] : nullptr;
-        }
-        else if (ammo->animations && !library.SpriteFrames(*ammo->animations).empty())
-            image = library.SpriteFrames(*ammo->animations).front();
-        else
-            image = library.FileImage("td/data/shot1");
-        graphics.SetColour(1.0f, 1.0f, 1.0f, 1.0f);
-        if (image)
-        {
-            // Shot pictures point up; the heading turns counter-clockwise from up.
             math::Transform2D t;
-            t.RotateDegrees(-bullet->mHeading);
+            t.RotateDegrees(turn);
             t.Translate(bullet->mPos.x, bullet->mPos.y);
+            graphics.SetColour(1.0f, 1.0f, 1.0f, 1.0f);
             graphics.DrawImage(*image).Align(2, 2).Transform(t);
         }
-        if (bullet->mRecord && bullet->mRecord->ammoid == kLobbedAmmo)
+        if (lobbed)
             if (const TDAnimationSet* fire = TDResources::Instance().GetAnimationSet(-1, "tower3_1b", ""))
-            {
-                const auto& frames = library.Frames(*fire, "fire");
-                int index = FrameIndex(bullet->mAnimTime, kSpriteFps, static_cast<int>(frames.size()), true);
-                if (index >= 0 && frames[size_t(index)])
-                    graphics.DrawImage(*frames[size_t(index)])
-                        .Align(2, 2)
-                        .Translate(bullet->mPos.x, bullet->mPos.y);
-            }
+                DrawSetFrame(graphics, library, *fire, "fire",
+                             FrameIndex(bullet->mAnimTime, kSpriteFps, fire->FrameCount("fire"), true),
+                             bullet->mPos);
     }
 
     // Gems: the shadow where the gem lands, then the gem.
@@ -923,9 +933,8 @@ void TDLevelView::DrawLevel(render::Graphics& graphics)
     {
         const render::Image* shadow = library.LayoutImage("td/shadows", "shadows/money_shadow");
         const TDAnimationSet* set = SpriteSet("td/crystall");
-        const auto* frames = set ? &library.SpriteFrames(*set) : nullptr;
-        int index =
-            frames ? FrameIndex(m.gameTime * 1.5f, kGemFps, static_cast<int>(frames->size()), true) : -1;
+        std::string animation = set ? TDArtLibrary::SpriteAnimation(*set) : std::string();
+        int index = set ? FrameIndex(m.gameTime * 1.5f, kGemFps, set->FrameCount(animation), true) : -1;
         for (const auto& drop : mMap.mDrops)
         {
             float alpha = 0.0f;
@@ -938,13 +947,8 @@ void TDLevelView::DrawLevel(render::Graphics& graphics)
                 graphics.SetColour(1.0f, 1.0f, 1.0f, alpha);
                 graphics.DrawImage(*shadow).Align(2, 2).Translate(drop->mTo.x, drop->mTo.y + 5.0f);
             }
-            if (index >= 0 && (*frames)[size_t(index)])
-            {
-                graphics.SetColour(1.0f, 1.0f, 1.0f, 1.0f);
-                graphics.DrawImage(*(*frames)[size_t(index)])
-                    .Align(2, 2)
-                    .Translate(drop->mPos.x, drop->mPos.y);
-            }
+            if (set)
+                DrawSetFrame(graphics, library, *set, animation, index, drop->mPos);
         }
     }
     graphics.SetColour(1.0f, 1.0f, 1.0f, 1.0f);
