@@ -1,5 +1,7 @@
 #include "TDAnimatedSprite.h"
 
+#include "TDArtLibrary.h"
+
 #include "Core/Render/Graphics.h"
 #include "Core/Render/Image.h"
 
@@ -7,9 +9,9 @@
 
 TDAnimatedSprite::TDAnimatedSprite(std::string name, TDVec2 pos,
                                    const std::vector<const render::Image*>& frames, bool loop, float fps,
-                                   float delay)
-    : mPos(pos), mName(std::move(name)), mFrames(&frames), mLoop(loop), mFps(fps > 0.0f ? fps : 20.0f),
-      mDelay(delay)
+                                   float delay, const TDAnimationSet* set, std::string animation)
+    : mPos(pos), mName(std::move(name)), mFrames(&frames), mSet(set), mAnimation(std::move(animation)),
+      mLoop(loop), mFps(fps > 0.0f ? fps : 20.0f), mDelay(delay)
 {
     if (mFrames->empty())
         mAlive = false;
@@ -57,9 +59,17 @@ void TDAnimatedSprite::Draw(render::Graphics& graphics, TDVec2 at) const
 {
     if (!mAlive || !IsShowing() || mFrames->empty())
         return;
-    const render::Image* image = (*mFrames)[static_cast<size_t>(Frame())];
+    size_t frame = static_cast<size_t>(Frame());
+    const render::Image* image = (*mFrames)[frame];
     if (!image)
         return;
     graphics.SetColour(1.0f, 1.0f, 1.0f, Opacity());
-    graphics.DrawImage(*image).Align(2, 2).Translate(at.x, at.y);
+    const auto* rects = mSet ? mSet->Frames(mAnimation) : nullptr;
+    if (rects && frame < rects->size())
+    {
+        TDVec2 corner = TDArtLibrary::FrameCorner(*mSet, (*rects)[frame], at);
+        graphics.DrawImage(*image).Translate(corner.x, corner.y);
+    }
+    else
+        graphics.DrawImage(*image).Align(2, 2).Translate(at.x, at.y);
 }

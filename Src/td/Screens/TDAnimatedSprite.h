@@ -6,6 +6,8 @@
 #include "td/TDVec2.h"
 
 #include <string>
+
+#include <string>
 #include <vector>
 
 namespace render
@@ -14,15 +16,18 @@ class Graphics;
 class Image;
 } // namespace render
 struct TDWaveUnit;
+class TDAnimationSet;
 
 class TDAnimatedSprite
 {
 public:
     static constexpr float kFadeTime = 0.2f;
 
-    // `frames` belong to the art library and outlive the sprite.
+    // `frames` belong to the art library and outlive the sprite. With `set`, frames are placed by the
+    // set's rectangles of `animation` and its pivot mark; without, they are centred on the point.
     TDAnimatedSprite(std::string name, TDVec2 pos, const std::vector<const render::Image*>& frames, bool loop,
-                     float fps = 20.0f, float delay = 0.0f);
+                     float fps = 20.0f, float delay = 0.0f, const TDAnimationSet* set = nullptr,
+                     std::string animation = "");
 
     void Update(float dt);
     bool IsAlive() const { return mAlive; }
@@ -30,7 +35,7 @@ public:
     bool IsShowing() const { return mDelay <= 0.0f; }
     int Frame() const;
     float Opacity() const;
-    // Draws the current frame centred on `at`.
+    // Draws the current frame at `at`.
     void Draw(render::Graphics& graphics, TDVec2 at) const;
 
     const std::string& Name() const { return mName; }
@@ -43,6 +48,8 @@ public:
 private:
     std::string mName;
     const std::vector<const render::Image*>* mFrames;
+    const TDAnimationSet* mSet;
+    std::string mAnimation;
     bool mLoop;
     float mFps;
     float mDelay;

@@ -11,7 +11,6 @@
 
 namespace
 {
-const std::vector<const render::Image*> kNoFrames;
 
 // Whether `name` lies directly under `prefix` (no further group level), as the simulation counts frames.
 bool DirectlyUnder(const std::string& name, const std::string& prefix)
@@ -119,17 +118,24 @@ const std::vector<const render::Image*>& TDArtLibrary::Frames(const TDAnimationS
     return frames;
 }
 
-const std::vector<const render::Image*>& TDArtLibrary::SpriteFrames(const TDAnimationSet& set)
+std::string TDArtLibrary::SpriteAnimation(const TDAnimationSet& set)
 {
     if (set.FrameCount("") > 0)
-        return Frames(set, "");
+        return "";
     for (const auto& [name, frames] : set.mAnimations)
+        if (!frames.empty() && name != "pivot" && name != "s_point" && name != "base_point")
+            return name;
+    return "";
+}
+
+TDVec2 TDArtLibrary::FrameCorner(const TDAnimationSet& set, const TDFrame& frame, TDVec2 at)
+{
+    if (set.FrameCount("pivot") > 0)
     {
-        if (frames.empty() || name == "pivot" || name == "s_point" || name == "base_point")
-            continue;
-        return Frames(set, name);
+        TDVec2 pivot = set.Mark("pivot");
+        return {at.x - pivot.x + float(frame.x), at.y - pivot.y + float(frame.y)};
     }
-    return kNoFrames;
+    return {at.x - float(frame.width) / 2.0f, at.y - float(frame.height) / 2.0f};
 }
 
 const render::Image* TDArtLibrary::LayoutImage(const std::string& layout, const std::string& layer,

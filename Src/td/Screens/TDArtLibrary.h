@@ -38,8 +38,15 @@ public:
     // picture failed to load). Empty when the set or the animation has no pictures.
     const std::vector<const render::Image*>& Frames(const TDAnimationSet& set, const std::string& animation);
     // The animation a sprite plays: the frames lying directly in the set, else its first animation
-    // with pictures. Empty when there is none.
-    const std::vector<const render::Image*>& SpriteFrames(const TDAnimationSet& set);
+    // with frames ("" when it has none).
+    static std::string SpriteAnimation(const TDAnimationSet& set);
+    const std::vector<const render::Image*>& SpriteFrames(const TDAnimationSet& set)
+    {
+        return Frames(set, SpriteAnimation(set));
+    }
+    // Top-left corner of a frame drawn at `at`: the set's "pivot" mark lies on the point; without
+    // one the frame is centred on it.
+    static TDVec2 FrameCorner(const TDAnimationSet& set, const TDFrame& frame, TDVec2 at);
     // One layer of a layout ("td/spots", "spots/s"); `info` receives its rectangle. Null when missing.
     const render::Image* LayoutImage(const std::string& layout, const std::string& layer,
                                      TDFrame* rect = nullptr);

@@ -52,15 +52,16 @@ void TDBeamParticle::Update(float dt)
 
 void TDBeamParticle::Place()
 {
-    // Our effect files measure directions on the screen: 0 along +x, 90 down.
+    // A piece of the effect lies across its emitter's direction (along +y at direction 0, which
+    // points along +x on the screen), so it is turned by the beam's angle from straight down.
     TDVec2 d = mEnd - mStart;
-    float screenAngle = std::atan2(d.y, d.x) * 180.0f / 3.14159265f;
+    float pieceAngle = std::atan2(d.y, d.x) * 180.0f / 3.14159265f - 90.0f;
     size_t n = mEmitters.size();
     for (size_t i = 0; i < n; ++i)
     {
         float t = (float(i) + 0.5f) / float(n) * mGrow;
         mEmitters[i]->SetPosition(mStart + (mEnd - mStart) * t, false);
-        mEmitters[i]->SetDirection(screenAngle);
+        mEmitters[i]->SetDirection(pieceAngle);
     }
 }
 

@@ -37,6 +37,8 @@ public:
     render::ParticleEmitter& Emitter() { return *mEmitter; }
 
     float mTimeScale = 1.0f;
+    // What keeps a looping effect going (the owner's code; 0: nothing, it plays once).
+    int mHold = 0;
 
 private:
     TDEffect(std::string name, std::unique_ptr<render::ParticleEmitter> emitter);

@@ -20,6 +20,7 @@
 #include "LocalStrings.h"
 #include "td/TDDataFiles.h"
 #include "td/TDMap.h"
+#include "td/TDModifiers.h"
 #include "td/TDResources.h"
 #include "td/TDSpellTable.h"
 
@@ -43,6 +44,28 @@ constexpr int kLobbedAmmo = 2003;
 constexpr float kSpellSpriteDelays[] = {0.0f, 0.5f, 0.75f};
 
 const std::string kSpotPictures[] = {"spots/s", "spots/g", "spots/p"};
+
+// Looping effects the simulation starts and never stops by name: each loops while the kind of thing
+// it shows lasts (a boost, a shaman's portal, a unit being held for teleporting).
+enum Hold
+{
+    HoldNone = 0,
+    HoldBoost,
+    HoldShamanPortal,
+    HoldTeleport,
+    HoldCount
+};
+
+Hold HoldOf(const std::string& name)
+{
+    if (name == "hammer")
+        return HoldBoost;
+    if (name == "portal_1")
+        return HoldTeleport;
+    if (name.rfind("portal", 0) == 0)
+        return HoldShamanPortal;
+    return HoldNone;
+}
 
 // Effects that lie over the HUD with the muzzle flashes, run on the game's clock.
 bool IsMuzzleEffect(const std::string& name)
@@ -105,6 +128,8 @@ struct TDLevelView::Impl
 
     // Spell animations: the spell's psd name, and whether its cast effect carries the same name.
     std::map<std::string, bool> spellSprites;
+    // Cast effects of spells, with the time scale that stretches them to the upgraded duration.
+    std::map<std::string, float> spellEffectScales;
     std::map<std::string, int> castCounts; // names seen since the last update
 
     std::set<std::string> skipped;
@@ -185,11 +210,18 @@ void TDLevelView::OnLevelStarted(render::Render& render)
     }
 
     m.spellSprites.clear();
+    m.spellEffectScales.clear();
     for (int i = 0; i < TDMap::kSpellButtons; ++i)
     {
         const SheetRecord* record = mMap.FindRecord(TDSpellTable::kFirstSpellRecord + i);
-        if (record && !record->psd.empty() && record->animations && record->animations->HasFrames())
+        if (!record)
+            continue;
+        if (!record->psd.empty() && record->animations && record->animations->HasFrames())
             m.spellSprites[record->psd] = record->onAmmo == record->psd;
+        // The effect is made for the base duration (`speed`); shop upgrades lengthen the spell.
+        float upgraded = mMap.UpgradedRecord(*record).speed;
+        if (!record->onAmmo.empty() && record->speed > 0.0f && upgraded > 0.0f)
+            m.spellEffectScales[record->onAmmo] = record->speed / upgraded;
     }
 
     // Butterflies on the first episode's meadows, snow later.
@@ -242,10 +274,12 @@ void TDLevelView::AddEffect(const std::string& name, TDVec2 pos)
                 VN_LOG(u"Level view: no animation '%s'\n", base::FromUtf8(name));
             return;
         }
-        const auto& frames = m.library->SpriteFrames(*set);
+        std::string animation = TDArtLibrary::SpriteAnimation(*set);
+        const auto& frames = m.library->Frames(*set, animation);
         if (frames.empty())
             return; // the library has logged it
-        auto animated = std::make_unique<TDAnimatedSprite>(name, pos, frames, false, kSpriteFps, delay);
+        auto animated =
+            std::make_unique<TDAnimatedSprite>(name, pos, frames, false, kSpriteFps, delay, set, animation);
         if (name == "td/mob_heal")
         {
             // The healing mark follows its unit, found where it was reported.
@@ -268,8 +302,12 @@ void TDLevelView::AddEffect(const std::string& name, TDVec2 pos)
         return;
     }
     effect->SetPosition(pos);
-    // The simulation never stops what it reports, so every reported effect plays once.
-    effect->SetLoop(false);
+    // The simulation never stops what it reports: an effect plays once unless something in the
+    // simulation's state says how long it lasts.
+    effect->mHold = HoldOf(name);
+    effect->SetLoop(effect->mHold != HoldNone);
+    if (auto scale = m.spellEffectScales.find(name); scale != m.spellEffectScales.end())
+        effect->mTimeScale = scale->second;
     effect->Start();
     if (name == "build" || name == "upgrade")
         m.emitters.push_back(std::move(effect));
@@ -329,6 +367,25 @@ void TDLevelView::Update(float dt, float scaledDt)
     Impl& m = *mImpl;
     m.realTime += dt;
     m.castCounts.clear();
+
+    // Looping effects whose cause has ended are let run out.
+    bool holds[HoldCount] = {};
+    for (const auto& modifier : mMap.mAreaModifiers)
+        if (modifier->mActive)
+        {
+            holds[HoldBoost] |= dynamic_cast<const TowersBoost*>(modifier.get()) != nullptr;
+            holds[HoldShamanPortal] |= dynamic_cast<const ShamanPortal*>(modifier.get()) != nullptr;
+        }
+    for (const auto& unit : mMap.mWaves.mUnits)
+        for (const auto& modifier : unit->mModifiers)
+            holds[HoldTeleport] |= modifier->mActive && dynamic_cast<const HoldAndTeleport*>(modifier.get());
+    for (auto* list : {&m.muzzle, &m.impacts})
+        for (auto& effect : *list)
+            if (effect->mHold != HoldNone && !holds[effect->mHold])
+            {
+                effect->mHold = HoldNone;
+                effect->Stop();
+            }
     UpdateEffects(m.emitters, dt);
     UpdateEffects(m.muzzle, scaledDt);
     UpdateEffects(m.fadingTrails, scaledDt);
@@ -519,6 +576,28 @@ TDVec2 TowerCorner(const TDTower& tower, const TDFrame& rect)
         return {tower.mSpotCentre.x - base.x + float(rect.x), tower.mSpotCentre.y - base.y + float(rect.y)};
     }
     return {tower.mSpotCentre.x - float(rect.width) / 2.0f, tower.mSpotCentre.y - float(rect.height)};
+}
+
+// Frame `index` of a set's animation at a point (placed by the set's pivot mark), optionally turned
+// about that point by `turn` degrees (clockwise on the screen).
+void DrawSetFrame(render::Graphics& graphics, TDArtLibrary& library, const TDAnimationSet& set,
+                  const std::string& animation, int index, TDVec2 at, float alpha = 1.0f, float turn = 0.0f)
+{
+    FramePick pick = Pick(library, set, animation, index);
+    if (!pick.image)
+        return;
+    TDVec2 corner = TDArtLibrary::FrameCorner(set, pick.rect, at);
+    graphics.SetColour(1.0f, 1.0f, 1.0f, alpha);
+    if (turn == 0.0f)
+    {
+        graphics.DrawImage(*pick.image).Translate(corner.x, corner.y);
+        return;
+    }
+    math::Transform2D t;
+    t.Translate(corner.x - at.x, corner.y - at.y);
+    t.RotateDegrees(turn);
+    t.Translate(at.x, at.y);
+    graphics.DrawImage(*pick.image).Transform(t);
 }
 
 void DrawEntry(render::Graphics& graphics, const TDDrawEntry& entry)
@@ -733,16 +812,11 @@ void TDLevelView::DrawLevel(render::Graphics& graphics)
     // Tower overlays: the sign over a blocked tower.
     if (const TDAnimationSet* set = SpriteSet("td/disabletower"))
     {
-        const auto& frames = library.SpriteFrames(*set);
-        int index = FrameIndex(m.gameTime, kSpriteFps, static_cast<int>(frames.size()), true);
+        std::string animation = TDArtLibrary::SpriteAnimation(*set);
+        int index = FrameIndex(m.gameTime, kSpriteFps, set->FrameCount(animation), true);
         for (const auto& tower : mMap.mTowers)
-            if (tower->mBlocked && index >= 0 && frames[size_t(index)])
-            {
-                graphics.SetColour(1.0f, 1.0f, 1.0f, 1.0f);
-                graphics.DrawImage(*frames[size_t(index)])
-                    .Align(2, 2)
-                    .Translate(tower->mPos.x, tower->mPos.y);
-            }
+            if (tower->mBlocked)
+                DrawSetFrame(graphics, library, *set, animation, index, tower->mPos);
     }
 
     // The focused unit's marker.
@@ -752,18 +826,11 @@ void TDLevelView::DrawLevel(render::Graphics& graphics)
         for (const auto& unit : mMap.mWaves.mUnits)
             if (unit.get() == mMap.mFocus)
                 focus = unit.get();
-        const TDAnimationSet* set = focus ? SpriteSet("td/enemy_spot") : nullptr;
-        if (set)
+        if (const TDAnimationSet* set = focus ? SpriteSet("td/enemy_spot") : nullptr)
         {
-            const auto& frames = library.SpriteFrames(*set);
-            int index = FrameIndex(m.realTime, kSpriteFps, static_cast<int>(frames.size()), true);
-            if (index >= 0 && frames[size_t(index)])
-            {
-                graphics.SetColour(1.0f, 1.0f, 1.0f, 1.0f);
-                graphics.DrawImage(*frames[size_t(index)])
-                    .Align(2, 2)
-                    .Translate(focus->mDrawPos.x, focus->mDrawPos.y);
-            }
+            std::string animation = TDArtLibrary::SpriteAnimation(*set);
+            int index = FrameIndex(m.realTime, kSpriteFps, set->FrameCount(animation), true);
+            DrawSetFrame(graphics, library, *set, animation, index, focus->mDrawPos);
         }
     }
 
@@ -831,36 +898,34 @@ void TDLevelView::DrawLevel(render::Graphics& graphics)
         const SheetRecord* ammo = bullet->Ammo();
         if (!bullet->mTower || !ammo)
             continue;
-        const render::Image* image = nullptr;
-        if (ammo->animations && ammo->animations->FrameCount("shot") > 0)
+        // Shot pictures point right. A lobbed shot is turned by its heading (counter-clockwise from
+        // straight up); the others fly along their direction, which straight shots never turn into
+        // a heading.
+        bool lobbed = bullet->mRecord && bullet->mRecord->ammoid == kLobbedAmmo;
+        float turn = lobbed || (bullet->mDir.x == 0.0f && bullet->mDir.y == 0.0f)
+                         ? -(bullet->mHeading + 90.0f)
+                         : std::atan2(bullet->mDir.y, bullet->mDir.x) * 180.0f / 3.14159265f;
+        const TDAnimationSet* set = ammo->animations;
+        if (set && set->FrameCount("shot") > 0)
+            DrawSetFrame(graphics, library, *set, "shot",
+                         FrameIndex(bullet->mAnimTime, ammo->fps, set->FrameCount("shot"), true),
+                         bullet->mPos, 1.0f, turn);
+        else if (set && set->HasFrames())
+            DrawSetFrame(graphics, library, *set, TDArtLibrary::SpriteAnimation(*set), 0, bullet->mPos, 1.0f,
+                         turn);
+        else if (const render::Image* image = library.FileImage("td/data/shot1"))
         {
-            const auto& frames = library.Frames(*ammo->animations, "shot");
-            int index = FrameIndex(bullet->mAnimTime, ammo->fps, static_cast<int>(frames.size()), true);
-            image = index >= 0 ? frames[size_t(index)] : nullptr;
-        }
-        else if (ammo->animations && !library.SpriteFrames(*ammo->animations).empty())
-            image = library.SpriteFrames(*ammo->animations).front();
-        else
-            image = library.FileImage("td/data/shot1");
-        graphics.SetColour(1.0f, 1.0f, 1.0f, 1.0f);
-        if (image)
-        {
-            // Shot pictures point up; the heading turns counter-clockwise from up.
             math::Transform2D t;
-            t.RotateDegrees(-bullet->mHeading);
+            t.RotateDegrees(turn);
             t.Translate(bullet->mPos.x, bullet->mPos.y);
+            graphics.SetColour(1.0f, 1.0f, 1.0f, 1.0f);
             graphics.DrawImage(*image).Align(2, 2).Transform(t);
         }
-        if (bullet->mRecord && bullet->mRecord->ammoid == kLobbedAmmo)
+        if (lobbed)
             if (const TDAnimationSet* fire = TDResources::Instance().GetAnimationSet(-1, "tower3_1b", ""))
-            {
-                const auto& frames = library.Frames(*fire, "fire");
-                int index = FrameIndex(bullet->mAnimTime, kSpriteFps, static_cast<int>(frames.size()), true);
-                if (index >= 0 && frames[size_t(index)])
-                    graphics.DrawImage(*frames[size_t(index)])
-                        .Align(2, 2)
-                        .Translate(bullet->mPos.x, bullet->mPos.y);
-            }
+                DrawSetFrame(graphics, library, *fire, "fire",
+                             FrameIndex(bullet->mAnimTime, kSpriteFps, fire->FrameCount("fire"), true),
+                             bullet->mPos);
     }
 
     // Gems: the shadow where the gem lands, then the gem.
@@ -868,9 +933,8 @@ void TDLevelView::DrawLevel(render::Graphics& graphics)
     {
         const render::Image* shadow = library.LayoutImage("td/shadows", "shadows/money_shadow");
         const TDAnimationSet* set = SpriteSet("td/crystall");
-        const auto* frames = set ? &library.SpriteFrames(*set) : nullptr;
-        int index =
-            frames ? FrameIndex(m.gameTime * 1.5f, kGemFps, static_cast<int>(frames->size()), true) : -1;
+        std::string animation = set ? TDArtLibrary::SpriteAnimation(*set) : std::string();
+        int index = set ? FrameIndex(m.gameTime * 1.5f, kGemFps, set->FrameCount(animation), true) : -1;
         for (const auto& drop : mMap.mDrops)
         {
             float alpha = 0.0f;
@@ -883,13 +947,8 @@ void TDLevelView::DrawLevel(render::Graphics& graphics)
                 graphics.SetColour(1.0f, 1.0f, 1.0f, alpha);
                 graphics.DrawImage(*shadow).Align(2, 2).Translate(drop->mTo.x, drop->mTo.y + 5.0f);
             }
-            if (index >= 0 && (*frames)[size_t(index)])
-            {
-                graphics.SetColour(1.0f, 1.0f, 1.0f, 1.0f);
-                graphics.DrawImage(*(*frames)[size_t(index)])
-                    .Align(2, 2)
-                    .Translate(drop->mPos.x, drop->mPos.y);
-            }
+            if (set)
+                DrawSetFrame(graphics, library, *set, animation, index, drop->mPos);
         }
     }
     graphics.SetColour(1.0f, 1.0f, 1.0f, 1.0f);

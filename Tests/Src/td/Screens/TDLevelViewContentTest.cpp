@@ -46,6 +46,8 @@ protected:
         Random01Reset(0);
         map = std::make_unique<TDMap>(progress, &forward);
         map->StartLevel(0, 2);
+        render::ParticleSystem::Instance().SetFolder(std::string(GEMHOLD_BIN_DIR) + "/td/fx/");
+        render::ParticleSystem::Instance().Load("fx2.ptc", render);
         view = std::make_unique<TDLevelView>(*map);
         forward.view = view.get();
         view->OnLevelStarted(render);
@@ -114,4 +116,22 @@ TEST_F(TDLevelViewContentTest, ShippedLevelShowsEveryKindOfPicture)
     EXPECT_GT(std::count_if(calls.begin(), calls.end(),
                             [](const std::string& c) { return c.rfind("DrawIndexedPrimitive", 0) == 0; }),
               0);
+}
+
+TEST_F(TDLevelViewContentTest, ShippedEffectsAndMarksAreFoundByTheNamesTheSimulationUses)
+{
+    if (!render::ParticleSystem::Instance().HasEmitter("build"))
+        GTEST_SKIP() << "effects not built";
+    view->AddEffect("build", {300, 300});
+    view->AddEffect("hit_dart", {300, 300});
+    view->AddEffect("td/mob_dot", {300, 300});
+    view->AddEffect("td/crystall", {300, 300});
+    TDLevelView::Counts counts = view->EffectCounts();
+    EXPECT_EQ(counts.emitters, 1u);
+    EXPECT_EQ(counts.impacts, 1u);
+    EXPECT_EQ(counts.sprites, 2u);
+    EXPECT_GT(counts.ambient, 0u); // the map's "fx" points
+    view->Update(0.05f, 0.05f);
+    auto calls = Draw();
+    EXPECT_FALSE(calls.empty());
 }

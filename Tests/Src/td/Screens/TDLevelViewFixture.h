@@ -53,6 +53,15 @@ emitter muzzle_dart
     frame dot
   end
 end
+emitter hammer
+  duration 0.3
+  loop loop
+  particles p
+    burst 0 2
+    life 0.2
+    frame dot
+  end
+end
 emitter trail_smoke
   loop loop
   particles p

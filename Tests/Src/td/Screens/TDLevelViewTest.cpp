@@ -2,6 +2,7 @@
 
 #include "Core/Render/Graphics.h"
 #include "td/Screens/TDAnimatedSprite.h"
+#include "td/TDModifiers.h"
 
 namespace
 {
@@ -217,6 +218,26 @@ TEST_F(TDLevelViewTest, NewBulletFlashesAndTrailsAndItsTrailRunsOutAfterTheBulle
         DrawFrame();
     }
     EXPECT_EQ(view->EffectCounts().trails, 0u);
+    EXPECT_EQ(view->EffectCounts().muzzle, 0u);
+}
+
+TEST_F(TDLevelViewTest, BoostEffectLoopsWhileTheBoostLastsThenRunsOut)
+{
+    StartBasic();
+    map->AddAreaModifier(std::make_unique<TowersBoost>(*map, 0.1f, 1.0f)); // a one-second boost
+    view->AddEffect("hammer", {300, 450});
+    for (int i = 0; i < 8; ++i) // longer than one cycle of the effect
+    {
+        map->Update(0.1f);
+        view->Update(0.1f, 0.1f);
+    }
+    EXPECT_EQ(view->EffectCounts().muzzle, 1u);
+    for (int i = 0; i < 10; ++i)
+    {
+        map->Update(0.1f);
+        view->Update(0.1f, 0.1f);
+    }
+    EXPECT_TRUE(map->mAreaModifiers.empty());
     EXPECT_EQ(view->EffectCounts().muzzle, 0u);
 }
 
