@@ -173,6 +173,28 @@ TEST_F(TDGameSessionTest, ClickingTheSameSpotClosesTheMenuAnotherRemovesIt)
     EXPECT_EQ(session->Menu()->mItems.back()->mAngle, 180.0f);
 }
 
+TEST_F(TDGameSessionTest, TowerMenuOpensOnTheTowerClosesOnItAgainAndSells)
+{
+    Begin(Spot(500, 400));
+    TDTower* tower = Map().BuildTower(10000, SpotNo(0));
+    ASSERT_TRUE(tower);
+    Click(500, 370); // on the picture, which stands on the spot
+    ASSERT_TRUE(session->Menu());
+    EXPECT_EQ(session->Menu()->mKind, ContextMenu::TowerMenu);
+    EXPECT_EQ(session->Menu()->mTower, tower);
+    Click(500, 370);
+    ASSERT_TRUE(session->Menu());
+    EXPECT_EQ(session->Menu()->mState, ContextMenu::Closing);
+    Frames(5);
+    EXPECT_FALSE(session->Menu());
+
+    Click(500, 370);
+    PressItem(0);
+    EXPECT_TRUE(Map().mTowers.empty());
+    EXPECT_EQ(Map().mStats.mMoney, 65); // 30 left and half of 70 back
+    EXPECT_EQ(SpotNo(0).tower, nullptr);
+}
+
 TEST_F(TDGameSessionTest, SpeedButtons)
 {
     Begin("");
