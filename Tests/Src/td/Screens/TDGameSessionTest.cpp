@@ -129,18 +129,29 @@ TEST_F(TDGameSessionTest, BuildMenuBuildsAndPaysOrStaysOpenWhenTooDear)
     EXPECT_FALSE(session->Menu()); // closed and gone
 }
 
-TEST_F(TDGameSessionTest, UnaffordableSpotClosesTheMenuAndStaysUnowned)
+// The buy menu closes after its item either way; only a spot the player can pay for is bought.
+TEST_F(TDGameSessionTest, BuySpotPaysWhenAffordableAndLeavesItUnownedOtherwise)
 {
-    Begin(Spot(500, 400, 30, 2));
-    Click(500, 400);
-    ASSERT_TRUE(session->Menu());
-    EXPECT_EQ(session->Menu()->mKind, ContextMenu::BuySpotMenu);
-    PressItem(0);
-    ASSERT_TRUE(session->Menu());
-    EXPECT_EQ(session->Menu()->mState, ContextMenu::Closing);
-    EXPECT_FALSE(SpotNo(0).open);
-    EXPECT_TRUE(progress.mBoughtSpots.empty());
-    EXPECT_EQ(Map().mStats.mMoney, 100);
+    struct Case
+    {
+        int gold, gems;
+        bool bought;
+        int money;
+    };
+    for (const Case c : {Case{30, 2, false, 100}, Case{30, 0, true, 70}})
+    {
+        progress.mBoughtSpots.clear();
+        Begin(Spot(500, 400, c.gold, c.gems));
+        Click(500, 400);
+        ASSERT_TRUE(session->Menu());
+        EXPECT_EQ(session->Menu()->mKind, ContextMenu::BuySpotMenu);
+        PressItem(0);
+        ASSERT_TRUE(session->Menu());
+        EXPECT_EQ(session->Menu()->mState, ContextMenu::Closing);
+        EXPECT_EQ(SpotNo(0).open, c.bought);
+        EXPECT_EQ(progress.mBoughtSpots.size(), c.bought ? 1u : 0u);
+        EXPECT_EQ(Map().mStats.mMoney, c.money);
+    }
 }
 
 TEST_F(TDGameSessionTest, ClickingTheSameSpotClosesTheMenuAnotherRemovesIt)
