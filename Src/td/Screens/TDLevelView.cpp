@@ -420,27 +420,28 @@ void TDLevelView::Update(float dt, float scaledDt)
     for (auto& effect : m.ambient)
         effect->Update(scaledDt);
 
-    // The rest of the level stands still outside play, as the simulation does.
-    if (mMap.mState != TDMap::Playing)
-        return;
-    m.gameTime += scaledDt;
-
-    for (auto& sprite : m.sprites)
+    // Animations of the level stand still outside play, as the simulation does; particle effects
+    // run on, so that those stopped when the level ends can run out.
+    if (mMap.mState == TDMap::Playing)
     {
-        sprite->Update(scaledDt);
-        if (sprite->mFollow)
+        m.gameTime += scaledDt;
+        for (auto& sprite : m.sprites)
         {
-            const TDUnit* followed = nullptr;
-            for (const auto& unit : mMap.mWaves.mUnits)
-                if (unit->mRecord == sprite->mFollow)
-                    followed = unit.get();
-            if (followed)
-                sprite->mPos = followed->mDrawPos;
-            else
-                sprite->mFollow = nullptr; // the unit is gone: the mark stays where it was
+            sprite->Update(scaledDt);
+            if (sprite->mFollow)
+            {
+                const TDUnit* followed = nullptr;
+                for (const auto& unit : mMap.mWaves.mUnits)
+                    if (unit->mRecord == sprite->mFollow)
+                        followed = unit.get();
+                if (followed)
+                    sprite->mPos = followed->mDrawPos;
+                else
+                    sprite->mFollow = nullptr; // the unit is gone: the mark stays where it was
+            }
         }
+        std::erase_if(m.sprites, [](const auto& sprite) { return !sprite->IsAlive(); });
     }
-    std::erase_if(m.sprites, [](const auto& sprite) { return !sprite->IsAlive(); });
 
     // Beams: one per tower that holds a unit, found in the tower list every frame.
     for (auto& track : m.beams)

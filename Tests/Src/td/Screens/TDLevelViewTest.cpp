@@ -272,6 +272,20 @@ TEST_F(TDLevelViewTest, SpellCastSharingItsNameGivesOneEffectThenThreeStaggeredA
     EXPECT_EQ(view->EffectCounts().sprites, animations);
 }
 
+TEST_F(TDLevelViewTest, StoppedEffectsRunOutAfterTheLevelHasEnded)
+{
+    StartBasic();
+    map->AddAreaModifier(std::make_unique<TowersBoost>(*map, 0.1f, 100.0f));
+    view->AddEffect("hammer", {300, 450}); // would loop for the whole boost
+    view->AddEffect("hit_dart", {300, 450});
+    map->mState = TDMap::Won;
+    view->StopEffects();
+    for (int i = 0; i < 20; ++i)
+        view->Update(0.1f, 0.1f);
+    EXPECT_EQ(view->EffectCounts().muzzle, 0u);
+    EXPECT_EQ(view->EffectCounts().impacts, 0u);
+}
+
 TEST_F(TDLevelViewTest, HealingMarkFollowsItsUnitUntilTheUnitIsGone)
 {
     StartBasic();
