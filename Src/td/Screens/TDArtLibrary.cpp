@@ -63,16 +63,24 @@ file::ImageContainer* TDArtLibrary::Layout(const std::string& layout)
     return it->second.get();
 }
 
-const std::vector<const render::Image*>& TDArtLibrary::Frames(const TDAnimationSet& set,
-                                                              const std::string& animation)
+const TDArtLibrary::Animation& TDArtLibrary::Get(const TDAnimationSet& set, const std::string& animation)
 {
-    std::string key = set.mLayoutName + "|" + animation;
-    auto found = mFrames.find(key);
-    if (found != mFrames.end())
-        return found->second;
-    auto& frames = mFrames[key];
-    if (set.FrameCount(animation) == 0)
-        return frames;
+    auto& list = mAnimations[&set];
+    for (const auto& [name, entry] : list)
+        if (name == animation)
+            return *entry;
+    auto entry = std::make_unique<Animation>();
+    Load(set, animation, *entry);
+    list.emplace_back(animation, std::move(entry));
+    return *list.back().second;
+}
+
+void TDArtLibrary::Load(const TDAnimationSet& set, const std::string& animation, Animation& out)
+{
+    out.rects = set.Frames(animation);
+    auto& frames = out.images;
+    if (!out.rects || out.rects->empty())
+        return;
 
     // A set is a group of one of the shared layouts, or a layout of its own.
     std::string group = set.mLayoutName.size() > 3 ? set.mLayoutName.substr(3) : std::string();
@@ -93,7 +101,7 @@ const std::vector<const render::Image*>& TDArtLibrary::Frames(const TDAnimationS
     if (!container)
     {
         Missing(set.mLayoutName);
-        return frames;
+        return;
     }
     if (!animation.empty())
         prefix += animation + "/";
@@ -115,7 +123,6 @@ const std::vector<const render::Image*>& TDArtLibrary::Frames(const TDAnimationS
         frames.push_back(image.get());
         mOwned.push_back(std::move(image));
     }
-    return frames;
 }
 
 std::string TDArtLibrary::SpriteAnimation(const TDAnimationSet& set)

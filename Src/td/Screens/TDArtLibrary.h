@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace file
@@ -34,9 +35,21 @@ public:
     explicit TDArtLibrary(render::Render& render);
     ~TDArtLibrary();
 
-    // Images of one animation of a set, in the set's frame order (an entry is null when its
-    // picture failed to load). Empty when the set or the animation has no pictures.
-    const std::vector<const render::Image*>& Frames(const TDAnimationSet& set, const std::string& animation);
+    // One animation of a set: the set's frame rectangles and their pictures, in the same order (a
+    // picture is null when it failed to load). Cached by the set's address, so the sets must live as
+    // long as the library (the simulation keeps them until exit).
+    struct Animation
+    {
+        const std::vector<TDFrame>* rects = nullptr; // null when the set has no such animation
+        std::vector<const render::Image*> images;
+        int Count() const { return rects ? static_cast<int>(rects->size()) : 0; }
+    };
+    const Animation& Get(const TDAnimationSet& set, const std::string& animation);
+    // The pictures of Get; empty when the set or the animation has none.
+    const std::vector<const render::Image*>& Frames(const TDAnimationSet& set, const std::string& animation)
+    {
+        return Get(set, animation).images;
+    }
     // The animation a sprite plays: the frames lying directly in the set, else its first animation
     // with frames ("" when it has none).
     static std::string SpriteAnimation(const TDAnimationSet& set);
@@ -68,7 +81,10 @@ private:
 
     render::Render& mRender;
     std::map<std::string, std::unique_ptr<file::ImageContainer>> mLayouts;
-    std::map<std::string, std::vector<const render::Image*>> mFrames;
+    void Load(const TDAnimationSet& set, const std::string& animation, Animation& out);
+
+    std::unordered_map<const TDAnimationSet*, std::vector<std::pair<std::string, std::unique_ptr<Animation>>>>
+        mAnimations;
     std::map<std::string, LayoutImageEntry> mLayoutImages;
     std::map<std::string, std::unique_ptr<render::Image>> mFileImages;
     std::vector<std::unique_ptr<render::Image>> mOwned;

@@ -113,6 +113,33 @@ struct TDLevelView::Impl
 
     std::unique_ptr<TDArtLibrary> library;
     render::Render* render = nullptr;
+
+    // Pictures used every frame, looked up once.
+    bool artCached = false;
+    const render::Image* spotImages[3] = {};
+    const render::Image* gemShadow = nullptr;
+    const render::Image* hintImage = nullptr;
+    const TDAnimationSet* blockedSet = nullptr;
+    const TDAnimationSet* focusSet = nullptr;
+    const TDAnimationSet* gemSet = nullptr;
+    const TDAnimationSet* fireSet = nullptr;
+    std::string blockedAnimation, focusAnimation, gemAnimation;
+
+    void CacheArt()
+    {
+        artCached = true;
+        for (int kind = 0; kind < 3; ++kind)
+            spotImages[kind] = library->LayoutImage("td/spots", kSpotPictures[kind]);
+        gemShadow = library->LayoutImage("td/shadows", "shadows/money_shadow");
+        hintImage = library->LayoutImage("td/ui", "ui/wave_hint");
+        blockedSet = SpriteSet("td/disabletower");
+        focusSet = SpriteSet("td/enemy_spot");
+        gemSet = SpriteSet("td/crystall");
+        fireSet = SpriteSet("td/tower3_1b");
+        blockedAnimation = blockedSet ? TDArtLibrary::SpriteAnimation(*blockedSet) : "";
+        focusAnimation = focusSet ? TDArtLibrary::SpriteAnimation(*focusSet) : "";
+        gemAnimation = gemSet ? TDArtLibrary::SpriteAnimation(*gemSet) : "";
+    }
     TDMapArt art;
     std::string lastLi;
     std::vector<SpotArt> spots;
@@ -158,6 +185,7 @@ void TDLevelView::OnLevelStarted(render::Render& render)
     {
         m.library = std::make_unique<TDArtLibrary>(render);
         m.render = &render;
+        m.artCached = false;
         m.font = SharedPtr<render::BMFont>();
         m.fontTried = false;
     }
@@ -392,27 +420,28 @@ void TDLevelView::Update(float dt, float scaledDt)
     for (auto& effect : m.ambient)
         effect->Update(scaledDt);
 
-    // The rest of the level stands still outside play, as the simulation does.
-    if (mMap.mState != TDMap::Playing)
-        return;
-    m.gameTime += scaledDt;
-
-    for (auto& sprite : m.sprites)
+    // Animations of the level stand still outside play, as the simulation does; particle effects
+    // run on, so that those stopped when the level ends can run out.
+    if (mMap.mState == TDMap::Playing)
     {
-        sprite->Update(scaledDt);
-        if (sprite->mFollow)
+        m.gameTime += scaledDt;
+        for (auto& sprite : m.sprites)
         {
-            const TDUnit* followed = nullptr;
-            for (const auto& unit : mMap.mWaves.mUnits)
-                if (unit->mRecord == sprite->mFollow)
-                    followed = unit.get();
-            if (followed)
-                sprite->mPos = followed->mDrawPos;
-            else
-                sprite->mFollow = nullptr; // the unit is gone: the mark stays where it was
+            sprite->Update(scaledDt);
+            if (sprite->mFollow)
+            {
+                const TDUnit* followed = nullptr;
+                for (const auto& unit : mMap.mWaves.mUnits)
+                    if (unit->mRecord == sprite->mFollow)
+                        followed = unit.get();
+                if (followed)
+                    sprite->mPos = followed->mDrawPos;
+                else
+                    sprite->mFollow = nullptr; // the unit is gone: the mark stays where it was
+            }
         }
+        std::erase_if(m.sprites, [](const auto& sprite) { return !sprite->IsAlive(); });
     }
-    std::erase_if(m.sprites, [](const auto& sprite) { return !sprite->IsAlive(); });
 
     // Beams: one per tower that holds a unit, found in the tower list every frame.
     for (auto& track : m.beams)
@@ -513,14 +542,13 @@ struct FramePick
 // The frame `index` of an animation with its picture, or nothing.
 FramePick Pick(TDArtLibrary& library, const TDAnimationSet& set, const std::string& animation, int index)
 {
-    const auto* rects = set.Frames(animation);
-    if (!rects || index < 0 || index >= static_cast<int>(rects->size()))
+    const TDArtLibrary::Animation& anim = library.Get(set, animation);
+    if (index < 0 || index >= anim.Count())
         return {};
-    const auto& images = library.Frames(set, animation);
     FramePick pick;
-    pick.rect = (*rects)[static_cast<size_t>(index)];
-    if (static_cast<size_t>(index) < images.size())
-        pick.image = images[static_cast<size_t>(index)];
+    pick.rect = (*anim.rects)[static_cast<size_t>(index)];
+    if (static_cast<size_t>(index) < anim.images.size())
+        pick.image = anim.images[static_cast<size_t>(index)];
     return pick;
 }
 
@@ -622,7 +650,10 @@ void TDLevelView::DrawLevel(render::Graphics& graphics)
     {
         m.library = std::make_unique<TDArtLibrary>(graphics.GetRender());
         m.render = &graphics.GetRender();
+        m.artCached = false;
     }
+    if (!m.artCached)
+        m.CacheArt();
     TDArtLibrary& library = *m.library;
     m.ground.clear();
     m.upper.clear();
@@ -642,7 +673,7 @@ void TDLevelView::DrawLevel(render::Graphics& graphics)
             int kind = bought ? 0 : std::clamp(spot.kind, 0, 2);
             TDDrawEntry entry;
             entry.kind = TDDrawEntry::Spot;
-            entry.image = library.LayoutImage("td/spots", kSpotPictures[kind]);
+            entry.image = m.spotImages[kind];
             entry.x = float(rect.x);
             entry.y = float(rect.y);
             entry.depth = float(rect.y + rect.height);
@@ -709,9 +740,10 @@ void TDLevelView::DrawLevel(render::Graphics& graphics)
         std::string animation = unit->mState == TDUnit::Dying     ? "death"
                                 : unit->mState == TDUnit::Special ? "special"
                                                                   : "walk";
-        int count = set.FrameCount(animation);
+        int count = library.Get(set, animation).Count();
         int index = FrameIndex(unit->mAnimTime, record->fps, count, false);
-        if (unit->mState == TDUnit::Held && !record->ice && !record->stone && set.FrameCount("walk") > 2)
+        if (unit->mState == TDUnit::Held && !record->ice && !record->stone &&
+            library.Get(set, "walk").Count() > 2)
         {
             animation = "walk";
             index = shake(m.random); // it shakes in the beam
@@ -721,10 +753,10 @@ void TDLevelView::DrawLevel(render::Graphics& graphics)
             continue;
         TDVec2 at = unit->mDrawPos + unit->mDrift;
         TDVec2 corner{at.x - float(pick.rect.width) / 2.0f, at.y - float(pick.rect.height)};
-        if (set.FrameCount("pivot") > 0)
+        if (const TDArtLibrary::Animation& pivot = library.Get(set, "pivot"); pivot.Count() > 0)
         {
-            TDVec2 pivot = set.Mark("pivot");
-            corner = {at.x - pivot.x + float(pick.rect.x), at.y - pivot.y + float(pick.rect.y)};
+            const TDFrame& mark = pivot.rects->front();
+            corner = {at.x - float(mark.x) + float(pick.rect.x), at.y - float(mark.y) + float(pick.rect.y)};
         }
         if (unit->mFacingLeft)
             corner.x = 2.0f * at.x - (corner.x + float(pick.rect.width)); // mirrored about the unit
@@ -810,36 +842,29 @@ void TDLevelView::DrawLevel(render::Graphics& graphics)
     }
 
     // Tower overlays: the sign over a blocked tower.
-    if (const TDAnimationSet* set = SpriteSet("td/disabletower"))
+    if (m.blockedSet)
     {
-        std::string animation = TDArtLibrary::SpriteAnimation(*set);
-        int index = FrameIndex(m.gameTime, kSpriteFps, set->FrameCount(animation), true);
+        int index = FrameIndex(m.gameTime, kSpriteFps, m.blockedSet->FrameCount(m.blockedAnimation), true);
         for (const auto& tower : mMap.mTowers)
             if (tower->mBlocked)
-                DrawSetFrame(graphics, library, *set, animation, index, tower->mPos);
+                DrawSetFrame(graphics, library, *m.blockedSet, m.blockedAnimation, index, tower->mPos);
     }
 
     // The focused unit's marker.
-    if (mMap.mFocus)
-    {
-        const TDUnit* focus = nullptr;
+    if (mMap.mFocus && m.focusSet)
         for (const auto& unit : mMap.mWaves.mUnits)
             if (unit.get() == mMap.mFocus)
-                focus = unit.get();
-        if (const TDAnimationSet* set = focus ? SpriteSet("td/enemy_spot") : nullptr)
-        {
-            std::string animation = TDArtLibrary::SpriteAnimation(*set);
-            int index = FrameIndex(m.realTime, kSpriteFps, set->FrameCount(animation), true);
-            DrawSetFrame(graphics, library, *set, animation, index, focus->mDrawPos);
-        }
-    }
+            {
+                int index =
+                    FrameIndex(m.realTime, kSpriteFps, m.focusSet->FrameCount(m.focusAnimation), true);
+                DrawSetFrame(graphics, library, *m.focusSet, m.focusAnimation, index, unit->mDrawPos);
+            }
 
     // Incoming-wave markers with their countdown.
     const TDWaveHint& hint = mMap.mWaves.mHint;
     if (!hint.mMarkers.empty())
     {
-        TDFrame hintRect;
-        const render::Image* hintImage = library.LayoutImage("td/ui", "ui/wave_hint", &hintRect);
+        const render::Image* hintImage = m.hintImage;
         if (!m.fontTried)
         {
             m.fontTried = true;
@@ -922,18 +947,18 @@ void TDLevelView::DrawLevel(render::Graphics& graphics)
             graphics.DrawImage(*image).Align(2, 2).Transform(t);
         }
         if (lobbed)
-            if (const TDAnimationSet* fire = TDResources::Instance().GetAnimationSet(-1, "tower3_1b", ""))
-                DrawSetFrame(graphics, library, *fire, "fire",
-                             FrameIndex(bullet->mAnimTime, kSpriteFps, fire->FrameCount("fire"), true),
+            if (m.fireSet)
+                DrawSetFrame(graphics, library, *m.fireSet, "fire",
+                             FrameIndex(bullet->mAnimTime, kSpriteFps, m.fireSet->FrameCount("fire"), true),
                              bullet->mPos);
     }
 
     // Gems: the shadow where the gem lands, then the gem.
     if (!mMap.mDrops.empty())
     {
-        const render::Image* shadow = library.LayoutImage("td/shadows", "shadows/money_shadow");
-        const TDAnimationSet* set = SpriteSet("td/crystall");
-        std::string animation = set ? TDArtLibrary::SpriteAnimation(*set) : std::string();
+        const render::Image* shadow = m.gemShadow;
+        const TDAnimationSet* set = m.gemSet;
+        const std::string& animation = m.gemAnimation;
         int index = set ? FrameIndex(m.gameTime * 1.5f, kGemFps, set->FrameCount(animation), true) : -1;
         for (const auto& drop : mMap.mDrops)
         {

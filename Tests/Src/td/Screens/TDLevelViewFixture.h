@@ -62,6 +62,14 @@ emitter hammer
     frame dot
   end
 end
+emitter spell_x
+  duration 0.5
+  particles p
+    burst 0 4
+    life 0.5
+    frame dot
+  end
+end
 emitter trail_smoke
   loop loop
   particles p
@@ -111,6 +119,10 @@ end
         folder.Write("td/spots/layers.xml", "<Layers>" + Layer("spots/s", 0, 0, 96, 64) +
                                                 Layer("spots/g", 0, 0, 96, 64) +
                                                 Layer("spots/p", 0, 0, 96, 64) + "</Layers>");
+        // A spell's cast animation: a layout of its own, frames directly in it.
+        folder.Write("td/spell_x/layers.xml", "<Layers>" + Layer("00", 0, 0, 32, 32) +
+                                                  Layer("01", 0, 0, 32, 32) + Layer("02", 0, 0, 32, 32) +
+                                                  Layer("pivot/0", 16, 28, 0, 0) + "</Layers>");
         folder.Write("td/ui/layers.xml", "<Layers>" + Layer("ui/wave_hint", 0, 0, 40, 30) + "</Layers>");
         std::string parts = "<Layers>";
         for (int i = 0; i < 4; ++i)

@@ -241,6 +241,51 @@ TEST_F(TDLevelViewTest, BoostEffectLoopsWhileTheBoostLastsThenRunsOut)
     EXPECT_EQ(view->EffectCounts().muzzle, 0u);
 }
 
+TEST_F(TDLevelViewTest, SpellCastSharingItsNameGivesOneEffectThenThreeStaggeredAnimations)
+{
+    // Spell 3000: cast effect and animation both named "spell_x", as the shipped spells are.
+    Sheets(Walker(1, "unit01"), TowerRow(100),
+           SheetRow({{col::id, "3000"},
+                     {col::psd, "spell_x"},
+                     {col::onAmmo, "spell_x"},
+                     {col::speed, "2"},
+                     {col::parent, "-1"}}));
+    StartView(Level(IdleWave(), Spot(300, 500)));
+    for (TDVec2 at : {TDVec2{400, 300}, TDVec2{400, 300}, TDVec2{430, 310}, TDVec2{380, 280}})
+        view->AddEffect("spell_x", at);
+    EXPECT_EQ(view->EffectCounts().impacts, 1u);
+    auto sprites = view->Sprites();
+    ASSERT_EQ(sprites.size(), 3u);
+    view->Update(0.1f, 0.1f);
+    EXPECT_TRUE(sprites[0]->IsShowing());
+    EXPECT_FALSE(sprites[1]->IsShowing()); // 0.5 s later
+    view->Update(0.5f, 0.5f);
+    EXPECT_TRUE(sprites[1]->IsShowing());
+    EXPECT_FALSE(sprites[2]->IsShowing()); // 0.75 s later
+    DrawFrame();
+
+    // The next frame's cast starts with its effect again.
+    size_t impacts = view->EffectCounts().impacts;
+    size_t animations = view->EffectCounts().sprites;
+    view->AddEffect("spell_x", {200, 200});
+    EXPECT_EQ(view->EffectCounts().impacts, impacts + 1);
+    EXPECT_EQ(view->EffectCounts().sprites, animations);
+}
+
+TEST_F(TDLevelViewTest, StoppedEffectsRunOutAfterTheLevelHasEnded)
+{
+    StartBasic();
+    map->AddAreaModifier(std::make_unique<TowersBoost>(*map, 0.1f, 100.0f));
+    view->AddEffect("hammer", {300, 450}); // would loop for the whole boost
+    view->AddEffect("hit_dart", {300, 450});
+    map->mState = TDMap::Won;
+    view->StopEffects();
+    for (int i = 0; i < 20; ++i)
+        view->Update(0.1f, 0.1f);
+    EXPECT_EQ(view->EffectCounts().muzzle, 0u);
+    EXPECT_EQ(view->EffectCounts().impacts, 0u);
+}
+
 TEST_F(TDLevelViewTest, HealingMarkFollowsItsUnitUntilTheUnitIsGone)
 {
     StartBasic();
