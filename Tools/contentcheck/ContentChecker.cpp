@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -83,6 +84,20 @@ std::vector<const tinyxml2::XMLElement*> Children(const tinyxml2::XMLElement* pa
          e = e->NextSiblingElement(name))
         children.push_back(e);
     return children;
+}
+
+// A record of the section: a top-level row or one of its levels.
+const SheetRecord* FindIn(const std::vector<SheetRecord>& section, int id)
+{
+    for (const SheetRecord& record : section)
+    {
+        if (record.id == id)
+            return &record;
+        for (const SheetRecord& child : record.children)
+            if (child.id == id)
+                return &child;
+    }
+    return nullptr;
 }
 
 int LineOf(const std::vector<const tinyxml2::XMLElement*>& elements, size_t index, int fallback)
@@ -354,7 +369,7 @@ void ContentChecker::CheckDataReferences()
         if (!Exists(tower->ammoid))
             Problem(file, tower->line, "ammo " + std::to_string(tower->ammoid) + " does not exist");
         // The lobbed shot flies by its ammo's animation; without one it would home in from the start.
-        else if (const SheetRecord* lobbed = tower->ammoid == 2003 ? mIds.at(2003) : nullptr;
+        else if (const SheetRecord* lobbed = tower->ammoid == 2003 ? FindIn(mAmmo, 2003) : nullptr;
                  lobbed && !mAnimatedLines["td/ammo_sheet.csv"].count(lobbed->line))
             Problem("td/ammo_sheet.csv", lobbed->line,
                     "the lobbed shot 2003 needs an animation (img or psd)");
@@ -533,9 +548,11 @@ void ContentChecker::CheckStrings()
     std::string text;
     if (!ReadText(file, text))
         text.clear();
-    // The game's table; its constructor reads the default file, which the parse below replaces.
+    // The game's table, loaded from this data folder (its constructor reads the default file first;
+    // Load replaces that table). Only present keys are looked up, so nothing is appended to the file.
+    mStrings.reset();
     mStrings = std::make_unique<LocalStrings>();
-    mStrings->Parse(text);
+    mStrings->Load(base::FromUtf8(mRoot + "/" + file));
 
     std::map<std::string, int> lines;
     StringTokenizer tokens(StringTokenizer::Trim(text), '\n', false);
@@ -693,15 +710,7 @@ void ContentChecker::CheckLevel(const std::string& file)
         for (const char* multiplier : {"radius_mult", "damage_mult", "income_mult"})
             if (!spot.params.Has(multiplier) || spot.params.Get(multiplier) < 0)
                 Problem(file, line, name + " needs a non-negative " + multiplier);
-        if (int tower = static_cast<int>(spot.params.Get("tower_id"));
-            tower != 0 && std::none_of(mTowers.begin(), mTowers.end(),
-                                       [&](const SheetRecord& r)
-                                       {
-                                           return r.id == tower ||
-                                                  std::any_of(r.children.begin(), r.children.end(),
-                                                              [&](const SheetRecord& c)
-                                                              { return c.id == tower; });
-                                       }))
+        if (int tower = static_cast<int>(spot.params.Get("tower_id")); tower != 0 && !FindIn(mTowers, tower))
             Problem(file, line, name + " places tower " + std::to_string(tower) + ", which does not exist");
     }
 
