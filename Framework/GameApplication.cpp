@@ -1,5 +1,7 @@
 #include "Framework/GameApplication.h"
 
+#include "Core/Widget/PackScreen.h"
+
 #include "Core/Base/Log.h"
 #include "Core/Base/StringConv.h"
 #include "Core/File/Archiver.h"
@@ -22,6 +24,10 @@ GameApplication::GameApplication()
 
 GameApplication::~GameApplication()
 {
+    if (mFrameTimes.GetCount() > 0)
+        VN_LOG(u"Frame times over the last %d frames: median %.2f ms, 95%% %.2f ms, worst %.2f ms\n",
+               static_cast<int32_t>(mFrameTimes.GetCount()), mFrameTimes.Median(),
+               mFrameTimes.Percentile(0.95), mFrameTimes.Worst());
     // The renderer's objects need the GL context, the context needs the window, the window needs video.
     mScreenTarget.reset();
     mRender.reset();
@@ -102,16 +108,17 @@ VNResultEnum GameApplication::Start()
     return ShowStartScreen();
 }
 
-VNResultEnum GameApplication::RunPack(WStringView)
+VNResultEnum GameApplication::RunPack(WStringView argument)
 {
-    for (const auto& [prefix, archive] : file::FileManager::Instance().Aliases())
-    {
-        VNResultEnum result = file::BuildPack(prefix, archive);
-        VN_LOG(u"Packing '%s' into '%s': %s\n", prefix, archive, result == VN_OK ? u"done" : u"failed");
-        if (result != VN_OK)
-            return result;
-    }
-    return VN_OK;
+    return SetScreen(std::make_unique<gui::PackScreen>(WString(argument)));
+}
+
+VNResultEnum GameApplication::SetScreen(std::unique_ptr<widget::BaseBoard> screen)
+{
+    if (mScreen)
+        mScreen->OnDeactivate();
+    mScreen = std::move(screen);
+    return mScreen ? mScreen->OnActivate() : VN_OK;
 }
 
 VNResultEnum GameApplication::InitRender(const ScreenLayout& layout)
@@ -277,6 +284,15 @@ VNResultEnum GameApplication::UpdateFrame(float dt)
     // Nothing is updated while the renderer cannot draw (a minimised window, an inactive full screen).
     if (mRender && !mRender->CheckReady())
         return VN_OK;
+    const uint64_t start = SDL_GetPerformanceCounter();
+    VNResultEnum result = RunFrame(dt);
+    mFrameTimes.Add(static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
+                    static_cast<double>(SDL_GetPerformanceFrequency()));
+    return result;
+}
+
+VNResultEnum GameApplication::RunFrame(float dt)
+{
     VNResultEnum result = mInput->Update();
     if (result != VN_OK)
         return result;

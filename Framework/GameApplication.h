@@ -12,6 +12,8 @@
 #include "Core/Render/GL/RenderGL.h"
 #include "Core/Render/Graphics.h"
 #include "Core/Render/Image.h"
+#include "Core/Widget/BaseBoard.h"
+#include "Framework/FrameTimes.h"
 #include "Framework/GameWindow.h"
 #include "Framework/MonitorInfo.h"
 #include "Framework/ScreenDesign.h"
@@ -42,6 +44,7 @@ public:
     // One frame: input, game, screens, deferred deletions, then drawing. Skipped while the renderer
     // cannot draw.
     virtual VNResultEnum UpdateFrame(float dt);
+    const FrameTimes& GetFrameTimes() const { return mFrameTimes; }
     virtual void OnActivate() {}
     virtual void OnDeactivate() {}
     // Toggles windowed and full-screen display; nothing happens when a window would not fit.
@@ -82,12 +85,18 @@ public:
     void SetMonitors(std::vector<MonitorInfo> monitors) { mMonitors = std::move(monitors); }
 
 protected:
-    // Builds the pack archives of every aliased folder ("--pack").
+    // One frame's input, update and drawing (UpdateFrame times it).
+    VNResultEnum RunFrame(float dt);
+    // Shows the pack screen, which builds the pack archives of every aliased folder ("--pack").
     virtual VNResultEnum RunPack(WStringView argument);
+    // Replaces the current screen and activates the new one; its result is the activation's.
+    VNResultEnum SetScreen(std::unique_ptr<widget::BaseBoard> screen);
 
     std::unique_ptr<input::Input> mInput;
     std::unique_ptr<render::RenderGL> mRender;
     std::unique_ptr<render::Image> mScreenTarget;
+    std::unique_ptr<widget::BaseBoard> mScreen;
+    FrameTimes mFrameTimes;
     math::Transform3D mViewTransform; // logical units to window pixels when drawing straight to the screen
     WString mVendorFolder;
     WString mGameFolder;

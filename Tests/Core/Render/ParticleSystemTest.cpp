@@ -2,6 +2,8 @@
 
 #include "Core/Base/Log.h"
 #include "Core/Base/StringConv.h"
+#include "Core/Layer/EmitterSet.h"
+#include "Core/Layer/ParticlesLayer.h"
 #include "Core/Render/DrawParticlesParam.h"
 #include "Core/Render/Graphics.h"
 #include "Core/Render/Image.h"
@@ -9,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 using namespace render;
 using namespace render::test;
@@ -287,4 +290,43 @@ TEST_F(ParticleSystemTest, StoppedEmitterDrawsNothingEvenWithParticlesLeft)
     mRender->EndFrame();
     mRender->Playback();
     EXPECT_EQ(CountPrefix(mRender->mCalls, "DrawIndexedPrimitive"), 0u);
+}
+
+TEST_F(ParticleSystemTest, ParticlesLayerShowsEmittersAtItsPositionOwnedOrBorrowed)
+{
+    ASSERT_EQ(System().Load("fx2", *mRender), VN_OK);
+    auto borrowed = System().CreateEmitter("glint");
+    borrowed->SetState(1);
+    auto* set = new layer::EmitterSet();
+    auto owned = System().CreateEmitter("glint");
+    owned->SetState(1);
+    set->Add(std::move(owned));
+    set->AddBorrowed(borrowed.get());
+    set->AddBorrowed(nullptr);
+    set->Update(0.016f);
+    ASSERT_EQ(set->GetCount(), 2u);
+
+    layer::ParticlesLayer particles;
+    particles.SetEmitters(set, true);
+    particles.SetPosition({50, 0, 0});
+    ASSERT_EQ(mRender->BeginFrame(), VN_OK);
+    {
+        Graphics g(*mRender);
+        EXPECT_EQ(particles.Draw(g), VN_OK);
+    }
+    auto* vb = static_cast<VertexBufferHeadless*>(mRender->GetVertexCache2D()->Primary()->Impl());
+    const auto* v = reinterpret_cast<const SVertex2D*>(vb->Storage());
+    EXPECT_FLOAT_EQ(v[0].x, 48.0f - mRender->PixelCentreShift()); // centre 0, size 4, at the layer's x
+    mRender->mCalls.clear();
+    ASSERT_EQ(mRender->EndFrame(), VN_OK);
+    ASSERT_EQ(mRender->Playback(), VN_OK);
+    // Both emitters' live particles (three each) go into one batch of twelve triangles.
+    auto call = std::find_if(mRender->mCalls.begin(), mRender->mCalls.end(),
+                             [](const std::string& c) { return c.starts_with("DrawIndexedPrimitive 3"); });
+    ASSERT_NE(call, mRender->mCalls.end());
+    EXPECT_EQ(CountPrefix(mRender->mCalls, "DrawIndexedPrimitive 3"), 1u);
+    std::istringstream fields(call->substr(std::string("DrawIndexedPrimitive").size()));
+    uint32_t type = 0, indexSize = 0, start = 0, primitives = 0;
+    fields >> type >> indexSize >> start >> primitives;
+    EXPECT_EQ(primitives, 12u);
 }
