@@ -1,5 +1,7 @@
 #include "TDGameSession.h"
 
+#include <utility>
+
 #include "Core/Base/StringConv.h"
 #include "Core/Input/KeyCodes.h"
 #include "Core/Render/Graphics.h"
@@ -159,12 +161,14 @@ bool TDGameSession::WaveMarkerAt(float x, float y) const
 void TDGameSession::LevelPress(float x, float y)
 {
     TDMap& map = *mMap;
+    mPressActed = false;
     if (map.mArmedSpell >= 0 && mHUD->IndexAt(x, y) == -1)
     {
         int button = map.mArmedSpell;
         HUDSpellButton* spell = mHUD->SpellButton(button);
         map.CastSpell(spell ? spell->mSpellId : button, x, y);
         map.mArmedSpell = -1;
+        mPressActed = true;
         return;
     }
     if ((mHUD->mBlockUI == 0 || mHUD->mBlockUI == 3) && WaveMarkerAt(x, y))
@@ -173,6 +177,7 @@ void TDGameSession::LevelPress(float x, float y)
         mPopupAt = TDVec2{x, y};
         map.ForceWave();
         mPopupAt.reset();
+        mPressActed = true;
     }
     if (TDUnit* unit = map.mWaves.UnitAt(x, y))
         map.mFocus = unit;
@@ -248,6 +253,10 @@ void TDGameSession::OnMouseUp(float x, float y)
 void TDGameSession::LevelRelease(float x, float y)
 {
     TDMap& map = *mMap;
+    // The release that ends a spell cast or an early wave is not a second click: a spell cast onto
+    // a tower must not open the tower's menu.
+    if (std::exchange(mPressActed, false))
+        return;
     if (map.CollectDropAt(x, y))
         return;
     WString command = mHUD->CommandAt(x, y); // a button's command has played "simple" already

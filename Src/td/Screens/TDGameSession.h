@@ -97,4 +97,5 @@ private:
     std::optional<int> mAllowedSpot;
     std::optional<TDVec2> mPopupAt; // where the simulation's next place-less popup belongs
     bool mResultShown = false;
+    bool mPressActed = false; // the last press cast a spell or called a wave
 };

@@ -256,6 +256,19 @@ TEST_F(TDGameSessionTest, SpellsArmCastAndCoolDown)
     EXPECT_TRUE(session->Hud().SpellButton(1)->IsCooling());
 }
 
+TEST_F(TDGameSessionTest, ASpellCastOntoATowerDoesNotOpenItsMenu)
+{
+    Begin(Spot(500, 400));
+    ASSERT_TRUE(Map().BuildTower(10000, SpotNo(0)));
+    Click(325, 725);
+    ASSERT_EQ(Map().mArmedSpell, 0);
+    Click(500, 370); // press casts on the tower's picture, release lands on it too
+    EXPECT_TRUE(session->Hud().SpellButton(0)->IsCooling());
+    EXPECT_FALSE(session->Menu());
+    Click(500, 370); // the next click is an ordinary one again
+    EXPECT_TRUE(session->Menu());
+}
+
 TEST_F(TDGameSessionTest, EarlyWavePaysItsRewardWithAPopup)
 {
     Begin("", "<wave spawn=\"-1\" timeout=\"10\"><u id=\"1\" upgrade=\"1\"/></wave>");
