@@ -6,6 +6,7 @@
 #include "Core/Base/StringConv.h"
 #include "Core/File/Archiver.h"
 #include "Core/File/FileManager.h"
+#include "Core/Widget/DialogEffectsManager.h"
 
 #include <SDL.h>
 
@@ -101,6 +102,17 @@ VNResultEnum GameApplication::Start()
         VN_LOG(u"data/game.xml: %s; using the defaults\n", mConfig.ErrorStr());
         mConfig.Clear();
     }
+    if (const tinyxml2::XMLElement* game = mConfig.FirstChildElement("Game"))
+        if (const tinyxml2::XMLElement* effects = game->FirstChildElement("DialogEffects"))
+        {
+            // Preloaded animations may make mesh textures, so the manager knows the renderer first.
+            widget::DialogEffectsManager::Instance().SetRender(mRender.get());
+            if (VNResultEnum r = widget::DialogEffectsManager::Instance().LoadConfig(*effects); r != VN_OK)
+            {
+                VN_LOG(u"data/game.xml: the dialog effects could not be read\n");
+                return r;
+            }
+        }
     return ShowStartScreen();
 }
 
