@@ -244,8 +244,27 @@ void DrawGem(Painter& p, double cx, double girdleY, double width)
     const double culetY = girdleY + width * 0.58;
     const double midY = girdleY + width * 0.24;
 
-    p.Glow(cx, girdleY + 10, width * 1.6, Hex(0xff4f86), 0.45);
-    p.Glow(cx, girdleY + 10, width * 0.9, Hex(0xffc2d3), 0.35);
+    // Soft beams fanning down from the stone onto the keep below.
+    cairo_save(cr);
+    for (int i = -3; i <= 3; ++i)
+    {
+        const double a = kPi / 2 + i * 0.19;
+        const double len = width * (2.1 - 0.12 * std::abs(i));
+        cairo_pattern_t* beam =
+            cairo_pattern_create_linear(cx, girdleY, cx + std::cos(a) * len, girdleY + std::sin(a) * len);
+        cairo_pattern_add_color_stop_rgba(beam, 0.0, 1.0, 0.75, 0.85, 0.16);
+        cairo_pattern_add_color_stop_rgba(beam, 1.0, 1.0, 0.75, 0.85, 0.0);
+        cairo_set_source(cr, beam);
+        cairo_move_to(cr, cx, girdleY);
+        cairo_line_to(cr, cx + std::cos(a - 0.045) * len, girdleY + std::sin(a - 0.045) * len);
+        cairo_line_to(cr, cx + std::cos(a + 0.045) * len, girdleY + std::sin(a + 0.045) * len);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+        cairo_pattern_destroy(beam);
+    }
+    cairo_restore(cr);
+    p.Glow(cx, girdleY + 10, width * 1.7, Hex(0xff4f86), 0.55);
+    p.Glow(cx, girdleY + 10, width * 0.95, Hex(0xffc2d3), 0.45);
 
     const std::vector<Pt> girdle = {{cx - w, girdleY},
                                     {cx - w * 0.5, girdleY + 4},
