@@ -28,12 +28,12 @@ using art::Rgb;
 
 constexpr double kMidX = kLogoWidth / 2.0;
 
-// The ruby of the title: facets shade between these.
-constexpr Rgb kRubyDeep = Hex(0x6e0b35);
-constexpr Rgb kRuby = Hex(0xe0305f);
-constexpr Rgb kRubyLight = Hex(0xff9ab4);
-constexpr Rgb kRubyLine = Hex(0x3a0620);
-constexpr Rgb kNight = Hex(0x0a0816);
+// The gem of the title, the violet of the game's gem currency: facets shade between these.
+constexpr Rgb kGemDeep = Hex(0x3b1577);
+constexpr Rgb kGem = Hex(0x9a5ae6);
+constexpr Rgb kGemLight = Hex(0xe2c8ff);
+constexpr Rgb kGemLine = Hex(0x1d0a3d);
+constexpr Rgb kNight = Hex(0x060a18);
 constexpr Rgb kLamp = Hex(0xffd36e);
 
 void SetSource(cairo_t* cr, Rgb c, double a = 1.0)
@@ -56,8 +56,8 @@ void DrawSky(Painter& p)
 {
     cairo_t* cr = p.Cr();
     cairo_pattern_t* sky = cairo_pattern_create_radial(kMidX, 290, 30, kMidX, 360, 720);
-    cairo_pattern_add_color_stop_rgb(sky, 0.0, 0.22, 0.17, 0.39);
-    cairo_pattern_add_color_stop_rgb(sky, 0.45, 0.11, 0.09, 0.22);
+    cairo_pattern_add_color_stop_rgb(sky, 0.0, 0.17, 0.19, 0.40);
+    cairo_pattern_add_color_stop_rgb(sky, 0.45, 0.08, 0.10, 0.23);
     cairo_pattern_add_color_stop_rgb(sky, 1.0, kNight.r, kNight.g, kNight.b);
     cairo_set_source(cr, sky);
     cairo_paint(cr);
@@ -252,8 +252,8 @@ void DrawGem(Painter& p, double cx, double girdleY, double width)
         const double len = width * (2.1 - 0.12 * std::abs(i));
         cairo_pattern_t* beam =
             cairo_pattern_create_linear(cx, girdleY, cx + std::cos(a) * len, girdleY + std::sin(a) * len);
-        cairo_pattern_add_color_stop_rgba(beam, 0.0, 1.0, 0.75, 0.85, 0.16);
-        cairo_pattern_add_color_stop_rgba(beam, 1.0, 1.0, 0.75, 0.85, 0.0);
+        cairo_pattern_add_color_stop_rgba(beam, 0.0, 0.85, 0.75, 1.0, 0.16);
+        cairo_pattern_add_color_stop_rgba(beam, 1.0, 0.85, 0.75, 1.0, 0.0);
         cairo_set_source(cr, beam);
         cairo_move_to(cr, cx, girdleY);
         cairo_line_to(cr, cx + std::cos(a - 0.045) * len, girdleY + std::sin(a - 0.045) * len);
@@ -263,8 +263,8 @@ void DrawGem(Painter& p, double cx, double girdleY, double width)
         cairo_pattern_destroy(beam);
     }
     cairo_restore(cr);
-    p.Glow(cx, girdleY + 10, width * 1.7, Hex(0xff4f86), 0.55);
-    p.Glow(cx, girdleY + 10, width * 0.95, Hex(0xffc2d3), 0.45);
+    p.Glow(cx, girdleY + 10, width * 1.7, Hex(0xb27cff), 0.55);
+    p.Glow(cx, girdleY + 10, width * 0.95, Hex(0xe6d4ff), 0.45);
 
     const std::vector<Pt> girdle = {{cx - w, girdleY},
                                     {cx - w * 0.5, girdleY + 4},
@@ -291,9 +291,9 @@ void DrawGem(Painter& p, double cx, double girdleY, double width)
         double t = 0.5 - 0.42 * (mx - cx) / w - 0.25 * (my - girdleY) / width + lift;
         t += (index++ % 2 ? 0.12 : -0.08);
         t = std::clamp(t, 0.0, 1.0);
-        const Rgb c = t < 0.5 ? Mix(kRubyDeep, kRuby, t * 2) : Mix(kRuby, kRubyLight, (t - 0.5) * 2);
+        const Rgb c = t < 0.5 ? Mix(kGemDeep, kGem, t * 2) : Mix(kGem, kGemLight, (t - 0.5) * 2);
         p.Flat(art::Polygon(pts), c);
-        p.Stroke(art::Polygon(pts), kRubyLight, 1.2, 0.55);
+        p.Stroke(art::Polygon(pts), kGemLight, 1.2, 0.55);
     };
     // Crown: a zig-zag strip between the table and the girdle.
     facet({girdle[0], table[0], girdle[1]}, 0.15);
@@ -321,14 +321,14 @@ void DrawGem(Painter& p, double cx, double girdleY, double width)
 
     // The outline around the whole stone, and the girdle's thin band.
     const std::vector<Pt> outline = {girdle[0], table[0], table[1], table[2], table[3], girdle[4], culet};
-    p.Stroke(art::Polygon(outline), kRubyLine, 3.5);
-    p.Stroke(art::Polygon(girdle), kRubyLight, 2.0, 0.8);
+    p.Stroke(art::Polygon(outline), kGemLine, 3.5);
+    p.Stroke(art::Polygon(girdle), kGemLight, 2.0, 0.8);
     cairo_new_path(cr);
 
     p.Gloss(cx - w * 0.3, tableY + 4, 6, 0.9);
     p.Sparkle(cx - w * 0.36, tableY - 2, 26, Hex(0xffffff), 0.95);
-    p.Sparkle(cx + w * 0.62, girdleY + 16, 16, Hex(0xffe3ec), 0.8);
-    p.Sparkle(cx + w * 0.05, culetY - 30, 10, Hex(0xffe3ec), 0.6);
+    p.Sparkle(cx + w * 0.62, girdleY + 16, 16, Hex(0xf0e6ff), 0.8);
+    p.Sparkle(cx + w * 0.05, culetY - 30, 10, Hex(0xf0e6ff), 0.6);
     p.Sparkle(cx - w * 1.25, girdleY - 40, 12, Hex(0xfff1c4), 0.7);
     p.Sparkle(cx + w * 1.3, tableY - 12, 14, Hex(0xfff1c4), 0.75);
 }
