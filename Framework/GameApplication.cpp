@@ -25,6 +25,10 @@ GameApplication::GameApplication()
 
 GameApplication::~GameApplication()
 {
+    if (mFrameTimes.GetCount() > 0)
+        VN_LOG(u"Frame times over the last %d frames: median %.2f ms, 95%% %.2f ms, worst %.2f ms\n",
+               static_cast<int32_t>(mFrameTimes.GetCount()), mFrameTimes.Median(),
+               mFrameTimes.Percentile(0.95), mFrameTimes.Worst());
     // The renderer's objects need the GL context, the context needs the window, the window needs video.
     mScreenTarget.reset();
     mRender.reset();
@@ -292,6 +296,15 @@ VNResultEnum GameApplication::UpdateFrame(float dt)
     // Nothing is updated while the renderer cannot draw (a minimised window, an inactive full screen).
     if (mRender && !mRender->CheckReady())
         return VN_OK;
+    const uint64_t start = SDL_GetPerformanceCounter();
+    VNResultEnum result = RunFrame(dt);
+    mFrameTimes.Add(static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
+                    static_cast<double>(SDL_GetPerformanceFrequency()));
+    return result;
+}
+
+VNResultEnum GameApplication::RunFrame(float dt)
+{
     VNResultEnum result = mInput->Update();
     if (result != VN_OK)
         return result;

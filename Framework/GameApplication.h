@@ -13,6 +13,7 @@
 #include "Core/Render/Graphics.h"
 #include "Core/Render/Image.h"
 #include "Core/Widget/BaseBoard.h"
+#include "Framework/FrameTimes.h"
 #include "Framework/GameWindow.h"
 #include "Framework/MonitorInfo.h"
 #include "Framework/ScreenDesign.h"
@@ -43,6 +44,7 @@ public:
     // One frame: input, game, screens, deferred deletions, then drawing. Skipped while the renderer
     // cannot draw.
     virtual VNResultEnum UpdateFrame(float dt);
+    const FrameTimes& GetFrameTimes() const { return mFrameTimes; }
     virtual void OnActivate() {}
     virtual void OnDeactivate() {}
     // Toggles windowed and full-screen display; nothing happens when a window would not fit.
@@ -83,6 +85,8 @@ public:
     void SetMonitors(std::vector<MonitorInfo> monitors) { mMonitors = std::move(monitors); }
 
 protected:
+    // One frame's input, update and drawing (UpdateFrame times it).
+    VNResultEnum RunFrame(float dt);
     // Shows the pack screen, which builds the pack archives of every aliased folder ("--pack").
     virtual VNResultEnum RunPack(WStringView argument);
     // Replaces the current screen and activates the new one; its result is the activation's.
@@ -92,6 +96,7 @@ protected:
     std::unique_ptr<render::RenderGL> mRender;
     std::unique_ptr<render::Image> mScreenTarget;
     std::unique_ptr<widget::BaseBoard> mScreen;
+    FrameTimes mFrameTimes;
     math::Transform3D mViewTransform; // logical units to window pixels when drawing straight to the screen
     WString mVendorFolder;
     WString mGameFolder;

@@ -30,15 +30,17 @@ std::vector<Row> Rows(const LayoutBuilder& layout)
     {
         const size_t slash = l.name.find('/');
         const size_t last = l.name.rfind('/');
-        const std::string group = l.name.substr(0, slash);
-        std::string anim = last > slash ? l.name.substr(slash + 1, last - slash - 1) : "";
+        // Frames lying directly in the layout (sprites) form one row named after the layout.
+        const std::string group = slash == std::string::npos ? "" : l.name.substr(0, slash);
+        std::string anim =
+            last != std::string::npos && last > slash ? l.name.substr(slash + 1, last - slash - 1) : "";
         const std::string key = group;
         if (l.image.Width() == 0)
             continue;
         if (!index.count(key))
         {
             index[key] = rows.size();
-            rows.push_back({layout.Name() + ": " + group, {}, {}, {}});
+            rows.push_back({group.empty() ? layout.Name() : layout.Name() + ": " + group, {}, {}, {}});
         }
         Row& row = rows[index[key]];
         if (!row.frames.empty() && anim != row.lastAnim)

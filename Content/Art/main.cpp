@@ -2,6 +2,7 @@
 // game's data folder and a contact sheet of all of them for review.
 
 #include "ContactSheet.h"
+#include "SpriteArt.h"
 #include "TowerArt.h"
 #include "UnitArt.h"
 
@@ -21,6 +22,8 @@ int main(int argc, char** argv)
         layouts.push_back(art::BuildUnitLayout(tier));
     for (int family = 0; family < art::kTowerFamilies; ++family)
         layouts.push_back(art::BuildTowerLayout(family));
+    for (auto& sprite : art::BuildSpriteLayouts()) // bullets, spell casts and marks
+        layouts.push_back(std::move(sprite));
     bool ok = true;
     std::vector<const art::LayoutBuilder*> all;
     for (const auto& l : layouts)

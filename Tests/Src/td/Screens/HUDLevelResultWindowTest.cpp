@@ -1,0 +1,145 @@
+#include "td/Screens/HUDLevelResultWindow.h"
+#include "Core/Base/StringConv.h"
+#include "HUDTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace hudtest;
+
+namespace
+{
+class HUDLevelResultFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::vector<file::LayerRecord> layers;
+        for (std::string name : {"back_win", "back_lose", "diffictly", "diffictly_lose", "victory_label",
+                                 "defeat_label", "star0", "star1", "star2"})
+            layers.push_back(Layer(name, 300, 200, 40, 40));
+        for (std::string name : {"done", "restart", "menu"})
+            layers.push_back(Layer("button/" + name, 300, 500, 40, 40));
+        for (std::string name : {"caption", "levelResult", "levelName", "gameName", "killScore", "goldBonus",
+                                 "lifeBonus", "totalScore", "gems", "bestScore"})
+            layers.push_back(Layer("text/" + name, 300, 300, 400, 30));
+        folder.WriteLayout("td/ui_levelresult", layers);
+        folder.WriteStrings("game_win;Victory\ngame_lose;Defeat\nepisode0;Frontier\ndiff_hard;Hard\n"
+                            "game_kill_score;Kills:\ngame_combo_bonus;Combo:\ngame_life_bonus;Life:\n"
+                            "game_total_score;Total:\ngems;Gems\ngame_best_score;Best:\n");
+    }
+
+    static HUDLevelResultValues Values()
+    {
+        HUDLevelResultValues v;
+        v.killScore = 250;
+        v.comboBonus = 0;
+        v.livesLeft = 10;
+        v.livesAtStart = 20;
+        v.gems = 4;
+        v.difficulty = 2;
+        v.episode = 0;
+        v.level = 4;
+        v.victory = true;
+        return v;
+    }
+    static std::u16string Text(const HUDWindow& w, std::u16string_view name)
+    {
+        const WString* text = w.GetText(name);
+        return text ? *text : u"<none>";
+    }
+    static bool Shown(HUDWindow& w, std::u16string_view name) { return w.FindImage(name)->mVisible; }
+
+    GameFolder folder;
+};
+} // namespace
+
+TEST(HUDLevelResultStars, ByTheShareOfLivesKept)
+{
+    const struct
+    {
+        float left, start;
+        int stars;
+    } cases[] = {{20, 20, 3},   {19.9f, 20, 2}, {10, 20, 2}, {9.9f, 20, 1},
+                 {0.1f, 20, 1}, {0, 20, 0},     {5, 0, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(HUDLevelResultWindow::StarsFor(c.left, c.start), c.stars) << c.left << "/" << c.start;
+}
+
+TEST_F(HUDLevelResultFixture, VictoryShowsItsStarsImagesAndStartingTexts)
+{
+    HUDLevelResultValues values = Values();
+    values.bestScore = 900;
+    HUDLevelResultWindow w(nullptr, values);
+    EXPECT_EQ(w.Stars(), 2);
+    EXPECT_TRUE(Shown(w, u"star0") && Shown(w, u"star1"));
+    EXPECT_FALSE(Shown(w, u"star2"));
+    EXPECT_TRUE(Shown(w, u"back_win") && Shown(w, u"diffictly"));
+    for (auto hidden : {u"back_lose", u"diffictly_lose", u"victory_label", u"defeat_label"})
+        EXPECT_FALSE(Shown(w, hidden)) << base::ToUtf8(hidden);
+    EXPECT_EQ(Text(w, u"levelResult"), u"Victory");
+    EXPECT_EQ(Text(w, u"levelName"), u"Frontier 1 - 5");
+    EXPECT_EQ(Text(w, u"gameName"), u"Hard");
+    EXPECT_EQ(Text(w, u"killScore"), u"Kills: 0");
+    EXPECT_EQ(Text(w, u"goldBonus"), u"");
+    EXPECT_EQ(Text(w, u"totalScore"), u"Total: 0");
+    EXPECT_EQ(Text(w, u"gems"), u"Gems: 4");
+    EXPECT_EQ(Text(w, u"bestScore"), u"Best: 1250"); // the new total beats the stored 900
+    EXPECT_EQ(w.mScale, 0.0f);
+}
+
+TEST_F(HUDLevelResultFixture, DefeatHidesTheStarsAndShowsNoBestWithoutARecord)
+{
+    HUDLevelResultValues values = Values();
+    values.victory = false;
+    values.livesLeft = 0;
+    HUDLevelResultWindow w(nullptr, values);
+    EXPECT_EQ(w.Stars(), 0);
+    for (auto hidden :
+         {u"star0", u"star1", u"star2", u"back_win", u"diffictly", u"victory_label", u"defeat_label"})
+        EXPECT_FALSE(Shown(w, hidden)) << base::ToUtf8(hidden);
+    EXPECT_TRUE(Shown(w, u"diffictly_lose") && Shown(w, u"back_lose"));
+    EXPECT_EQ(Text(w, u"levelResult"), u"Defeat");
+    EXPECT_EQ(Text(w, u"bestScore"), u"<none>");
+}
+
+TEST_F(HUDLevelResultFixture, GrowsInThenTalliesPhaseByPhaseSkippingAZeroComboBonus)
+{
+    HUDLevelResultWindow w(nullptr, Values());
+    w.Update(0.125f);
+    EXPECT_EQ(w.GetPhase(), HUDLevelResultWindow::Growing);
+    EXPECT_FLOAT_EQ(w.mScale, 0.5f);
+    EXPECT_FLOAT_EQ(w.mOpacity, 0.25f);
+    w.Update(0.125f);
+    EXPECT_EQ(w.GetPhase(), HUDLevelResultWindow::KillScore);
+    EXPECT_EQ(w.mScale, 1.0f);
+    w.Update(0.5f);
+    EXPECT_EQ(Text(w, u"killScore"), u"Kills: 125");
+    w.Update(0.5f);
+    EXPECT_EQ(Text(w, u"killScore"), u"Kills: 250");
+    EXPECT_EQ(w.GetPhase(), HUDLevelResultWindow::LifeBonus);
+    EXPECT_EQ(Text(w, u"goldBonus"), u"");
+    w.Update(1.0f);
+    EXPECT_EQ(Text(w, u"lifeBonus"), u"Life: 1000");
+    w.Update(1.0f);
+    EXPECT_EQ(Text(w, u"totalScore"), u"Total: 1250");
+    EXPECT_EQ(w.GetPhase(), HUDLevelResultWindow::Done);
+}
+
+TEST_F(HUDLevelResultFixture, ZeroKillScoreSkipsToTheComboAndALongFrameEndsOnFinalTexts)
+{
+    HUDLevelResultValues values = Values();
+    values.killScore = 0;
+    values.comboBonus = 3;
+    HUDLevelResultWindow w(nullptr, values);
+    w.Update(0.25f);
+    EXPECT_EQ(w.GetPhase(), HUDLevelResultWindow::ComboBonus);
+    w.Update(1.0f);
+    EXPECT_EQ(Text(w, u"goldBonus"), u"Combo: 30");
+    EXPECT_EQ(Text(w, u"killScore"), u"Kills: 0");
+
+    HUDLevelResultWindow fast(nullptr, Values());
+    fast.Update(10.0f);
+    EXPECT_EQ(fast.GetPhase(), HUDLevelResultWindow::Done);
+    EXPECT_EQ(Text(fast, u"killScore"), u"Kills: 250");
+    EXPECT_EQ(Text(fast, u"totalScore"), u"Total: 1250");
+}
