@@ -29,6 +29,8 @@ GameApplication::~GameApplication()
         VN_LOG(u"Frame times over the last %d frames: median %.2f ms, 95%% %.2f ms, worst %.2f ms\n",
                static_cast<int32_t>(mFrameTimes.GetCount()), mFrameTimes.Median(),
                mFrameTimes.Percentile(0.95), mFrameTimes.Worst());
+    // Preloaded dialog animations may hold mesh textures made by the renderer.
+    widget::DialogEffectsManager::Destroy();
     // The renderer's objects need the GL context, the context needs the window, the window needs video.
     mScreenTarget.reset();
     mRender.reset();
