@@ -8,6 +8,7 @@
 
 #include <cairo.h>
 #include <iostream>
+#include <set>
 
 int main(int argc, char** argv)
 {
@@ -22,8 +23,24 @@ int main(int argc, char** argv)
         layouts.push_back(art::BuildUnitLayout(tier));
     for (int family = 0; family < art::kTowerFamilies; ++family)
         layouts.push_back(art::BuildTowerLayout(family));
+    // The marks over units and towers are also gathered as groups of one layout, which the game
+    // preloads with the unit and tower animations.
+    art::LayoutBuilder parts("data/ui_parts");
     for (auto& sprite : art::BuildSpriteLayouts()) // bullets, spell casts and marks
+    {
+        static const std::set<std::string> kParts = {"mob_dot",  "mob_heal",   "disabletower",
+                                                     "crystall", "enemy_spot", "spell_cast"};
+        if (kParts.count(sprite.Name()))
+            for (const auto& layer : sprite.Layers())
+            {
+                if (layer.image.Width() == 0)
+                    parts.AddMark(sprite.Name() + "/" + layer.name, layer.x, layer.y);
+                else
+                    parts.AddFrame(sprite.Name() + "/" + layer.name, layer.image, layer.x, layer.y);
+            }
         layouts.push_back(std::move(sprite));
+    }
+    layouts.push_back(std::move(parts));
     bool ok = true;
     std::vector<const art::LayoutBuilder*> all;
     for (const auto& l : layouts)

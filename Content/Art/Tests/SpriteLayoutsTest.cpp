@@ -100,3 +100,30 @@ TEST_F(SpriteLayouts, NamedMarksExistWithTheirFrames)
         ExpectUniformFrames(m.psd, *m.animation ? std::string(m.animation) + "/" : "");
     }
 }
+
+// The game preloads "td/data/ui_parts": its groups answer for the marks exactly as their own layouts.
+TEST_F(SpriteLayouts, PreloadedPartsGiveTheMarksTheirFrames)
+{
+    TDResources::Instance().PreloadLayout("td/data/ui_parts");
+    const size_t preloaded = TDResources::Instance().SetCount();
+    EXPECT_EQ(preloaded, 6u);
+    for (const char* psd : {"crystall", "mob_dot", "mob_heal", "disabletower", "enemy_spot", "spell_cast"})
+    {
+        const TDAnimationSet* set = TDResources::Instance().GetAnimationSet(-1, psd, "");
+        ASSERT_TRUE(set) << psd;
+        EXPECT_EQ(set->mLayoutName, std::string("td/") + psd) << psd;
+        auto layout =
+            file::OpenImageContainer(file::FileManager::Instance(), base::FromUtf8(std::string("td/") + psd));
+        ASSERT_TRUE(layout) << psd;
+        std::vector<WString> frames;
+        layout->ListLayers(u"", false, frames, false);
+        size_t drawable = 0;
+        for (const WString& n : frames)
+            if (const base::ImageInfo* info = layout->GetImageInfo(n); info && info->width > 0)
+                ++drawable;
+        EXPECT_EQ(static_cast<size_t>(set->FrameCount("")), drawable) << psd;
+        EXPECT_EQ(set->FrameCount("pivot"), 1) << psd;
+    }
+    // Served from the preloaded groups, not from the marks' own layouts.
+    EXPECT_EQ(TDResources::Instance().SetCount(), preloaded);
+}

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace render
 {
@@ -18,6 +19,8 @@ class Render;
 
 class TDMap;
 class TDTower;
+class TDAnimatedSprite;
+struct TDDrawEntry;
 
 class TDLevelView
 {
@@ -58,6 +61,25 @@ public:
     TDTower* TowerAt(float x, float y) const;
     // Size of the incoming-wave marker image ("ui/wave_hint"), for hit tests; (0, 0) when missing.
     TDVec2 WaveHintSize() const;
+
+    // What the view holds, for tests and diagnostics.
+    struct Counts
+    {
+        size_t emitters = 0; // "build" and "upgrade"
+        size_t muzzle = 0;   // muzzle flashes and boosts
+        size_t impacts = 0;
+        size_t ambient = 0;
+        size_t sprites = 0;
+        size_t beams = 0;
+        size_t trails = 0;
+    };
+    Counts EffectCounts() const;
+    std::vector<const TDAnimatedSprite*> Sprites() const;
+    // The two depth-sorted lists of the last DrawLevel, in drawing order.
+    const std::vector<TDDrawEntry>& GroundList() const;
+    const std::vector<TDDrawEntry>& UpperList() const;
+    // Emitters of the beam of `tower` (0 when it has none); the tower is only compared, never read.
+    size_t BeamEmitters(const TDTower* tower) const;
 
 private:
     struct Impl;

@@ -1,0 +1,338 @@
+#include "ContextMenu.h"
+
+#include "Core/Base/StringConv.h"
+#include "Core/Render/DrawParam.h"
+#include "Core/Render/Graphics.h"
+#include "Core/Render/Image.h"
+#include "TDGameSessionImages.h"
+#include "td/TDMap.h"
+#include "td/TDProgress.h"
+#include "td/TDSpot.h"
+#include "td/TDTower.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// The menu's angles use 3.14 for pi, so the items sit where players of the original layout expect.
+constexpr float kPi = 3.14f;
+constexpr float kAbilityRadius = 35.0f;
+constexpr float kLabelRise = 30.0f;
+
+float Sin(float degrees)
+{
+    return std::sin(degrees * kPi / 180.0f);
+}
+float Cos(float degrees)
+{
+    return std::cos(degrees * kPi / 180.0f);
+}
+
+float SpotRangeFactor(const TDSpot* spot)
+{
+    float m = spot ? spot->params.Get("radius_mult") : 0.0f;
+    return m == 0.0f ? 1.0f : m;
+}
+} // namespace
+
+ContextMenu::ContextMenu(TDMap& map, float x, float y) : mCentreX(x), mCentreY(y), mMap(map)
+{
+    mMap.PlaySound("context_in");
+}
+
+ContextMenuItem& ContextMenu::AddItem(int value, const SheetRecord* type)
+{
+    auto item = std::make_unique<ContextMenuItem>();
+    item->mValue = value;
+    item->mTowerType = type;
+    if (type)
+    {
+        item->mPrice = mKind == TierMenu ? type->tierCost : mMap.UpgradedRecord(*type).cost;
+        item->mLabelText = u"$" + base::FromUtf8(std::to_string(static_cast<int>(item->mPrice)));
+    }
+    mItems.push_back(std::move(item));
+    return *mItems.back();
+}
+
+std::unique_ptr<ContextMenu> ContextMenu::ForBuild(TDMap& map, TDSpot& spot, TDVec2 centre)
+{
+    std::unique_ptr<ContextMenu> menu(new ContextMenu(map, centre.x, centre.y));
+    menu->mKind = BuildMenu;
+    menu->mSpot = &spot;
+    menu->mRadius = 80.0f;
+    menu->mArcStart = 90.0f;
+    menu->mArcEnd = 270.0f;
+    for (const SheetRecord& record : map.mSheets.Records())
+        if (record.type == 1 && map.mUnlocks.IsUnlocked(record.id, map.mProgress))
+            menu->AddItem(record.id, &record);
+    return menu;
+}
+
+std::unique_ptr<ContextMenu> ContextMenu::ForBuySpot(TDMap& map, TDSpot& spot, TDVec2 centre)
+{
+    std::unique_ptr<ContextMenu> menu(new ContextMenu(map, centre.x, centre.y));
+    menu->mKind = BuySpotMenu;
+    menu->mSpot = &spot;
+    ContextMenuItem& item = menu->AddItem(0, nullptr);
+    if (spot.costGold != 0)
+        item.mLabelText = u"$" + base::FromUtf8(std::to_string(spot.costGold));
+    if (spot.costReal != 0)
+        item.mLabelText += u"; #" + base::FromUtf8(std::to_string(spot.costReal));
+    return menu;
+}
+
+std::unique_ptr<ContextMenu> ContextMenu::ForTower(TDMap& map, TDTower& tower)
+{
+    std::unique_ptr<ContextMenu> menu(new ContextMenu(map, tower.mPos.x, tower.mPos.y));
+    menu->mTower = &tower;
+    menu->mSpot = tower.mSpot;
+    const SheetRecord& base = *tower.mBase;
+    menu->mKind = tower.mTier < base.tierUpdates ? TierMenu : TowerMenu;
+    menu->AddItem(0, nullptr);
+    if (menu->mKind == TierMenu)
+        menu->AddItem(1, &base);
+    else
+        for (const SheetRecord& child : base.children)
+            if (child.req == tower.mLevelId && map.mUnlocks.IsUnlocked(child.id, map.mProgress))
+                menu->AddItem(child.levelid, &child);
+    return menu;
+}
+
+void ContextMenu::Update(float dt)
+{
+    mTimer += dt;
+    if (mState == Opening && mTimer >= kFadeTime)
+    {
+        mState = Open;
+        mTimer = 0.0f;
+    }
+    else if (mState == Closing && mTimer >= kFadeTime)
+        mAlive = false;
+    Place();
+}
+
+void ContextMenu::Close()
+{
+    if (mState == Closing)
+        return;
+    mMap.PlaySound("context_out");
+    mState = Closing;
+    mTimer = 0.0f;
+}
+
+void ContextMenu::Place()
+{
+    float f = mState == Opening ? mTimer / kFadeTime : mState == Closing ? 1.0f - mTimer / kFadeTime : 1.0f;
+    f = std::clamp(f, 0.0f, 1.0f);
+    float start = mArcStart;
+    float end = mArcEnd;
+    bool nearEdge = false;
+    // Later rules win: a corner takes the side rule.
+    if (mCentreY < 150.0f)
+    {
+        start = 270.0f, end = 450.0f, nearEdge = true;
+    }
+    if (mCentreY > 650.0f)
+    {
+        start = 90.0f, end = 270.0f, nearEdge = true;
+    }
+    if (mCentreX < 150.0f)
+    {
+        start = 0.0f, end = 180.0f, nearEdge = true;
+    }
+    if (mCentreX > 874.0f)
+    {
+        start = 180.0f, end = 360.0f, nearEdge = true;
+    }
+    if (nearEdge && !mEdgeReversed && mCentreX > 150.0f && mCentreY > 150.0f)
+    {
+        mEdgeReversed = true;
+        std::reverse(mItems.begin(), mItems.end());
+        mHovered = -1;
+    }
+    size_t n = mItems.size();
+    float divisor = nearEdge ? float(n) - 1.0f : float(n);
+    float step = divisor > 0.0f ? (end - start) / divisor : 0.0f;
+    for (size_t i = 0; i < n; ++i)
+    {
+        ContextMenuItem& item = *mItems[i];
+        item.mAngle = start + step * float(i);
+        if (!nearEdge && item.mTowerType)
+            switch (item.mTowerType->id)
+            {
+            case 10000:
+                item.mAngle = 270.0f;
+                break;
+            case 20000:
+                item.mAngle = 180.0f;
+                break;
+            case 30000:
+                item.mAngle = 0.0f;
+                break;
+            case 40000:
+                item.mAngle = 90.0f;
+                break;
+            default:
+                break;
+            }
+        item.mX = mCentreX + mRadius * f * Sin(item.mAngle);
+        item.mY = mCentreY + mRadius * f * Cos(item.mAngle);
+    }
+}
+
+int ContextMenu::HitTest(float x, float y)
+{
+    if (mState == Open && !mItems.empty())
+        for (size_t i = 0; i < mItems.size(); ++i)
+        {
+            float dx = mItems[i]->mX - x;
+            float dy = mItems[i]->mY - y;
+            if (std::sqrt(dx * dx + dy * dy) < kHitRadius)
+            {
+                mHovered = static_cast<int>(i);
+                return mItems[i]->mValue;
+            }
+        }
+    mHovered = -1;
+    return -1;
+}
+
+void ContextMenu::Perform(int value)
+{
+    switch (mKind)
+    {
+    case BuildMenu:
+        if (!mSpot || !mMap.BuildTower(value, *mSpot))
+            return; // cannot be paid for: the menu stays open for another choice
+        mMap.Tutorial("tower_built");
+        break;
+    case BuySpotMenu:
+        if (mSpot)
+            mMap.BuySpot(*mSpot);
+        break;
+    default:
+        if (mTower && value == 0)
+        {
+            mMap.SellTower(*mTower);
+            mTower = nullptr;
+        }
+        else if (mTower)
+            mMap.ChooseUpgrade(*mTower, value);
+        break;
+    }
+    Close();
+}
+
+float ContextMenu::ShownRange() const
+{
+    const ContextMenuItem* hovered =
+        mHovered >= 0 && mHovered < static_cast<int>(mItems.size()) ? mItems[mHovered].get() : nullptr;
+    if (hovered && hovered->mTowerType && mKind != TierMenu)
+        return mMap.UpgradedRecord(*hovered->mTowerType).r * SpotRangeFactor(mSpot) * 0.5f;
+    return mTower ? mTower->Range() : 0.0f;
+}
+
+bool ContextMenu::CanAffordSpot() const
+{
+    return mSpot && mMap.mStats.mMoney >= mSpot->costGold && mMap.mStats.mGems >= mSpot->costReal;
+}
+
+std::string ContextMenu::TowerIcon(const SheetRecord& type)
+{
+    if (type.stars == 1)
+        return "ui/lvl2";
+    if (type.stars == 2)
+        return "ui/lvl3";
+    struct Entry
+    {
+        int id;
+        const char* icon;
+    };
+    static const Entry kIcons[] = {
+        {10000, "ui/tower_01"}, {10001, "ui/tower_01"}, {10002, "ui/tower_01"}, {10100, "ui/tower_03"},
+        {10200, "ui/tower_02"}, {20000, "ui/tower_05"}, {20001, "ui/tower_05"}, {20002, "ui/tower_05"},
+        {20100, "ui/tower_04"}, {20200, "ui/tower_06"}, {30000, "ui/tower_09"}, {30001, "ui/tower_09"},
+        {30002, "ui/tower_09"}, {30100, "ui/tower_11"}, {30200, "ui/tower_10"}, {40000, "ui/tower_08"},
+        {40001, "ui/tower_08"}, {40002, "ui/tower_08"}, {40100, "ui/tower_12"}, {40200, "ui/tower_07"},
+    };
+    for (const Entry& entry : kIcons)
+        if (entry.id == type.id)
+            return entry.icon;
+    return {};
+}
+
+std::string ContextMenu::AbilityIcon(const std::string& addon)
+{
+    struct Entry
+    {
+        const char* addon;
+        const char* icon;
+    };
+    static const Entry kIcons[] = {
+        {"dot", "ui/acid_01"},     {"aim", "ui/beam_01"},    {"splash", "ui/aoe_01"},
+        {"fsplash", "ui/burn_01"}, {"stun", "ui/dazed_01"},  {"boost", "ui/hammer_01"},
+        {"gold", "ui/money_01"},   {"tele", "ui/portal_01"}, {"air", "ui/wing_01"},
+        {"star1", "ui/might_01"},  {"star2", "ui/might_02"},
+    };
+    for (const Entry& entry : kIcons)
+        if (addon == entry.addon)
+            return entry.icon;
+    return {};
+}
+
+void ContextMenu::Draw(render::Graphics& graphics, TDGameSessionImages& images)
+{
+    Place();
+    graphics.SetColour(1.0f, 1.0f, 1.0f, 1.0f);
+    if (mState != Closing)
+        if (float range = ShownRange(); range > 0.0f)
+            if (const render::Image* circle = images.Get("ui/radius"))
+                graphics.DrawImage(*circle)
+                    .Align(2, 2)
+                    .Scale(2.0f * range / kRadiusImageSize)
+                    .Translate(mCentreX, mCentreY);
+
+    SharedPtr<render::Font> font = images.FontHandle();
+    for (const auto& entry : mItems)
+    {
+        ContextMenuItem& item = *entry;
+        graphics.SetColour(1.0f, 1.0f, 1.0f, 1.0f);
+        std::string icon = item.mTowerType ? TowerIcon(*item.mTowerType) : "ui/sell";
+        if (const render::Image* image = icon.empty() ? nullptr : images.Get(icon))
+            graphics.DrawImage(*image).Align(2, 2).Translate(item.mX, item.mY);
+        if (item.mTowerType)
+        {
+            std::vector<const render::Image*> abilities;
+            for (const std::string& addon : item.mTowerType->addonList)
+                if (std::string name = AbilityIcon(addon); !name.empty())
+                    abilities.push_back(images.Get(name));
+            for (size_t k = 0; k < abilities.size(); ++k)
+            {
+                float angle = 270.0f + float(k + 1) * 180.0f / float(abilities.size());
+                if (abilities[k])
+                    graphics.DrawImage(*abilities[k])
+                        .Align(2, 2)
+                        .Translate(item.mX + kAbilityRadius * Sin(angle),
+                                   item.mY + kAbilityRadius * Cos(angle));
+            }
+        }
+        if (item.mLabelText.empty() || !font)
+            continue;
+        if (!item.mLabelReady)
+        {
+            item.mLabel.SetFont(font);
+            item.mLabel.SetImage(u'$', images.Get("ui/context_money"));
+            item.mLabel.SetImage(u'#', images.Get("ui/context_gem"));
+            item.mLabel.SetText(item.mLabelText);
+            item.mLabelReady = true;
+        }
+        if (item.mTowerType && float(mMap.mStats.mMoney) < item.mPrice)
+            graphics.SetColour(0.94f, 0.44f, 0.44f, 1.0f);
+        else if (mKind == BuySpotMenu && mState == Open && !CanAffordSpot())
+            graphics.SetColour(1.0f, 0.0f, 0.0f, 1.0f);
+        item.mLabel.Draw(graphics, item.mX, item.mY - kLabelRise);
+    }
+    graphics.SetColour(1.0f, 1.0f, 1.0f, 1.0f);
+    graphics.SetFont(nullptr);
+}

@@ -1,0 +1,177 @@
+#include "TDArtLibrary.h"
+
+#include "Core/Base/ImageInfo.h"
+#include "Core/Base/Log.h"
+#include "Core/Base/StringConv.h"
+#include "Core/File/FileManager.h"
+#include "Core/File/ImageContainer.h"
+#include "Core/Render/Image.h"
+#include "Core/Render/Render.h"
+#include "td/TDDataFiles.h"
+
+namespace
+{
+
+// Whether `name` lies directly under `prefix` (no further group level), as the simulation counts frames.
+bool DirectlyUnder(const std::string& name, const std::string& prefix)
+{
+    return name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0 &&
+           name.find('/', prefix.size()) == std::string::npos;
+}
+
+bool HasLayersUnder(const file::ImageContainer& container, const std::string& prefix)
+{
+    for (int32_t i = 0; i < container.GetLayerCount(); ++i)
+        if (const base::ImageInfo* info = container.GetLayer(i);
+            info && base::ToUtf8(info->name).starts_with(prefix))
+            return true;
+    return false;
+}
+} // namespace
+
+const std::vector<std::string>& TDArtLibrary::SetLayouts()
+{
+    static const std::vector<std::string> layouts = {
+        "td/units/t1units", "td/units/t2units", "td/units/t3units",  "td/towers/artillery",
+        "td/towers/dart",   "td/towers/cannon", "td/towers/support", "td/data/ui_parts"};
+    return layouts;
+}
+
+WString TDArtLibrary::DataPath(const std::string& path)
+{
+    const std::string& root = TDDataFiles::Root();
+    return base::FromUtf8(root.empty() ? path : root + "/" + path);
+}
+
+TDArtLibrary::TDArtLibrary(render::Render& render) : mRender(render) {}
+
+TDArtLibrary::~TDArtLibrary() = default;
+
+void TDArtLibrary::Missing(const std::string& what)
+{
+    if (mReported.insert(what).second)
+        VN_LOG(u"Level view: no picture for '%s'\n", base::FromUtf8(what));
+}
+
+file::ImageContainer* TDArtLibrary::Layout(const std::string& layout)
+{
+    auto it = mLayouts.find(layout);
+    if (it == mLayouts.end())
+        it = mLayouts
+                 .emplace(layout, file::OpenImageContainer(file::FileManager::Instance(), DataPath(layout)))
+                 .first;
+    return it->second.get();
+}
+
+const std::vector<const render::Image*>& TDArtLibrary::Frames(const TDAnimationSet& set,
+                                                              const std::string& animation)
+{
+    std::string key = set.mLayoutName + "|" + animation;
+    auto found = mFrames.find(key);
+    if (found != mFrames.end())
+        return found->second;
+    auto& frames = mFrames[key];
+    if (set.FrameCount(animation) == 0)
+        return frames;
+
+    // A set is a group of one of the shared layouts, or a layout of its own.
+    std::string group = set.mLayoutName.size() > 3 ? set.mLayoutName.substr(3) : std::string();
+    file::ImageContainer* container = nullptr;
+    std::string prefix;
+    for (const auto& layout : SetLayouts())
+    {
+        file::ImageContainer* c = Layout(layout);
+        if (c && !group.empty() && HasLayersUnder(*c, group + "/"))
+        {
+            container = c;
+            prefix = group + "/";
+            break;
+        }
+    }
+    if (!container)
+        container = Layout(set.mLayoutName);
+    if (!container)
+    {
+        Missing(set.mLayoutName);
+        return frames;
+    }
+    if (!animation.empty())
+        prefix += animation + "/";
+    for (int32_t i = 0; i < container->GetLayerCount(); ++i)
+    {
+        const base::ImageInfo* info = container->GetLayer(i);
+        if (!info)
+            continue;
+        std::string name = base::ToUtf8(info->name);
+        if (!DirectlyUnder(name, prefix))
+            continue;
+        std::unique_ptr<render::Image> image;
+        if (mRender.CreateImage(info->name, container, image) != VN_OK || !image)
+        {
+            Missing(set.mLayoutName + "/" + name);
+            frames.push_back(nullptr);
+            continue;
+        }
+        frames.push_back(image.get());
+        mOwned.push_back(std::move(image));
+    }
+    return frames;
+}
+
+std::string TDArtLibrary::SpriteAnimation(const TDAnimationSet& set)
+{
+    if (set.FrameCount("") > 0)
+        return "";
+    for (const auto& [name, frames] : set.mAnimations)
+        if (!frames.empty() && name != "pivot" && name != "s_point" && name != "base_point")
+            return name;
+    return "";
+}
+
+TDVec2 TDArtLibrary::FrameCorner(const TDAnimationSet& set, const TDFrame& frame, TDVec2 at)
+{
+    if (set.FrameCount("pivot") > 0)
+    {
+        TDVec2 pivot = set.Mark("pivot");
+        return {at.x - pivot.x + float(frame.x), at.y - pivot.y + float(frame.y)};
+    }
+    return {at.x - float(frame.width) / 2.0f, at.y - float(frame.height) / 2.0f};
+}
+
+const render::Image* TDArtLibrary::LayoutImage(const std::string& layout, const std::string& layer,
+                                               TDFrame* rect)
+{
+    std::string key = layout + "|" + layer;
+    auto it = mLayoutImages.find(key);
+    if (it == mLayoutImages.end())
+    {
+        LayoutImageEntry entry;
+        if (file::ImageContainer* container = Layout(layout))
+        {
+            base::ImageInfo info;
+            if (mRender.CreateImage(base::FromUtf8(layer), container, entry.image, &info) == VN_OK)
+                entry.rect = {info.x, info.y, info.width, info.height};
+        }
+        if (!entry.image)
+            Missing(layout + "/" + layer);
+        it = mLayoutImages.emplace(key, std::move(entry)).first;
+    }
+    if (rect)
+        *rect = it->second.rect;
+    return it->second.image.get();
+}
+
+const render::Image* TDArtLibrary::FileImage(const std::string& path)
+{
+    auto it = mFileImages.find(path);
+    if (it == mFileImages.end())
+    {
+        std::unique_ptr<render::Image> image;
+        if (mRender.CreateImage(DataPath(path), nullptr, image) != VN_OK)
+            image.reset();
+        if (!image)
+            Missing(path);
+        it = mFileImages.emplace(path, std::move(image)).first;
+    }
+    return it->second.get();
+}

@@ -1,0 +1,1063 @@
+#include "TDLevelView.h"
+
+#include "TDAmbientEffect.h"
+#include "TDAnimatedSprite.h"
+#include "TDArtLibrary.h"
+#include "TDBeamParticle.h"
+#include "TDDrawEntry.h"
+#include "TDEffect.h"
+#include "TDMapArt.h"
+
+#include "Core/Base/Format.h"
+#include "Core/Base/Log.h"
+#include "Core/Base/StringConv.h"
+#include "Core/Render/BMFont.h"
+#include "Core/Render/DrawTextParam.h"
+#include "Core/Render/Graphics.h"
+#include "Core/Render/Image.h"
+#include "Core/Render/Render.h"
+#include "Core/Resource/ResourceManager.h"
+#include "LocalStrings.h"
+#include "td/TDDataFiles.h"
+#include "td/TDMap.h"
+#include "td/TDModifiers.h"
+#include "td/TDResources.h"
+#include "td/TDSpellTable.h"
+
+#include <tinyxml2.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <random>
+#include <set>
+
+namespace
+{
+constexpr float kHealthBarWidth = 32.0f;
+constexpr float kHealthBarHeight = 5.0f;
+constexpr float kHealthBarGap = 6.0f; // between the bar and the top of the unit's picture
+constexpr float kIconSpacing = 33.0f;
+constexpr float kGemFps = 8.0f;
+constexpr float kSpriteFps = 20.0f;
+constexpr int kLobbedAmmo = 2003;
+constexpr float kSpellSpriteDelays[] = {0.0f, 0.5f, 0.75f};
+
+const std::string kSpotPictures[] = {"spots/s", "spots/g", "spots/p"};
+
+// Looping effects the simulation starts and never stops by name: each loops while the kind of thing
+// it shows lasts (a boost, a shaman's portal, a unit being held for teleporting).
+enum Hold
+{
+    HoldNone = 0,
+    HoldBoost,
+    HoldShamanPortal,
+    HoldTeleport,
+    HoldCount
+};
+
+Hold HoldOf(const std::string& name)
+{
+    if (name == "hammer")
+        return HoldBoost;
+    if (name == "portal_1")
+        return HoldTeleport;
+    if (name.rfind("portal", 0) == 0)
+        return HoldShamanPortal;
+    return HoldNone;
+}
+
+// Effects that lie over the HUD with the muzzle flashes, run on the game's clock.
+bool IsMuzzleEffect(const std::string& name)
+{
+    return name == "hammer" || name.rfind("muzzle", 0) == 0;
+}
+
+const TDAnimationSet* SpriteSet(const std::string& name)
+{
+    // "td/x" names the set of the sprite "x", as the simulation's resources name them.
+    std::string psd = name.rfind("td/", 0) == 0 ? name.substr(3) : name;
+    return TDResources::Instance().GetAnimationSet(-1, psd, "");
+}
+
+int FrameIndex(float time, float fps, int count, bool loop)
+{
+    if (count <= 0)
+        return -1;
+    int f = fps > 0.0f ? static_cast<int>(time * fps) : 0;
+    if (f < 0)
+        f = 0;
+    return loop ? f % count : std::min(f, count - 1);
+}
+} // namespace
+
+struct TDLevelView::Impl
+{
+    struct SpotArt
+    {
+        std::vector<std::pair<const render::Image*, TDVec2>> icons; // image and top-centre
+    };
+    struct BeamTrack
+    {
+        const TDTower* tower = nullptr; // compared only; null once the tower let go or is gone
+        std::unique_ptr<TDBeamParticle> beam;
+    };
+    struct BulletTrack
+    {
+        const TDBullet* bullet = nullptr; // compared only
+        const TDTower* tower = nullptr;
+        TDVec2 aim;
+        std::unique_ptr<TDEffect> trail;
+        bool seen = false;
+    };
+
+    std::unique_ptr<TDArtLibrary> library;
+    render::Render* render = nullptr;
+    TDMapArt art;
+    std::string lastLi;
+    std::vector<SpotArt> spots;
+
+    std::vector<std::unique_ptr<TDEffect>> emitters;
+    std::vector<std::unique_ptr<TDEffect>> muzzle;
+    std::vector<std::unique_ptr<TDEffect>> impacts;
+    std::vector<std::unique_ptr<TDAmbientEffect>> ambient;
+    std::vector<std::unique_ptr<TDAnimatedSprite>> sprites;
+    std::vector<BeamTrack> beams;
+    std::vector<BulletTrack> bullets;
+    std::vector<std::unique_ptr<TDEffect>> fadingTrails;
+
+    // Spell animations: the spell's psd name, and whether its cast effect carries the same name.
+    std::map<std::string, bool> spellSprites;
+    // Cast effects of spells, with the time scale that stretches them to the upgraded duration.
+    std::map<std::string, float> spellEffectScales;
+    std::map<std::string, int> castCounts; // names seen since the last update
+
+    std::set<std::string> skipped;
+    SharedPtr<render::BMFont> font;
+    bool fontTried = false;
+
+    float realTime = 0.0f;
+    float gameTime = 0.0f;
+    // Drawing-only randomness (the held unit's shake) must not move the simulation's sequence.
+    std::minstd_rand random{12345u};
+
+    std::vector<TDDrawEntry> ground;
+    std::vector<TDDrawEntry> upper;
+};
+
+TDLevelView::TDLevelView(TDMap& map) : mMap(map), mImpl(std::make_unique<Impl>()) {}
+
+TDLevelView::~TDLevelView() = default;
+
+// ---- level start ----
+
+void TDLevelView::OnLevelStarted(render::Render& render)
+{
+    Impl& m = *mImpl;
+    if (!m.library || m.render != &render)
+    {
+        m.library = std::make_unique<TDArtLibrary>(render);
+        m.render = &render;
+        m.font = SharedPtr<render::BMFont>();
+        m.fontTried = false;
+    }
+    m.emitters.clear();
+    m.muzzle.clear();
+    m.impacts.clear();
+    m.ambient.clear();
+    m.sprites.clear();
+    m.beams.clear();
+    m.bullets.clear();
+    m.fadingTrails.clear();
+    m.castCounts.clear();
+
+    // The art is named by the level file's "li"; a level without one keeps the previous art.
+    std::string text;
+    if (TDDataFiles::ReadText(TDMap::LevelFileName(mMap.mEpisode, mMap.mLevel), text))
+    {
+        tinyxml2::XMLDocument doc;
+        if (doc.Parse(text.data(), text.size()) == tinyxml2::XML_SUCCESS)
+            if (const auto* root = doc.FirstChildElement("map"))
+                if (const auto* li = root->FirstChildElement("li"); li && li->GetText())
+                    m.lastLi = li->GetText();
+    }
+    m.art.Build(*m.library, TDMapArt::LayoutFromLi(m.lastLi));
+
+    // Marker icons under spots whose multipliers differ from 1.
+    m.spots.clear();
+    for (size_t i = 0; i < mMap.mMap.Spots().size(); ++i)
+    {
+        const TDSpot& spot = *mMap.mMap.Spots()[i];
+        Impl::SpotArt spotArt;
+        Rect rect;
+        if (SpotRect(i, rect))
+        {
+            std::vector<const render::Image*> icons;
+            if (spot.params.Get("radius_mult") != 1.0f)
+                icons.push_back(m.library->LayoutImage("td/ui", "ui/radius_boost"));
+            if (spot.params.Get("damage_mult") != 1.0f)
+                icons.push_back(m.library->LayoutImage("td/ui", "ui/power_boost"));
+            if (spot.params.Get("income_mult") != 1.0f)
+                icons.push_back(m.library->FileImage("td/data/context/small_icons/income"));
+            float n = float(icons.size());
+            float centre = float(rect.x) + float(rect.width) / 2.0f;
+            for (size_t k = 0; k < icons.size(); ++k)
+                spotArt.icons.emplace_back(
+                    icons[k], TDVec2{centre - (n - 1.0f) * kIconSpacing / 2.0f + float(k) * kIconSpacing,
+                                     float(rect.y + rect.height) + 5.0f});
+        }
+        m.spots.push_back(std::move(spotArt));
+    }
+
+    m.spellSprites.clear();
+    m.spellEffectScales.clear();
+    for (int i = 0; i < TDMap::kSpellButtons; ++i)
+    {
+        const SheetRecord* record = mMap.FindRecord(TDSpellTable::kFirstSpellRecord + i);
+        if (!record)
+            continue;
+        if (!record->psd.empty() && record->animations && record->animations->HasFrames())
+            m.spellSprites[record->psd] = record->onAmmo == record->psd;
+        // The effect is made for the base duration (`speed`); shop upgrades lengthen the spell.
+        float upgraded = mMap.UpgradedRecord(*record).speed;
+        if (!record->onAmmo.empty() && record->speed > 0.0f && upgraded > 0.0f)
+            m.spellEffectScales[record->onAmmo] = record->speed / upgraded;
+    }
+
+    // Butterflies on the first episode's meadows, snow later.
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    const std::string ambientName = mMap.mEpisode != 0 ? "sh_snow" : "btfly";
+    for (TDVec2 point : m.art.EffectPoints())
+    {
+        auto effect = TDAmbientEffect::Create(ambientName, point, true, 3.0f + unit(m.random) * 5.0f);
+        if (!effect)
+        {
+            if (m.skipped.insert(ambientName).second)
+                VN_LOG(u"Level view: no effect '%s'\n", base::FromUtf8(ambientName));
+            break;
+        }
+        m.ambient.push_back(std::move(effect));
+    }
+}
+
+// ---- effects ----
+
+void TDLevelView::AddEffect(const std::string& name, TDVec2 pos)
+{
+    Impl& m = *mImpl;
+    // Beams are built from the towers that hold a unit, and the blocked sign from the blocked towers.
+    if (name == "t_line" || name == "td/disabletower" || name.empty())
+        return;
+
+    auto spell = m.spellSprites.find(name);
+    bool sprite = name.rfind("td/", 0) == 0;
+    float delay = 0.0f;
+    if (spell != m.spellSprites.end())
+    {
+        // A cast reports its effect first when it shares the name, then its three animations.
+        int index = m.castCounts[name]++;
+        if (spell->second)
+            --index;
+        if (index >= 0)
+        {
+            sprite = true;
+            delay = kSpellSpriteDelays[std::min<size_t>(size_t(index), std::size(kSpellSpriteDelays) - 1)];
+        }
+    }
+
+    if (sprite)
+    {
+        const TDAnimationSet* set = SpriteSet(name);
+        if (!m.library || !set)
+        {
+            if (m.skipped.insert(name).second)
+                VN_LOG(u"Level view: no animation '%s'\n", base::FromUtf8(name));
+            return;
+        }
+        std::string animation = TDArtLibrary::SpriteAnimation(*set);
+        const auto& frames = m.library->Frames(*set, animation);
+        if (frames.empty())
+            return; // the library has logged it
+        auto animated =
+            std::make_unique<TDAnimatedSprite>(name, pos, frames, false, kSpriteFps, delay, set, animation);
+        if (name == "td/mob_heal")
+        {
+            // The healing mark follows its unit, found where it was reported.
+            for (const auto& unit : mMap.mWaves.mUnits)
+                if (unit->mDrawPos.x == pos.x && unit->mDrawPos.y == pos.y)
+                {
+                    animated->mFollow = unit->mRecord;
+                    break;
+                }
+        }
+        m.sprites.push_back(std::move(animated));
+        return;
+    }
+
+    auto effect = TDEffect::Create(name);
+    if (!effect)
+    {
+        if (m.skipped.insert(name).second)
+            VN_LOG(u"Level view: no effect '%s'\n", base::FromUtf8(name));
+        return;
+    }
+    effect->SetPosition(pos);
+    // The simulation never stops what it reports: an effect plays once unless something in the
+    // simulation's state says how long it lasts.
+    effect->mHold = HoldOf(name);
+    effect->SetLoop(effect->mHold != HoldNone);
+    if (auto scale = m.spellEffectScales.find(name); scale != m.spellEffectScales.end())
+        effect->mTimeScale = scale->second;
+    effect->Start();
+    if (name == "build" || name == "upgrade")
+        m.emitters.push_back(std::move(effect));
+    else if (IsMuzzleEffect(name))
+        m.muzzle.push_back(std::move(effect));
+    else
+        m.impacts.push_back(std::move(effect));
+}
+
+void TDLevelView::StopEffects()
+{
+    Impl& m = *mImpl;
+    for (auto* list : {&m.emitters, &m.muzzle, &m.impacts, &m.fadingTrails})
+        for (auto& effect : *list)
+            effect->Stop();
+    for (auto& effect : m.ambient)
+        effect->Stop();
+    for (auto& track : m.beams)
+        track.beam->Stop();
+    for (auto& track : m.bullets)
+        if (track.trail)
+            track.trail->Stop();
+}
+
+namespace
+{
+void UpdateEffects(std::vector<std::unique_ptr<TDEffect>>& list, float dt)
+{
+    for (auto& effect : list)
+        effect->Update(dt);
+    std::erase_if(list, [](const auto& effect) { return !effect->IsRunning(); });
+}
+
+// Where a beam tower's beam leaves the tower: its muzzle mark taken against its base mark.
+TDVec2 BeamStart(const TDTower& tower)
+{
+    const SheetRecord& level = tower.Level();
+    if (!level.animations)
+        return tower.mPos;
+    TDVec2 size = level.animations->FrameSize();
+    TDVec2 b = level.animations->Mark("base_point");
+    TDVec2 s = level.animations->Mark("s_point");
+    return {tower.mPos.x - ((size.x / 2.0f - b.x) + (size.x / 2.0f - s.x)),
+            tower.mPos.y - ((size.y / 2.0f - s.y) - (size.y / 2.0f - b.y))};
+}
+
+std::string TrimmedName(std::string name)
+{
+    while (!name.empty() && (name.back() == '\r' || name.back() == '\n' || name.back() == ' '))
+        name.pop_back();
+    return name;
+}
+} // namespace
+
+void TDLevelView::Update(float dt, float scaledDt)
+{
+    Impl& m = *mImpl;
+    m.realTime += dt;
+    m.castCounts.clear();
+
+    // Looping effects whose cause has ended are let run out.
+    bool holds[HoldCount] = {};
+    for (const auto& modifier : mMap.mAreaModifiers)
+        if (modifier->mActive)
+        {
+            holds[HoldBoost] |= dynamic_cast<const TowersBoost*>(modifier.get()) != nullptr;
+            holds[HoldShamanPortal] |= dynamic_cast<const ShamanPortal*>(modifier.get()) != nullptr;
+        }
+    for (const auto& unit : mMap.mWaves.mUnits)
+        for (const auto& modifier : unit->mModifiers)
+            holds[HoldTeleport] |= modifier->mActive && dynamic_cast<const HoldAndTeleport*>(modifier.get());
+    for (auto* list : {&m.muzzle, &m.impacts})
+        for (auto& effect : *list)
+            if (effect->mHold != HoldNone && !holds[effect->mHold])
+            {
+                effect->mHold = HoldNone;
+                effect->Stop();
+            }
+    UpdateEffects(m.emitters, dt);
+    UpdateEffects(m.muzzle, scaledDt);
+    UpdateEffects(m.fadingTrails, scaledDt);
+    for (auto& effect : m.ambient)
+        effect->Update(scaledDt);
+
+    // The rest of the level stands still outside play, as the simulation does.
+    if (mMap.mState != TDMap::Playing)
+        return;
+    m.gameTime += scaledDt;
+
+    for (auto& sprite : m.sprites)
+    {
+        sprite->Update(scaledDt);
+        if (sprite->mFollow)
+        {
+            const TDUnit* followed = nullptr;
+            for (const auto& unit : mMap.mWaves.mUnits)
+                if (unit->mRecord == sprite->mFollow)
+                    followed = unit.get();
+            if (followed)
+                sprite->mPos = followed->mDrawPos;
+            else
+                sprite->mFollow = nullptr; // the unit is gone: the mark stays where it was
+        }
+    }
+    std::erase_if(m.sprites, [](const auto& sprite) { return !sprite->IsAlive(); });
+
+    // Beams: one per tower that holds a unit, found in the tower list every frame.
+    for (auto& track : m.beams)
+        if (track.tower)
+        {
+            bool holding = false;
+            for (const auto& tower : mMap.mTowers)
+                if (tower.get() == track.tower)
+                    holding = tower->mBeam && tower->mTarget;
+            if (!holding)
+            {
+                track.tower = nullptr;
+                track.beam->Stop();
+            }
+        }
+    for (const auto& tower : mMap.mTowers)
+    {
+        if (!tower->mBeam || !tower->mTarget)
+            continue;
+        auto it = std::find_if(m.beams.begin(), m.beams.end(),
+                               [&](const Impl::BeamTrack& t) { return t.tower == tower.get(); });
+        if (it == m.beams.end())
+        {
+            m.beams.push_back({tower.get(), std::make_unique<TDBeamParticle>("t_line")});
+            it = std::prev(m.beams.end());
+        }
+        it->beam->SetEnds(BeamStart(*tower), tower->mTarget->mDrawPos);
+    }
+    for (auto& track : m.beams)
+        track.beam->Update(scaledDt);
+    std::erase_if(m.beams, [](const Impl::BeamTrack& t) { return !t.beam->IsAlive(); });
+
+    UpdateEffects(m.impacts, scaledDt);
+
+    // Bullets: a new one flashes at the muzzle and starts its trail; a gone one lets its trail run out.
+    for (auto& track : m.bullets)
+        track.seen = false;
+    for (const auto& bullet : mMap.mBullets.Bullets())
+    {
+        if (!bullet->mTower || !bullet->Ammo())
+            continue;
+        auto it = std::find_if(m.bullets.begin(), m.bullets.end(),
+                               [&](const Impl::BulletTrack& t)
+                               {
+                                   return !t.seen && t.bullet == bullet.get() && t.tower == bullet->mTower &&
+                                          t.aim.x == bullet->mAimPoint.x && t.aim.y == bullet->mAimPoint.y;
+                               });
+        if (it == m.bullets.end())
+        {
+            Impl::BulletTrack track;
+            track.bullet = bullet.get();
+            track.tower = bullet->mTower;
+            track.aim = bullet->mAimPoint;
+            const SheetRecord& ammo = *bullet->Ammo();
+            if (auto flash = TDEffect::Create(TrimmedName(ammo.onFire)))
+            {
+                flash->SetPosition(bullet->mPos);
+                // Along the shot: our effects measure directions on the screen (0 along +x, 90 down).
+                flash->SetDirection(std::atan2(bullet->mDir.y, bullet->mDir.x) * 180.0f / 3.14159265f);
+                flash->SetLoop(false);
+                flash->Start();
+                m.muzzle.push_back(std::move(flash));
+            }
+            if ((track.trail = TDEffect::Create(TrimmedName(ammo.onAmmo))))
+            {
+                track.trail->SetPosition(bullet->mPos);
+                track.trail->Start();
+            }
+            m.bullets.push_back(std::move(track));
+            it = std::prev(m.bullets.end());
+        }
+        it->seen = true;
+        if (it->trail)
+        {
+            it->trail->SetPosition(bullet->mPos);
+            it->trail->Update(scaledDt);
+        }
+    }
+    for (auto& track : m.bullets)
+        if (!track.seen && track.trail)
+        {
+            track.trail->Stop();
+            m.fadingTrails.push_back(std::move(track.trail));
+        }
+    std::erase_if(m.bullets, [](const Impl::BulletTrack& t) { return !t.seen; });
+}
+
+// ---- drawing ----
+
+namespace
+{
+struct FramePick
+{
+    const render::Image* image = nullptr;
+    TDFrame rect;
+};
+
+// The frame `index` of an animation with its picture, or nothing.
+FramePick Pick(TDArtLibrary& library, const TDAnimationSet& set, const std::string& animation, int index)
+{
+    const auto* rects = set.Frames(animation);
+    if (!rects || index < 0 || index >= static_cast<int>(rects->size()))
+        return {};
+    const auto& images = library.Frames(set, animation);
+    FramePick pick;
+    pick.rect = (*rects)[static_cast<size_t>(index)];
+    if (static_cast<size_t>(index) < images.size())
+        pick.image = images[static_cast<size_t>(index)];
+    return pick;
+}
+
+// The tower's current frame: rotating towers by direction, the others by idle and blast.
+FramePick TowerFrame(TDArtLibrary* library, const TDTower& tower, TDFrame& rect, std::string& animation,
+                     int& index)
+{
+    const SheetRecord& level = tower.Level();
+    const TDAnimationSet* set = level.animations;
+    if (!set)
+        return {};
+    int f = level.fps > 0.0f ? static_cast<int>(std::floor(tower.mAnimTime * level.fps)) : 0;
+    f = std::max(f, 0);
+    if (level.rotating)
+    {
+        int direction = 31 - static_cast<int>(std::floor(tower.mAngle / 11.25f));
+        if (direction < 0 || direction > 31)
+            direction = 31;
+        animation = "";
+        int count = set->FrameCount(animation);
+        index = 4 * direction + (tower.mState == TDTower::Firing ? f : 0);
+        index = std::min(index, count - 1);
+    }
+    else if (tower.mState == TDTower::Firing || tower.mState == TDTower::WaitingShot)
+    {
+        animation = "blast";
+        int count = set->FrameCount(animation);
+        index = std::min(tower.mState == TDTower::Firing ? f : f - 1, count - 1);
+        index = std::max(index, 0);
+    }
+    else
+    {
+        animation = "idle";
+        int count = set->FrameCount(animation);
+        index = f < count ? f : 0;
+    }
+    const auto* rects = set->Frames(animation);
+    if (!rects || index < 0 || index >= static_cast<int>(rects->size()))
+        return {};
+    rect = (*rects)[static_cast<size_t>(index)];
+    if (!library)
+        return {nullptr, rect};
+    return Pick(*library, *set, animation, index);
+}
+
+// Top-left corner of a tower frame: its base mark on the spot centre, else standing centred on it.
+TDVec2 TowerCorner(const TDTower& tower, const TDFrame& rect)
+{
+    const TDAnimationSet* set = tower.Level().animations;
+    if (set && set->FrameCount("base_point") > 0)
+    {
+        TDVec2 base = set->Mark("base_point");
+        return {tower.mSpotCentre.x - base.x + float(rect.x), tower.mSpotCentre.y - base.y + float(rect.y)};
+    }
+    return {tower.mSpotCentre.x - float(rect.width) / 2.0f, tower.mSpotCentre.y - float(rect.height)};
+}
+
+// Frame `index` of a set's animation at a point (placed by the set's pivot mark), optionally turned
+// about that point by `turn` degrees (clockwise on the screen).
+void DrawSetFrame(render::Graphics& graphics, TDArtLibrary& library, const TDAnimationSet& set,
+                  const std::string& animation, int index, TDVec2 at, float alpha = 1.0f, float turn = 0.0f)
+{
+    FramePick pick = Pick(library, set, animation, index);
+    if (!pick.image)
+        return;
+    TDVec2 corner = TDArtLibrary::FrameCorner(set, pick.rect, at);
+    graphics.SetColour(1.0f, 1.0f, 1.0f, alpha);
+    if (turn == 0.0f)
+    {
+        graphics.DrawImage(*pick.image).Translate(corner.x, corner.y);
+        return;
+    }
+    math::Transform2D t;
+    t.Translate(corner.x - at.x, corner.y - at.y);
+    t.RotateDegrees(turn);
+    t.Translate(at.x, at.y);
+    graphics.DrawImage(*pick.image).Transform(t);
+}
+
+void DrawEntry(render::Graphics& graphics, const TDDrawEntry& entry)
+{
+    if (entry.effect)
+    {
+        graphics.SetColour(1.0f, 1.0f, 1.0f, 1.0f);
+        entry.effect->Draw(graphics);
+        return;
+    }
+    if (!entry.image)
+        return;
+    graphics.SetColour(1.0f, 1.0f, 1.0f, entry.alpha);
+    graphics.DrawImage(*entry.image).Flip(entry.flipX, false).Translate(entry.x, entry.y);
+}
+} // namespace
+
+void TDLevelView::DrawLevel(render::Graphics& graphics)
+{
+    Impl& m = *mImpl;
+    if (!m.library)
+    {
+        m.library = std::make_unique<TDArtLibrary>(graphics.GetRender());
+        m.render = &graphics.GetRender();
+    }
+    TDArtLibrary& library = *m.library;
+    m.ground.clear();
+    m.upper.clear();
+
+    m.art.DrawBackground(graphics);
+
+    // Spots (hidden under a tower) and their marker icons.
+    const auto& spots = mMap.mMap.Spots();
+    for (size_t i = 0; i < spots.size(); ++i)
+    {
+        const TDSpot& spot = *spots[i];
+        Rect rect;
+        if (!spot.tower && SpotRect(i, rect))
+        {
+            // A bought spot shows the open picture; a spot open from the start keeps its own.
+            bool bought = spot.open && (spot.costGold != 0 || spot.costReal != 0);
+            int kind = bought ? 0 : std::clamp(spot.kind, 0, 2);
+            TDDrawEntry entry;
+            entry.kind = TDDrawEntry::Spot;
+            entry.image = library.LayoutImage("td/spots", kSpotPictures[kind]);
+            entry.x = float(rect.x);
+            entry.y = float(rect.y);
+            entry.depth = float(rect.y + rect.height);
+            entry.source = &spot;
+            m.ground.push_back(entry);
+        }
+        if (i < m.spots.size())
+            for (const auto& [image, at] : m.spots[i].icons)
+            {
+                if (!image)
+                    continue;
+                TDDrawEntry entry;
+                entry.kind = TDDrawEntry::SpotIcon;
+                entry.image = image;
+                entry.x = at.x - float(image->Width()) / 2.0f;
+                entry.y = at.y;
+                entry.depth = at.y + 25.0f;
+                entry.source = &spot;
+                m.ground.push_back(entry);
+            }
+    }
+
+    for (const auto& deco : m.art.Deco())
+    {
+        TDDrawEntry entry;
+        entry.kind = TDDrawEntry::Deco;
+        entry.image = deco.image;
+        entry.x = float(deco.rect.x);
+        entry.y = float(deco.rect.y);
+        entry.depth = deco.depth;
+        m.ground.push_back(entry);
+    }
+
+    for (const auto& tower : mMap.mTowers)
+    {
+        TDFrame rect;
+        std::string animation;
+        int index = 0;
+        FramePick pick = TowerFrame(&library, *tower, rect, animation, index);
+        if (rect.width <= 0 || rect.height <= 0)
+            continue;
+        TDVec2 corner = TowerCorner(*tower, rect);
+        TDDrawEntry entry;
+        entry.kind = TDDrawEntry::Tower;
+        entry.image = pick.image;
+        entry.x = corner.x;
+        entry.y = corner.y;
+        entry.alpha = tower->mAlpha;
+        entry.depth = corner.y + float(rect.height);
+        entry.source = tower.get();
+        m.ground.push_back(entry);
+    }
+
+    std::uniform_int_distribution<int> shake(1, 2);
+    // Top edge of each unit's picture (by list index), where its health bar goes.
+    std::vector<float> tops(mMap.mWaves.mUnits.size(), std::nanf(""));
+    for (size_t u = 0; u < mMap.mWaves.mUnits.size(); ++u)
+    {
+        const auto& unit = mMap.mWaves.mUnits[u];
+        const SheetRecord* record = unit->Record();
+        if (!record || !record->animations)
+            continue;
+        const TDAnimationSet& set = *record->animations;
+        std::string animation = unit->mState == TDUnit::Dying     ? "death"
+                                : unit->mState == TDUnit::Special ? "special"
+                                                                  : "walk";
+        int count = set.FrameCount(animation);
+        int index = FrameIndex(unit->mAnimTime, record->fps, count, false);
+        if (unit->mState == TDUnit::Held && !record->ice && !record->stone && set.FrameCount("walk") > 2)
+        {
+            animation = "walk";
+            index = shake(m.random); // it shakes in the beam
+        }
+        FramePick pick = Pick(library, set, animation, index);
+        if (pick.rect.width <= 0 || pick.rect.height <= 0)
+            continue;
+        TDVec2 at = unit->mDrawPos + unit->mDrift;
+        TDVec2 corner{at.x - float(pick.rect.width) / 2.0f, at.y - float(pick.rect.height)};
+        if (set.FrameCount("pivot") > 0)
+        {
+            TDVec2 pivot = set.Mark("pivot");
+            corner = {at.x - pivot.x + float(pick.rect.x), at.y - pivot.y + float(pick.rect.y)};
+        }
+        if (unit->mFacingLeft)
+            corner.x = 2.0f * at.x - (corner.x + float(pick.rect.width)); // mirrored about the unit
+        bool upper = unit->mUpper != 0.0f || record->air;
+        if (record->air)
+        {
+            int id = record->id;
+            const char* shadow = (id == 3 || id == 30 || id == 31)    ? "td/data/wywern_shadow"
+                                 : (id == 10 || id == 32 || id == 33) ? "td/data/dragon_shadow"
+                                                                      : nullptr;
+            if (const render::Image* image = shadow ? library.FileImage(shadow) : nullptr)
+            {
+                TDVec2 s = unit->mDrawPos + TDVec2{unit->mFacingLeft ? -5.0f : 5.0f, 15.0f};
+                TDDrawEntry entry;
+                entry.kind = TDDrawEntry::Shadow;
+                entry.image = image;
+                entry.x = s.x - float(image->Width()) / 2.0f;
+                entry.y = s.y - float(image->Height()) / 2.0f;
+                entry.alpha = unit->mAlpha;
+                entry.depth = entry.y + float(image->Height());
+                entry.source = unit.get();
+                m.ground.push_back(entry);
+            }
+        }
+        tops[u] = corner.y;
+        TDDrawEntry entry;
+        entry.kind = TDDrawEntry::Unit;
+        entry.image = pick.image;
+        entry.x = corner.x;
+        entry.y = corner.y;
+        entry.alpha = unit->mAlpha;
+        entry.flipX = unit->mFacingLeft;
+        entry.depth = corner.y + float(pick.rect.height);
+        entry.source = unit.get();
+        (upper ? m.upper : m.ground).push_back(entry);
+    }
+
+    for (const auto& effect : m.impacts)
+    {
+        TDDrawEntry entry;
+        entry.kind = TDDrawEntry::Impact;
+        entry.effect = effect.get();
+        entry.depth = effect->Position().y;
+        entry.source = effect.get();
+        m.ground.push_back(entry);
+    }
+
+    TDSortByDepth(m.ground);
+    TDSortByDepth(m.upper);
+    for (const auto& entry : m.ground)
+        DrawEntry(graphics, entry);
+    for (const auto& entry : m.upper)
+        DrawEntry(graphics, entry);
+
+    // Beams and the marks on units lie over the scene.
+    graphics.SetColour(1.0f, 1.0f, 1.0f, 1.0f);
+    for (auto& track : m.beams)
+        track.beam->Draw(graphics);
+    for (const auto& sprite : m.sprites)
+        sprite->Draw(graphics, sprite->mPos);
+
+    // Health bars of hurt units.
+    for (size_t u = 0; u < mMap.mWaves.mUnits.size(); ++u)
+    {
+        const auto& unit = mMap.mWaves.mUnits[u];
+        float max = unit->MaxHealth();
+        if (unit->mHitTimer <= 0.0f || unit->mHealth <= 0.0f || unit->mHealth == max || unit->IsDying() ||
+            max <= 0.0f)
+            continue;
+        float alpha = unit->mHitTimer < 0.5f ? unit->mHitTimer * 2.0f : 1.0f;
+        // Above the picture; 20 pixels above the unit's position when it has none.
+        float top = std::isnan(tops[u]) ? unit->mDrawPos.y - 20.0f - kHealthBarHeight
+                                        : tops[u] - kHealthBarGap - kHealthBarHeight;
+        float fraction = std::clamp(unit->mHealth / max, 0.0f, 1.0f);
+        float left = unit->mDrawPos.x - kHealthBarWidth / 2.0f;
+        graphics.SetColour(0.05f, 0.05f, 0.05f, 0.8f * alpha);
+        graphics.FillRect({left - 1.0f, top - 1.0f, kHealthBarWidth + 2.0f, kHealthBarHeight + 2.0f});
+        // Green when healthy, through yellow to red when nearly dead.
+        float red = fraction > 0.5f ? (1.0f - fraction) * 2.0f : 1.0f;
+        float green = fraction > 0.5f ? 1.0f : fraction * 2.0f;
+        graphics.SetColour(red, green, 0.1f, alpha);
+        graphics.FillRect({left, top, kHealthBarWidth * fraction, kHealthBarHeight});
+    }
+
+    // Tower overlays: the sign over a blocked tower.
+    if (const TDAnimationSet* set = SpriteSet("td/disabletower"))
+    {
+        std::string animation = TDArtLibrary::SpriteAnimation(*set);
+        int index = FrameIndex(m.gameTime, kSpriteFps, set->FrameCount(animation), true);
+        for (const auto& tower : mMap.mTowers)
+            if (tower->mBlocked)
+                DrawSetFrame(graphics, library, *set, animation, index, tower->mPos);
+    }
+
+    // The focused unit's marker.
+    if (mMap.mFocus)
+    {
+        const TDUnit* focus = nullptr;
+        for (const auto& unit : mMap.mWaves.mUnits)
+            if (unit.get() == mMap.mFocus)
+                focus = unit.get();
+        if (const TDAnimationSet* set = focus ? SpriteSet("td/enemy_spot") : nullptr)
+        {
+            std::string animation = TDArtLibrary::SpriteAnimation(*set);
+            int index = FrameIndex(m.realTime, kSpriteFps, set->FrameCount(animation), true);
+            DrawSetFrame(graphics, library, *set, animation, index, focus->mDrawPos);
+        }
+    }
+
+    // Incoming-wave markers with their countdown.
+    const TDWaveHint& hint = mMap.mWaves.mHint;
+    if (!hint.mMarkers.empty())
+    {
+        TDFrame hintRect;
+        const render::Image* hintImage = library.LayoutImage("td/ui", "ui/wave_hint", &hintRect);
+        if (!m.fontTried)
+        {
+            m.fontTried = true;
+            m.font = resource::ResourceManager::Instance().GetResource<render::BMFont>(
+                TDArtLibrary::DataPath("td/data/fonts/main_32_1"));
+            if (m.font)
+            {
+                m.font->SetRender(&graphics.GetRender());
+                if (!m.font->IsLoaded() && m.font->Load() != VN_OK)
+                    m.font = SharedPtr<render::BMFont>();
+            }
+            if (!m.font)
+                VN_LOG(u"Level view: no font for the wave markers\n");
+        }
+        int seconds = static_cast<int>(hint.mTime - mMap.mWaves.mTimer);
+        WString label;
+        if (m.font)
+            label = seconds != 0 ? base::FormatText(LocalStrings::Instance().Get(u"game_nextwave"), seconds)
+                                 : LocalStrings::Instance().Get(u"game_incoming");
+        for (size_t i = 0; i < hint.mMarkers.size(); ++i)
+        {
+            const TDWaveMarker& marker = hint.mMarkers[i];
+            float w = float(marker.width), h = float(marker.height);
+            // The same rectangle the click test uses.
+            float left = marker.x > 512 ? float(marker.x) - w : float(marker.x);
+            float top = marker.y > 700 ? float(marker.y) - h : float(marker.y) - float(marker.height / 2);
+            if (hintImage)
+            {
+                graphics.SetColour(1.0f, 1.0f, 1.0f, 1.0f);
+                graphics.DrawImage(*hintImage).Translate(left, top);
+            }
+            if (!m.font)
+                continue;
+            float labelY = top + h / 2.0f;
+            if (marker.y > 700)
+                labelY -= h + 15.0f + 25.0f * float(i);
+            graphics.SetFont(m.font.Get());
+            graphics.SetColour(1.0f, 0.95f, 0.7f, 1.0f);
+            if (marker.x > 600)
+                render::DrawText(graphics, label).Align(1, 2).Translate(left - 32.0f, labelY);
+            else
+                render::DrawText(graphics, label).Align(0, 2).Translate(left + w + 32.0f, labelY);
+            graphics.SetFont(nullptr);
+        }
+    }
+
+    // Bullets: their trails, then the shot itself turned along its flight.
+    graphics.SetColour(1.0f, 1.0f, 1.0f, 1.0f);
+    for (auto& trail : m.fadingTrails)
+        trail->Draw(graphics);
+    for (auto& track : m.bullets)
+        if (track.trail)
+            track.trail->Draw(graphics);
+    for (const auto& bullet : mMap.mBullets.Bullets())
+    {
+        const SheetRecord* ammo = bullet->Ammo();
+        if (!bullet->mTower || !ammo)
+            continue;
+        // Shot pictures point right. A lobbed shot is turned by its heading (counter-clockwise from
+        // straight up); the others fly along their direction, which straight shots never turn into
+        // a heading.
+        bool lobbed = bullet->mRecord && bullet->mRecord->ammoid == kLobbedAmmo;
+        float turn = lobbed || (bullet->mDir.x == 0.0f && bullet->mDir.y == 0.0f)
+                         ? -(bullet->mHeading + 90.0f)
+                         : std::atan2(bullet->mDir.y, bullet->mDir.x) * 180.0f / 3.14159265f;
+        const TDAnimationSet* set = ammo->animations;
+        if (set && set->FrameCount("shot") > 0)
+            DrawSetFrame(graphics, library, *set, "shot",
+                         FrameIndex(bullet->mAnimTime, ammo->fps, set->FrameCount("shot"), true),
+                         bullet->mPos, 1.0f, turn);
+        else if (set && set->HasFrames())
+            DrawSetFrame(graphics, library, *set, TDArtLibrary::SpriteAnimation(*set), 0, bullet->mPos, 1.0f,
+                         turn);
+        else if (const render::Image* image = library.FileImage("td/data/shot1"))
+        {
+            math::Transform2D t;
+            t.RotateDegrees(turn);
+            t.Translate(bullet->mPos.x, bullet->mPos.y);
+            graphics.SetColour(1.0f, 1.0f, 1.0f, 1.0f);
+            graphics.DrawImage(*image).Align(2, 2).Transform(t);
+        }
+        if (lobbed)
+            if (const TDAnimationSet* fire = TDResources::Instance().GetAnimationSet(-1, "tower3_1b", ""))
+                DrawSetFrame(graphics, library, *fire, "fire",
+                             FrameIndex(bullet->mAnimTime, kSpriteFps, fire->FrameCount("fire"), true),
+                             bullet->mPos);
+    }
+
+    // Gems: the shadow where the gem lands, then the gem.
+    if (!mMap.mDrops.empty())
+    {
+        const render::Image* shadow = library.LayoutImage("td/shadows", "shadows/money_shadow");
+        const TDAnimationSet* set = SpriteSet("td/crystall");
+        std::string animation = set ? TDArtLibrary::SpriteAnimation(*set) : std::string();
+        int index = set ? FrameIndex(m.gameTime * 1.5f, kGemFps, set->FrameCount(animation), true) : -1;
+        for (const auto& drop : mMap.mDrops)
+        {
+            float alpha = 0.0f;
+            if (drop->mState == TDCrystallSpecial::FlyingOut && drop->mTime > 0.8f && drop->mTime < 1.0f)
+                alpha = (drop->mTime - 0.8f) / 0.2f;
+            else if (drop->mState == TDCrystallSpecial::Lying)
+                alpha = 1.0f;
+            if (shadow && alpha > 0.0f)
+            {
+                graphics.SetColour(1.0f, 1.0f, 1.0f, alpha);
+                graphics.DrawImage(*shadow).Align(2, 2).Translate(drop->mTo.x, drop->mTo.y + 5.0f);
+            }
+            if (set)
+                DrawSetFrame(graphics, library, *set, animation, index, drop->mPos);
+        }
+    }
+    graphics.SetColour(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void TDLevelView::DrawEffects(render::Graphics& graphics)
+{
+    Impl& m = *mImpl;
+    graphics.SetColour(1.0f, 1.0f, 1.0f, 1.0f);
+    for (auto& effect : m.ambient)
+        effect->Draw(graphics);
+    for (auto& effect : m.muzzle)
+        effect->Draw(graphics);
+    for (auto& effect : m.emitters)
+        effect->Draw(graphics);
+}
+
+// ---- queries ----
+
+bool TDLevelView::SpotRect(size_t index, Rect& out) const
+{
+    const auto& spots = mMap.mMap.Spots();
+    if (index >= spots.size())
+        return false;
+    const TDSpot& spot = *spots[index];
+    bool bought = spot.open && (spot.costGold != 0 || spot.costReal != 0);
+    int kind = bought ? 0 : std::clamp(spot.kind, 0, 2);
+    TDFrame picture = TDResources::Instance().LayerRect("td/spots", kSpotPictures[kind]);
+    if (picture.width <= 0 || picture.height <= 0)
+        return false;
+    // Centred on the spot, at whole pixels as the simulation places its towers.
+    out.x = static_cast<int>(spot.x - float(picture.width) / 2.0f);
+    out.y = static_cast<int>(spot.y - float(picture.height) / 2.0f);
+    out.width = picture.width;
+    out.height = picture.height;
+    return true;
+}
+
+TDTower* TDLevelView::TowerAt(float x, float y) const
+{
+    TDTower* best = nullptr;
+    float bestDepth = 0.0f;
+    for (const auto& tower : mMap.mTowers)
+    {
+        TDFrame rect;
+        std::string animation;
+        int index = 0;
+        TowerFrame(nullptr, *tower, rect, animation, index);
+        if (rect.width <= 0 || rect.height <= 0)
+            continue;
+        TDVec2 corner = TowerCorner(*tower, rect);
+        if (x < corner.x || y < corner.y || x > corner.x + float(rect.width) ||
+            y > corner.y + float(rect.height))
+            continue;
+        // The picture drawn last (lowest on the screen) is the one seen.
+        float depth = corner.y + float(rect.height);
+        if (!best || depth >= bestDepth)
+        {
+            best = tower.get();
+            bestDepth = depth;
+        }
+    }
+    return best;
+}
+
+TDVec2 TDLevelView::WaveHintSize() const
+{
+    TDFrame rect = TDResources::Instance().LayerRect("td/ui", "ui/wave_hint");
+    return {float(rect.width), float(rect.height)};
+}
+
+TDLevelView::Counts TDLevelView::EffectCounts() const
+{
+    const Impl& m = *mImpl;
+    Counts c;
+    c.emitters = m.emitters.size();
+    c.muzzle = m.muzzle.size();
+    c.impacts = m.impacts.size();
+    c.ambient = m.ambient.size();
+    c.sprites = m.sprites.size();
+    c.beams = m.beams.size();
+    c.trails = m.fadingTrails.size();
+    for (const auto& track : m.bullets)
+        c.trails += track.trail ? 1 : 0;
+    return c;
+}
+
+std::vector<const TDAnimatedSprite*> TDLevelView::Sprites() const
+{
+    std::vector<const TDAnimatedSprite*> out;
+    for (const auto& sprite : mImpl->sprites)
+        out.push_back(sprite.get());
+    return out;
+}
+
+const std::vector<TDDrawEntry>& TDLevelView::GroundList() const
+{
+    return mImpl->ground;
+}
+
+const std::vector<TDDrawEntry>& TDLevelView::UpperList() const
+{
+    return mImpl->upper;
+}
+
+size_t TDLevelView::BeamEmitters(const TDTower* tower) const
+{
+    for (const auto& track : mImpl->beams)
+        if (track.tower == tower && tower)
+            return track.beam->EmitterCount();
+    return 0;
+}

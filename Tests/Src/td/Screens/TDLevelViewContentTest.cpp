@@ -1,0 +1,137 @@
+// The level view over the shipped content of the build tree: the pictures must be found, so that a
+// level shows its ground, decoration, spots, towers and units.
+
+#include "Core/Render/Graphics.h"
+#include "Core/Render/ParticleSystem.h"
+#include "Core/Render/RenderHeadless.h"
+#include "td/Screens/TDDrawEntry.h"
+#include "td/Screens/TDLevelView.h"
+#include "td/TDDataFiles.h"
+#include "td/TDMap.h"
+#include "td/TDProgressMemory.h"
+#include "td/TDRandom.h"
+#include "td/TDResources.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+namespace
+{
+class Forward : public TDListener
+{
+public:
+    TDLevelView* view = nullptr;
+    void OnEffect(const std::string& name, TDVec2 pos) override
+    {
+        if (view)
+            view->AddEffect(name, pos);
+    }
+};
+
+class TDLevelViewContentTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!std::filesystem::exists(std::string(GEMHOLD_BIN_DIR) + "/td/data/maps/level_01_03/layers.xml"))
+            GTEST_SKIP() << "content not built";
+        TDDataFiles::SetRoot(GEMHOLD_BIN_DIR);
+        TDResources::Instance().Clear();
+        render::RenderInitParam p;
+        p.width = 1024;
+        p.height = 768;
+        ASSERT_EQ(render.InitRender(nullptr, p), VN_OK);
+        Random01Reset(0);
+        map = std::make_unique<TDMap>(progress, &forward);
+        map->StartLevel(0, 2);
+        render::ParticleSystem::Instance().SetFolder(std::string(GEMHOLD_BIN_DIR) + "/td/fx/");
+        render::ParticleSystem::Instance().Load("fx2.ptc", render);
+        view = std::make_unique<TDLevelView>(*map);
+        forward.view = view.get();
+        view->OnLevelStarted(render);
+    }
+    void TearDown() override
+    {
+        forward.view = nullptr;
+        view.reset();
+        map.reset();
+        render::ParticleSystem::Destroy();
+        TDResources::Instance().Clear();
+        TDDataFiles::SetRoot("");
+    }
+    std::vector<std::string> Draw()
+    {
+        render.mCalls.clear();
+        EXPECT_EQ(render.BeginFrame(), VN_OK);
+        {
+            render::Graphics graphics(render);
+            view->DrawLevel(graphics);
+            view->DrawEffects(graphics);
+        }
+        EXPECT_EQ(render.EndFrame(), VN_OK);
+        EXPECT_EQ(render.Playback(), VN_OK);
+        return render.mCalls;
+    }
+
+    render::RenderHeadless render;
+    TDProgressMemory progress;
+    Forward forward;
+    std::unique_ptr<TDMap> map;
+    std::unique_ptr<TDLevelView> view;
+};
+} // namespace
+
+TEST_F(TDLevelViewContentTest, ShippedLevelShowsEveryKindOfPicture)
+{
+    map->mStats.mMoney = 100000;
+    for (size_t i = 0; i < 3 && i < map->mMap.Spots().size(); ++i)
+    {
+        map->mMap.Spots()[i]->open = true;
+        ASSERT_NE(map->BuildTower(10000 + 10000 * int(i), *map->mMap.Spots()[i]), nullptr);
+    }
+    for (int i = 0; i < 600 && map->mWaves.mUnits.empty(); ++i)
+    {
+        map->Update(0.05f);
+        view->Update(0.05f, 0.05f);
+    }
+    ASSERT_FALSE(map->mWaves.mUnits.empty());
+    auto calls = Draw();
+
+    std::map<TDDrawEntry::Kind, int> pictured;
+    for (const auto* list : {&view->GroundList(), &view->UpperList()})
+        for (const auto& entry : *list)
+        {
+            if (entry.image)
+                ++pictured[entry.kind];
+            else if (entry.kind != TDDrawEntry::Impact)
+                ADD_FAILURE() << "entry of kind " << int(entry.kind) << " without a picture";
+        }
+    EXPECT_GT(pictured[TDDrawEntry::Deco], 10);
+    EXPECT_GT(pictured[TDDrawEntry::Spot], 0);
+    EXPECT_EQ(pictured[TDDrawEntry::Tower], 3);
+    EXPECT_GT(pictured[TDDrawEntry::Unit], 0);
+    // The ground came from the off-screen background: one draw of it, after a switch of target.
+    EXPECT_GT(std::count_if(calls.begin(), calls.end(),
+                            [](const std::string& c) { return c.rfind("DrawIndexedPrimitive", 0) == 0; }),
+              0);
+}
+
+TEST_F(TDLevelViewContentTest, ShippedEffectsAndMarksAreFoundByTheNamesTheSimulationUses)
+{
+    if (!render::ParticleSystem::Instance().HasEmitter("build"))
+        GTEST_SKIP() << "effects not built";
+    view->AddEffect("build", {300, 300});
+    view->AddEffect("hit_dart", {300, 300});
+    view->AddEffect("td/mob_dot", {300, 300});
+    view->AddEffect("td/crystall", {300, 300});
+    TDLevelView::Counts counts = view->EffectCounts();
+    EXPECT_EQ(counts.emitters, 1u);
+    EXPECT_EQ(counts.impacts, 1u);
+    EXPECT_EQ(counts.sprites, 2u);
+    EXPECT_GT(counts.ambient, 0u); // the map's "fx" points
+    view->Update(0.05f, 0.05f);
+    auto calls = Draw();
+    EXPECT_FALSE(calls.empty());
+}
