@@ -6,6 +6,7 @@
 #include "Core/Base/StringConv.h"
 #include "Core/File/Archiver.h"
 #include "Core/File/FileManager.h"
+#include "Core/Widget/DialogEffectsManager.h"
 
 #include <SDL.h>
 
@@ -28,6 +29,8 @@ GameApplication::~GameApplication()
         VN_LOG(u"Frame times over the last %d frames: median %.2f ms, 95%% %.2f ms, worst %.2f ms\n",
                static_cast<int32_t>(mFrameTimes.GetCount()), mFrameTimes.Median(),
                mFrameTimes.Percentile(0.95), mFrameTimes.Worst());
+    // Preloaded dialog animations may hold mesh textures made by the renderer.
+    widget::DialogEffectsManager::Destroy();
     // The renderer's objects need the GL context, the context needs the window, the window needs video.
     mScreenTarget.reset();
     mRender.reset();
@@ -105,6 +108,17 @@ VNResultEnum GameApplication::Start()
         VN_LOG(u"data/game.xml: %s; using the defaults\n", mConfig.ErrorStr());
         mConfig.Clear();
     }
+    if (const tinyxml2::XMLElement* game = mConfig.FirstChildElement("Game"))
+        if (const tinyxml2::XMLElement* effects = game->FirstChildElement("DialogEffects"))
+        {
+            // Preloaded animations may make mesh textures, so the manager knows the renderer first.
+            widget::DialogEffectsManager::Instance().SetRender(mRender.get());
+            if (VNResultEnum r = widget::DialogEffectsManager::Instance().LoadConfig(*effects); r != VN_OK)
+            {
+                VN_LOG(u"data/game.xml: the dialog effects could not be read\n");
+                return r;
+            }
+        }
     return ShowStartScreen();
 }
 
