@@ -201,12 +201,17 @@ VNResultEnum GameApplication::DrawFrame()
                 if ((result = DrawScreens(target)) != VN_OK)
                     return result;
             }
+            // The target is opaque everywhere: copying it needs no blending, which on a software
+            // rasteriser is a good part of the cost of the frame.
+            const int32_t blend = screen.GetBlendMode();
+            screen.SetBlendMode(render::BLEND_OPAQUE);
             auto draw = screen.DrawImage(*mScreenTarget);
             draw.Align(2, 2);
             result = std::move(draw)
                          .Scale(mLayout.targetScaleX, mLayout.targetScaleY)
                          .Translate(mLayout.targetCentreX, mLayout.targetCentreY)
                          .Execute();
+            screen.SetBlendMode(blend);
             if (result != VN_OK)
                 return result;
             // Bars are in window pixels here.
