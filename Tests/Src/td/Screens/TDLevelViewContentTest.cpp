@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 namespace
@@ -108,7 +110,15 @@ TEST_F(TDLevelViewContentTest, ShippedLevelShowsEveryKindOfPicture)
             else if (entry.kind != TDDrawEntry::Impact)
                 ADD_FAILURE() << "entry of kind " << int(entry.kind) << " without a picture";
         }
-    EXPECT_GT(pictured[TDDrawEntry::Deco], 10);
+    // Every decoration layer of the map's layout stands in the scene.
+    std::ifstream layout(std::string(GEMHOLD_BIN_DIR) + "/td/data/maps/level_01_03/layers.xml");
+    std::string text((std::istreambuf_iterator<char>(layout)), std::istreambuf_iterator<char>());
+    int decoLayers = 0;
+    for (size_t at = text.find("name=\"deco/"); at != std::string::npos;
+         at = text.find("name=\"deco/", at + 1))
+        ++decoLayers;
+    EXPECT_GT(decoLayers, 10);
+    EXPECT_EQ(pictured[TDDrawEntry::Deco], decoLayers);
     EXPECT_GT(pictured[TDDrawEntry::Spot], 0);
     EXPECT_EQ(pictured[TDDrawEntry::Tower], 3);
     EXPECT_GT(pictured[TDDrawEntry::Unit], 0);
