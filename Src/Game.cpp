@@ -7,6 +7,7 @@
 #include "LocalStrings.h"
 #include "SoundSystem.h"
 #include "td/PlayerProgress.h"
+#include "td/Screens/TDGameSession.h"
 
 #include <SDL.h>
 
@@ -98,12 +99,43 @@ VNResultEnum Game::DrawLoadingFrame()
     return mRender->Playback();
 }
 
-VNResultEnum Game::UpdateGame(float)
+VNResultEnum Game::UpdateGame(float dt)
 {
     // Starts the next music track the mixer marked from its own thread.
     if (SoundSystem* sound = SoundSystem::Peek())
         sound->Update();
-    return VN_OK;
+    return mBoard ? mBoard->Update(dt) : VN_OK;
+}
+
+bool Game::ParseStartLevel(const std::vector<WString>& arguments, int& episode, int& level)
+{
+    if (arguments.size() != 3 || arguments[0] != u"--level")
+        return false;
+    auto number = [](const WString& text, int& out)
+    {
+        if (text.empty() || text.size() > 3)
+            return false;
+        int value = 0;
+        for (WChar c : text)
+        {
+            if (c < u'0' || c > u'9')
+                return false;
+            value = value * 10 + (c - u'0');
+        }
+        out = value;
+        return true;
+    };
+    int e = 0, l = 0;
+    if (!number(arguments[1], e) || !number(arguments[2], l) || e < 1 || e > TDGameSession::kEpisodes ||
+        l < 1 || l > TDGameSession::kLevelsPerEpisode)
+    {
+        VN_LOG(u"Usage: --level EPISODE LEVEL, episode 1 to %d and level 1 to %d; starting the first level\n",
+               TDGameSession::kEpisodes, TDGameSession::kLevelsPerEpisode);
+        return false;
+    }
+    episode = e - 1;
+    level = l - 1;
+    return true;
 }
 
 void Game::OnActivate()
@@ -132,13 +164,16 @@ VNResultEnum Game::ShowStartScreen()
     VNResultEnum result = DrawLoadingFrame();
     if (result != VN_OK)
         return result;
-    mBoard = std::make_unique<StartScreen>();
-    return mBoard->Init(*mRender, mLoadingImage.get(), mCaption);
+    int episode = 0, level = 0;
+    if (ParseStartLevel(GetArguments(), episode, level))
+        VN_LOG(u"Starting with level %d of episode %d\n", level + 1, episode + 1);
+    mBoard = std::make_unique<GameWindow>();
+    return mBoard->Init(*mRender, episode, level);
 }
 
 VNResultEnum Game::DrawScreens(render::Graphics& graphics)
 {
-    return mBoard ? mBoard->Draw(graphics, mScreenRect) : VN_OK;
+    return mBoard ? mBoard->Draw(graphics) : VN_OK;
 }
 
 VNResultEnum Game::DrawSides(render::Graphics& graphics)
@@ -170,7 +205,8 @@ VNResultEnum Game::OnMouseUp(const input::Point& point, int32_t button)
 
 VNResultEnum Game::OnMouseDoubleClick(const input::Point& point, int32_t button)
 {
-    return mBoard ? mBoard->OnMouseDoubleClick(point, button) : VN_OK;
+    // A double click is a second press for the level.
+    return mBoard ? mBoard->OnMouseDown(point, button) : VN_OK;
 }
 
 VNResultEnum Game::OnMouseWheel(const input::Point& point, int32_t delta)
@@ -178,14 +214,19 @@ VNResultEnum Game::OnMouseWheel(const input::Point& point, int32_t delta)
     return mBoard ? mBoard->OnMouseWheel(point, delta) : VN_OK;
 }
 
+VNResultEnum Game::OnMouseMove(const input::Point& point)
+{
+    return mBoard ? mBoard->OnMouseMove(point) : VN_OK;
+}
+
 VNResultEnum Game::OnKeyDown(int32_t key)
 {
     return mBoard ? mBoard->OnKeyDown(key) : VN_OK;
 }
 
-VNResultEnum Game::OnKeyUp(int32_t key)
+VNResultEnum Game::OnKeyUp(int32_t)
 {
-    return mBoard ? mBoard->OnKeyUp(key) : VN_OK;
+    return VN_OK;
 }
 
 VNResultEnum Game::OnChar(WChar character)

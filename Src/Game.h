@@ -4,7 +4,7 @@
 
 #include "Core/Render/Image.h"
 #include "Framework/GameApplication.h"
-#include "StartScreen.h"
+#include "GameWindow.h"
 
 #include <memory>
 
@@ -32,11 +32,15 @@ public:
     VNResultEnum OnMouseUp(const input::Point& point, int32_t button) override;
     VNResultEnum OnMouseDoubleClick(const input::Point& point, int32_t button) override;
     VNResultEnum OnMouseWheel(const input::Point& point, int32_t delta) override;
+    VNResultEnum OnMouseMove(const input::Point& point) override;
     VNResultEnum OnKeyDown(int32_t key) override;
     VNResultEnum OnKeyUp(int32_t key) override;
     VNResultEnum OnChar(WChar character) override;
 
-    StartScreen* GetStartScreen() const { return mBoard.get(); }
+    GameWindow* GetBoard() const { return mBoard.get(); }
+    // "--level EPISODE LEVEL" (counted from 1) starts that level instead of the first one; false
+    // for any other argument list, and `episode`/`level` are then left alone.
+    static bool ParseStartLevel(const std::vector<WString>& arguments, int& episode, int& level);
 
     // What the message box says when "play.url" is missing.
     static constexpr const char* MISSING_PLAY_URL_TEXT = "An error have occured";
@@ -53,5 +57,5 @@ private:
     std::unique_ptr<render::Image> mLeftSideImage;
     std::unique_ptr<render::Image> mRightSideImage;
     std::unique_ptr<render::Image> mLoadingImage;
-    std::unique_ptr<StartScreen> mBoard; // the first screen, until the game's own root screen exists
+    std::unique_ptr<GameWindow> mBoard;
 };

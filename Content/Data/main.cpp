@@ -5,6 +5,7 @@
 #include "DataWriters.h"
 #include "DesignTable.h"
 #include "LevelCompiler.h"
+#include "TutorialCompiler.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -30,6 +31,7 @@ int main(int argc, char** argv)
         WriteFile(td + "/unlocks.csv", BuildUnlocks(design + "/unlocks.csv"));
         WriteFile(td + "/upgrades.xml", BuildUpgrades(design + "/upgrades.csv"));
         WriteFile(td + "/strings.csv", BuildStrings(design + "/strings.csv"));
+        WriteFile(td + "/tutorial.xml", CompileTutorial(design + "/tutorial.txt"));
 
         std::vector<std::filesystem::path> levels;
         for (const auto& entry : std::filesystem::directory_iterator(design + "/levels"))

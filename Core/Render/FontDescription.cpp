@@ -17,7 +17,10 @@ using tinyxml2::XMLElement;
 class AttributeReader
 {
 public:
-    AttributeReader(const XMLElement* element, WStringView source) : mElement(element), mSource(source) {}
+    AttributeReader(const XMLElement* element, WStringView source, FontDescription::Failure* failure)
+        : mElement(element), mSource(source), mFailure(failure)
+    {
+    }
 
     VNResultEnum Result() const { return mResult; }
 
@@ -68,23 +71,31 @@ private:
     void Fail(const char* name, VNResultEnum result)
     {
         mResult = result;
+        const char* what = result == VN_BAD_NUMBER ? "malformed" : "missing";
         VN_LOG(u"%s: attribute '%s' of <%s> is %s\n", mSource, name, mElement->Name(),
                result == VN_BAD_NUMBER ? u"malformed" : u"missing");
+        if (mFailure)
+            *mFailure = {mElement->GetLineNum(),
+                         std::string("attribute '") + name + "' of <" + mElement->Name() + "> is " + what};
     }
 
     const XMLElement* mElement;
     WStringView mSource;
+    FontDescription::Failure* mFailure;
     VNResultEnum mResult = VN_OK;
 };
 
-VNResultEnum Fail(WStringView source, const char16_t* what)
+VNResultEnum Fail(WStringView source, const char16_t* what, const XMLElement* at,
+                  FontDescription::Failure* failure)
 {
     VN_LOG(u"%s: %s\n", source, what);
+    if (failure)
+        *failure = {at ? at->GetLineNum() : 1, base::ToUtf8(what)};
     return VN_FAIL;
 }
 } // namespace
 
-VNResultEnum FontDescription::Parse(std::string_view xml, WStringView source)
+VNResultEnum FontDescription::Parse(std::string_view xml, WStringView source, Failure* failure)
 {
     FontDescription parsed;
     VNResultEnum result = VN_OK;
@@ -93,17 +104,19 @@ VNResultEnum FontDescription::Parse(std::string_view xml, WStringView source)
     if (doc.Parse(xml.data(), xml.size()) != tinyxml2::XML_SUCCESS)
     {
         VN_LOG(u"%s: font description is not valid XML: %s\n", source, doc.ErrorStr());
+        if (failure)
+            *failure = {doc.ErrorLineNum(), std::string("not valid XML: ") + doc.ErrorStr()};
         return VN_FAIL;
     }
     const XMLElement* root = doc.FirstChildElement("font");
     if (!root)
-        return Fail(source, u"no <font> element");
+        return Fail(source, u"no <font> element", nullptr, failure);
 
     const XMLElement* info = root->FirstChildElement("info");
     if (!info)
-        return Fail(source, u"no <info> element");
+        return Fail(source, u"no <info> element", root, failure);
     {
-        AttributeReader r(info, source);
+        AttributeReader r(info, source, failure);
         bool unicode = false;
         r.String("face", parsed.face);
         r.Float("size", parsed.size);
@@ -120,14 +133,14 @@ VNResultEnum FontDescription::Parse(std::string_view xml, WStringView source)
         if ((result = r.Result()) != VN_OK)
             return result;
         if (!unicode)
-            return Fail(source, u"only unicode fonts can be drawn");
+            return Fail(source, u"only unicode fonts can be drawn", info, failure);
     }
 
     const XMLElement* common = root->FirstChildElement("common");
     if (!common)
-        return Fail(source, u"no <common> element");
+        return Fail(source, u"no <common> element", root, failure);
     {
-        AttributeReader r(common, source);
+        AttributeReader r(common, source, failure);
         uint32_t pages = 0, packed = 0, alpha = 0, red = 0, green = 0, blue = 0;
         r.Float("lineHeight", parsed.lineHeight);
         r.Float("base", parsed.base);
@@ -144,19 +157,20 @@ VNResultEnum FontDescription::Parse(std::string_view xml, WStringView source)
         // Glyph shapes in alpha and white colour channels is the only layout the shaders expect.
         if (packed != 0 || alpha != 0 || red != 4 || green != 4 || blue != 4)
             return Fail(source,
-                        u"font must be unpacked with glyphs in alpha (alphaChnl 0, colour channels 4)");
+                        u"font must be unpacked with glyphs in alpha (alphaChnl 0, colour channels 4)",
+                        common, failure);
         if (pages > 256)
-            return Fail(source, u"too many pages");
+            return Fail(source, u"too many pages", common, failure);
         parsed.pageFiles.resize(pages);
     }
 
     const XMLElement* pages = root->FirstChildElement("pages");
     if (!pages)
-        return Fail(source, u"no <pages> element");
+        return Fail(source, u"no <pages> element", root, failure);
     for (const XMLElement* page = pages->FirstChildElement("page"); page;
          page = page->NextSiblingElement("page"))
     {
-        AttributeReader r(page, source);
+        AttributeReader r(page, source, failure);
         uint32_t id = 0;
         std::string file;
         r.Unsigned("id", id);
@@ -164,16 +178,16 @@ VNResultEnum FontDescription::Parse(std::string_view xml, WStringView source)
         if ((result = r.Result()) != VN_OK)
             return result;
         if (id >= parsed.pageFiles.size())
-            return Fail(source, u"page id beyond the page count");
+            return Fail(source, u"page id beyond the page count", page, failure);
         parsed.pageFiles[id] = base::FromUtf8(file);
     }
 
     const XMLElement* chars = root->FirstChildElement("chars");
     if (!chars)
-        return Fail(source, u"no <chars> element");
+        return Fail(source, u"no <chars> element", root, failure);
     for (const XMLElement* c = chars->FirstChildElement("char"); c; c = c->NextSiblingElement("char"))
     {
-        AttributeReader r(c, source);
+        AttributeReader r(c, source, failure);
         uint32_t id = 0;
         Glyph g;
         r.Unsigned("id", id);
@@ -190,7 +204,7 @@ VNResultEnum FontDescription::Parse(std::string_view xml, WStringView source)
             return result;
         // A glyph on a page that does not exist would be drawn from no texture.
         if (g.page >= parsed.pageFiles.size())
-            return Fail(source, u"glyph on a page beyond the page count");
+            return Fail(source, u"glyph on a page beyond the page count", c, failure);
         parsed.glyphs[static_cast<uint16_t>(id)] = g;
     }
 
@@ -198,7 +212,7 @@ VNResultEnum FontDescription::Parse(std::string_view xml, WStringView source)
         for (const XMLElement* k = kernings->FirstChildElement("kerning"); k;
              k = k->NextSiblingElement("kerning"))
         {
-            AttributeReader r(k, source);
+            AttributeReader r(k, source, failure);
             uint32_t first = 0, second = 0;
             float amount = 0.0f;
             r.Unsigned("first", first);
@@ -208,7 +222,7 @@ VNResultEnum FontDescription::Parse(std::string_view xml, WStringView source)
                 return result;
             auto glyph = parsed.glyphs.find(static_cast<uint16_t>(second));
             if (glyph == parsed.glyphs.end())
-                return Fail(source, u"kerning for a character the font lacks");
+                return Fail(source, u"kerning for a character the font lacks", k, failure);
             glyph->second.kerning[static_cast<uint16_t>(first)] = amount;
         }
 

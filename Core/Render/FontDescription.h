@@ -18,7 +18,13 @@ public:
     // Parses a whole description. Fails with 1 for malformed XML, a missing element or attribute, or a
     // font this engine cannot draw (not unicode, packed, glyphs not in alpha); with 2 for a malformed
     // number. `source` names the file in log lines. On failure the description is left empty.
-    VNResultEnum Parse(std::string_view xml, WStringView source = u"");
+    // When given, `failure` receives where and why a failed parse stopped (for content checks).
+    struct Failure
+    {
+        int line = 0; // of the offending element, or of the XML error
+        std::string message;
+    };
+    VNResultEnum Parse(std::string_view xml, WStringView source = u"", Failure* failure = nullptr);
 
     // info
     std::string face;

@@ -131,12 +131,17 @@ std::string ReadFile(const std::string& path)
 }
 } // namespace
 
-std::vector<SheetRecord> SheetDatabase::ParseSheet(const std::string& text)
+std::vector<SheetRecord> SheetDatabase::ParseSheet(const std::string& text, const RowObserver& observer)
 {
     std::vector<SheetRecord> section;
-    StringTokenizer lines(StringTokenizer::Trim(text), '\n', true);
+    // Empty lines are skipped but counted, so that every row knows its line.
+    StringTokenizer lines(StringTokenizer::Trim(text), '\n', false);
+    int number = 0;
     for (std::string line; lines.Next(line);)
     {
+        ++number;
+        if (line.empty())
+            continue;
         std::replace(line.begin(), line.end(), ',', '.'); // decimal commas
         std::vector<std::string> cells;
         StringTokenizer splitter(line, ';', false);
@@ -144,8 +149,11 @@ std::vector<SheetRecord> SheetDatabase::ParseSheet(const std::string& text)
             cells.push_back(cell);
         if (!cells.empty() && cells[0] == "#")
             continue;
+        if (observer)
+            observer(number, cells);
         cells.resize(std::max(cells.size(), kCellCount)); // missing trailing cells read as empty
         SheetRecord row = ParseRow(cells);
+        row.line = number;
         if (row.parent != -1)
         {
             auto owner = std::find_if(section.begin(), section.end(),

@@ -4,6 +4,7 @@
 
 #include "SheetRecord.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,8 +15,11 @@ public:
     // Reads the three data sheets and the setup sheet; missing files give empty sections (and 0
     // for the setup values).
     void Load();
+    // Sees each data row (comments excluded) with its 1-based line and its cells as split, before
+    // missing cells are filled in; lets a checker report rows that the game reads leniently.
+    using RowObserver = std::function<void(int line, const std::vector<std::string>& cells)>;
     // Parses one data sheet's text into top-level rows with their children (exposed for tests).
-    static std::vector<SheetRecord> ParseSheet(const std::string& text);
+    static std::vector<SheetRecord> ParseSheet(const std::string& text, const RowObserver& observer = {});
     // Top-level records in order (units, towers, ammo) and their direct children; null if none.
     const SheetRecord* FindRecord(int id) const;
     const std::vector<SheetRecord>& Records() const { return mRecords; }

@@ -29,6 +29,7 @@ struct SheetRecord
     std::vector<std::string> addonList;
     std::vector<SheetRecord> children;          // level rows, in sheet order; never nested further
     const TDAnimationSet* animations = nullptr; // not owned; null when img and psd are empty
+    int line = 0;                               // 1-based line of the sheet row, for reports
 
     // The row itself for level index 0; otherwise the child whose `levelid` is the index, or the
     // last child when none is (the row itself when it has no children).

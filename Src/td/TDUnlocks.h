@@ -16,6 +16,8 @@ public:
     bool IsUnlocked(int id, const TDProgress& progress) const;
     bool IsUnlockedAt(int id, int episode, int level) const;
     std::vector<int> NewUnlocks(int episode, int level) const;
+    // The ids each listed (episode, level) adds; a level missing here unlocks nothing.
+    const std::map<int, std::map<int, std::vector<int>>>& NewByLevel() const { return mNew; }
 
 private:
     std::map<int, std::map<int, std::vector<int>>> mAvailable;

@@ -6,6 +6,8 @@
 #include "Core/File/Profiles.h"
 #include "LocalStrings.h"
 #include "Tests/Core/App/XvfbDisplay.h"
+#include "td/Screens/TDGameSession.h"
+#include "td/TDMap.h"
 
 #include <gtest/gtest.h>
 
@@ -120,10 +122,16 @@ TEST_F(GameFixture, StartsDrawsSwitchesModeAndEndsWhenClosed)
     if (!testing_display::EnsureDisplay())
         GTEST_SKIP() << "no X display and no Xvfb";
     std::ofstream(dir / "play.url") << "[InternetShortcut]\n";
+    // A first level whose first wave is far off, so the level is still running when keys arrive.
+    std::filesystem::create_directories(dir / "td");
+    std::ofstream(dir / "td" / "level_01_01.xml")
+        << "<map><budget>10</budget><waves timeout=\"1000\"><wave><unit id=\"1\"/></wave></waves></map>";
     ASSERT_EQ(game->Start(), VN_OK);
     ASSERT_NE(game->GetWindow(), nullptr);
     EXPECT_FALSE(game->IsWindowed());
-    EXPECT_NE(game->GetStartScreen(), nullptr); // content is missing here: no fonts, still running
+    // Content is missing here: no fonts, no level, still running.
+    ASSERT_NE(game->GetBoard(), nullptr);
+    ASSERT_NE(game->GetBoard()->GetSession(), nullptr);
     EXPECT_TRUE(std::filesystem::exists(dir / "appdata" / "Game" / "QM" / "log.html"));
 
     // A second copy is refused while this one holds the lock.
@@ -148,10 +156,12 @@ TEST_F(GameFixture, StartsDrawsSwitchesModeAndEndsWhenClosed)
     EXPECT_NE(ReadAll(dir / "appdata" / "Game" / "QM" / "profiles.xml").find("<fs v=\"false\""),
               std::string::npos);
 
-    // Keys reach the start screen with their engine codes.
-    SDL_Event a = Key(SDL_KEYDOWN, SDLK_a);
-    SDL_PushEvent(&a);
-    EXPECT_TRUE(Pass([&] { return game->GetStartScreen()->GetLastInput() == u"key down 97"; }));
+    // Keys reach the level session with their engine codes: Escape opens the in-game menu.
+    const TDMap& map = game->GetBoard()->GetSession()->Map();
+    EXPECT_EQ(map.mState, TDMap::Playing);
+    SDL_Event escape = Key(SDL_KEYDOWN, SDLK_ESCAPE);
+    SDL_PushEvent(&escape);
+    EXPECT_TRUE(Pass([&] { return map.mState == TDGameSession::kIngameMenu; }));
 
     SDL_Event quit = {};
     quit.type = SDL_QUIT;
@@ -167,5 +177,36 @@ TEST_F(GameFixture, PackWithAWrongArgumentCountFailsStartUp)
     std::ofstream(dir / "play.url") << "[InternetShortcut]\n";
     game->SetArgs({u"--pack"});
     EXPECT_EQ(game->Start(), VN_FAIL);
-    EXPECT_EQ(game->GetStartScreen(), nullptr);
+    EXPECT_EQ(game->GetBoard(), nullptr);
+}
+
+TEST(GameArguments, StartLevelIsTakenOnlyFromAWellFormedLevelArgument)
+{
+    struct Case
+    {
+        std::vector<WString> arguments;
+        bool taken;
+        int episode, level;
+    };
+    const Case cases[] = {
+        {{u"--level", u"1", u"5"}, true, 0, 4},
+        {{u"--level", u"2", u"20"}, true, 1, 19},
+        {{}, false, 7, 7},
+        {{u"--level", u"1"}, false, 7, 7},
+        {{u"--level", u"0", u"1"}, false, 7, 7},
+        {{u"--level", u"1", u"21"}, false, 7, 7},
+        {{u"--level", u"3", u"1"}, false, 7, 7},
+        {{u"--level", u"1x", u"1"}, false, 7, 7},
+        {{u"--level", u"-1", u"1"}, false, 7, 7},
+        {{u"--level", u"1", u"99999"}, false, 7, 7},
+        {{u"--pack", u"1", u"1"}, false, 7, 7},
+        {{u"--level", u"1", u"2", u"3"}, false, 7, 7},
+    };
+    for (const Case& c : cases)
+    {
+        int episode = 7, level = 7;
+        EXPECT_EQ(Game::ParseStartLevel(c.arguments, episode, level), c.taken) << c.arguments.size();
+        EXPECT_EQ(episode, c.episode);
+        EXPECT_EQ(level, c.level);
+    }
 }

@@ -1,19 +1,33 @@
 #include "ContentChecker.h"
 
+#include "Core/Base/StringConv.h"
+#include "Core/File/Container.h"
+#include "Core/Render/FontDescription.h"
+#include "LocalStrings.h"
+#include "td/SheetDatabase.h"
+#include "td/StringTokenizer.h"
+#include "td/TDDataFiles.h"
+#include "td/TDLevelMap.h"
+#include "td/TDResources.h"
+#include "td/TDSpellTable.h"
+#include "td/TDUnlocks.h"
+#include "td/TDUpgrades.h"
+#include "td/TDWaveProto.h"
+
 #include <tinyxml2.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace
 {
 
-// Position of each named column in a row of the towers, units and ammo sheets.
+// Position of each checked cell in a row of the towers, units and ammo sheets.
 enum Column
 {
     kId = 1,
@@ -21,76 +35,76 @@ enum Column
     kPsd = 3,
     kHealth = 4,
     kType = 7,
-    kAir = 8,
-    kSummon = 10,
-    kCarrier = 13,
     kSpeed = 17,
     kCooldown = 18,
-    kCost = 35,
-    kLevelId = 29,
     kReq = 28,
+    kLevelId = 29,
     kParent = 31,
     kAmmoId = 32,
+    kCost = 35,
     kColumns = 48
 };
 
-std::string Trim(const std::string& text)
-{
-    size_t begin = text.find_first_not_of(" \t");
-    if (begin == std::string::npos)
-        return {};
-    return text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
-}
-
-std::vector<std::string> Split(const std::string& text, char separator)
-{
-    std::vector<std::string> parts;
-    std::stringstream stream(text);
-    std::string part;
-    while (std::getline(stream, part, separator))
-        parts.push_back(Trim(part));
-    if (!text.empty() && text.back() == separator)
-        parts.push_back("");
-    return parts;
-}
-
-bool ToInt(const std::string& text, int& out)
+// The loaders read the leading number of a cell and ignore the rest; these say whether the whole
+// cell is the number, so that a typo is reported instead of read as something else.
+bool IsWholeNumber(const std::string& text)
 {
     if (text.empty())
         return false;
     char* end = nullptr;
-    long value = std::strtol(text.c_str(), &end, 10);
-    out = static_cast<int>(value);
+    std::strtol(text.c_str(), &end, 10);
     return *end == '\0';
 }
 
-bool ToFloat(const std::string& text, double& out)
+bool IsNumber(const std::string& text)
 {
     if (text.empty())
         return false;
     char* end = nullptr;
-    out = std::strtod(text.c_str(), &end);
+    std::strtod(text.c_str(), &end);
     return *end == '\0';
 }
 
-std::vector<char32_t> DecodeUtf8(const std::string& text)
+std::vector<std::string> Cells(const std::string& line, char separator)
 {
-    std::vector<char32_t> out;
-    for (size_t i = 0; i < text.size();)
+    std::vector<std::string> cells;
+    StringTokenizer tokens(line, separator, false);
+    for (std::string cell; tokens.Next(cell);)
+        cells.push_back(cell);
+    return cells;
+}
+
+// The element's children in document order: the loaders walk them the same way, so the n-th
+// loaded item came from the n-th element.
+std::vector<const tinyxml2::XMLElement*> Children(const tinyxml2::XMLElement* parent,
+                                                  const char* name = nullptr)
+{
+    std::vector<const tinyxml2::XMLElement*> children;
+    for (const auto* e = parent ? parent->FirstChildElement(name) : nullptr; e;
+         e = e->NextSiblingElement(name))
+        children.push_back(e);
+    return children;
+}
+
+// A record of the section: a top-level row or one of its levels.
+const SheetRecord* FindIn(const std::vector<SheetRecord>& section, int id)
+{
+    for (const SheetRecord& record : section)
     {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : 0;
-        char32_t code = extra == 0 ? c : c & (0x3f >> extra);
-        for (int k = 1; k <= extra && i + k < text.size(); ++k)
-            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3f);
-        out.push_back(code);
-        i += static_cast<size_t>(extra) + 1;
+        if (record.id == id)
+            return &record;
+        for (const SheetRecord& child : record.children)
+            if (child.id == id)
+                return &child;
     }
-    return out;
+    return nullptr;
 }
 
-// Keys that the game's screens look up directly (menu button labels are the layouts' full button
-// names, see Content/DESIGN.md).
+int LineOf(const std::vector<const tinyxml2::XMLElement*>& elements, size_t index, int fallback)
+{
+    return index < elements.size() ? elements[index]->GetLineNum() : fallback;
+}
+
 const char* const kScreenKeys[] = {"game_caption",
                                    "greet_1",
                                    "greet_2",
@@ -165,37 +179,40 @@ const char* const kScreenKeys[] = {"game_caption",
 
 const char* const kFonts[] = {"main_32_1", "main_32_2", "main_42_1", "main_42_2", "main_42_3", "main_80"};
 
-struct Point
-{
-    int id = 0, line = 0;
-    double x = 0, y = 0;
-    bool spawn = false, goal = false;
-};
+// Events the game sends to the tutorial, besides "level_<episode>_<level>_start" and
+// "wave_vanish_<group>".
+const char* const kTutorialEvents[] = {
+    "game_play",         "tower_built",        "buildspot_bought",    "wave_forced",    "unlock_window_close",
+    "shop_open",         "shop_state_changed", "shop_upgrade_bought", "tower_upgraded", "spell_casted",
+    "wave_1_spawned_10", "gem_dropped",        "gem_collected"};
 
-struct Link
-{
-    int sid = 0, eid = 0, line = 0;
-    double ax = 0, ay = 0;
-};
+const char* const kTutorialCommands[] = {"pause",   "dropChanceOverride", "blockShop", "blockUI",
+                                         "addGems", "addMoney",           "spot",      "resetSpell"};
 
-double Param(const tinyxml2::XMLElement* element, const char* name, bool* present = nullptr)
+// Restores the data root the simulation's loaders read from when the check ends.
+class DataRootScope
 {
-    double value = 0;
-    if (present)
-        *present = false;
-    for (const auto* child = element->FirstChildElement(); child; child = child->NextSiblingElement())
-        if (const char* n = child->Attribute("name"); n && std::string(n) == name)
-        {
-            value = child->DoubleAttribute("value");
-            if (present)
-                *present = true;
-        }
-    return value;
-}
+public:
+    explicit DataRootScope(const std::string& root) : mPrevious(TDDataFiles::Root())
+    {
+        TDDataFiles::SetRoot(root);
+        TDResources::Instance().Clear();
+    }
+    ~DataRootScope()
+    {
+        TDDataFiles::SetRoot(mPrevious);
+        TDResources::Instance().Clear();
+    }
+
+private:
+    std::string mPrevious;
+};
 
 } // namespace
 
 ContentChecker::ContentChecker(std::string root) : mRoot(std::move(root)) {}
+
+ContentChecker::~ContentChecker() = default;
 
 void ContentChecker::Problem(const std::string& file, int line, const std::string& message)
 {
@@ -204,42 +221,52 @@ void ContentChecker::Problem(const std::string& file, int line, const std::strin
 
 bool ContentChecker::ReadText(const std::string& file, std::string& out)
 {
-    std::ifstream in(mRoot + "/" + file, std::ios::binary);
-    if (!in)
+    if (!TDDataFiles::ReadText(file, out))
     {
         Problem(file, 0, "missing file");
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    out = text.str();
-    if (out.compare(0, 3, "\xEF\xBB\xBF") == 0)
-        out.erase(0, 3);
     return true;
 }
 
-std::vector<ContentChecker::Row> ContentChecker::ReadLines(const std::string& file, char separator)
+std::vector<ContentChecker::Line> ContentChecker::ReadLines(const std::string& file)
 {
-    std::vector<Row> rows;
+    std::vector<Line> lines;
     std::string text;
     if (!ReadText(file, text))
-        return rows;
-    std::stringstream stream(text);
-    std::string line;
-    for (int number = 1; std::getline(stream, line); ++number)
+        return lines;
+    StringTokenizer tokens(StringTokenizer::Trim(text), '\n', false);
+    int number = 0;
+    for (std::string line; tokens.Next(line);)
     {
+        ++number;
         if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        line = Trim(line);
+            line = std::string(StringTokenizer::Trim(line.substr(0, line.size() - 1)));
         if (!line.empty())
-            rows.push_back({number, Split(line, separator)});
+            lines.push_back({number, line});
     }
-    return rows;
+    return lines;
+}
+
+bool ContentChecker::HasString(const std::string& key) const
+{
+    return mStrings && mStrings->Has(base::FromUtf8(key));
 }
 
 std::vector<ContentProblem> ContentChecker::Run()
 {
+    DataRootScope root(mRoot);
     mProblems.clear();
+    mUnits.clear();
+    mTowers.clear();
+    mAmmo.clear();
+    mIds.clear();
+    mAnimatedLines.clear();
+    mRequiredKeys.clear();
+    mKeyUsers.clear();
+    mStringChars.clear();
+    mLevels.clear();
+
     CheckDataSheet("td/units_sheet.csv", mUnits);
     CheckDataSheet("td/towers_sheet.csv", mTowers);
     CheckDataSheet("td/ammo_sheet.csv", mAmmo);
@@ -263,201 +290,195 @@ std::vector<ContentProblem> ContentChecker::Run()
         Problem("td/", 0, "no level files");
     for (const std::string& level : levels)
         CheckLevel(level);
+    CheckTutorial();
     for (const char* font : kFonts)
         CheckFont(font);
     return mProblems;
 }
 
-void ContentChecker::CheckDataSheet(const std::string& file, std::map<int, Record>& section)
+void ContentChecker::CheckDataSheet(const std::string& file, std::vector<SheetRecord>& section)
 {
     std::string text;
-    for (Row& row : ReadLines(file, '\n'))
+    if (!ReadText(file, text))
+        return;
+    std::set<int>& animated = mAnimatedLines[file];
+    auto lint = [&](int line, const std::vector<std::string>& cells)
     {
-        // The game turns decimal commas into points before it splits a row into cells.
-        std::string line = row.cells.empty() ? "" : row.cells[0];
-        for (char& c : line)
-            if (c == ',')
-                c = '.';
-        std::vector<std::string> cells = Split(line, ';');
-        if (cells.empty() || cells[0] == "#")
-            continue;
         if (cells.size() != kColumns)
         {
-            Problem(file, row.line,
-                    "row has " + std::to_string(cells.size()) + " cells, a data row needs 48");
-            continue;
+            Problem(file, line, "row has " + std::to_string(cells.size()) + " cells, a data row needs 48");
+            return;
         }
-        Record record;
-        record.file = file;
-        record.line = row.line;
-        const std::pair<int, int*> ints[] = {{kId, &record.id},     {kParent, &record.parent},
-                                             {kType, &record.type}, {kLevelId, &record.levelid},
-                                             {kReq, &record.req},   {kAmmoId, &record.ammoid}};
-        bool ok = true;
-        for (const auto& [column, target] : ints)
-            if (!ToInt(cells[column], *target))
-            {
-                Problem(file, row.line,
+        for (int column : {kId, kParent, kType, kLevelId, kReq, kAmmoId})
+            if (!IsWholeNumber(cells[column]))
+                Problem(file, line,
                         "cell " + std::to_string(column + 1) + " (\"" + cells[column] +
                             "\") must be a whole number");
-                ok = false;
-            }
-        if (!ok)
-            continue;
-        const std::pair<int, double*> decimals[] = {{kHealth, &record.health},
-                                                    {kSpeed, &record.speed},
-                                                    {kCost, &record.cost},
-                                                    {kCooldown, &record.cooldown}};
-        for (const auto& [column, target] : decimals)
-            if (!cells[column].empty() && !ToFloat(cells[column], *target))
-            {
-                Problem(file, row.line,
+        for (int column : {kHealth, kSpeed, kCost, kCooldown})
+            if (!cells[column].empty() && !IsNumber(cells[column]))
+                Problem(file, line,
                         "cell " + std::to_string(column + 1) + " (\"" + cells[column] +
                             "\") must be a number");
-                ok = false;
-            }
-        if (!ok)
-            continue;
-        record.animated = !cells[kImg].empty() || !cells[kPsd].empty();
-        record.summon = cells[kSummon] != "0" && !cells[kSummon].empty();
-        record.carrier = cells[kCarrier] != "0" && !cells[kCarrier].empty();
-        if (auto [it, fresh] = mIdLines.emplace(record.id, row.line); !fresh)
-        {
-            Problem(file, row.line, "id " + std::to_string(record.id) + " is already used");
-            continue;
-        }
+        if (!cells[kImg].empty() || !cells[kPsd].empty())
+            animated.insert(line);
+    };
+    section = SheetDatabase::ParseSheet(text, lint);
+
+    // Ids in row order over all sheets, so that the later row of a pair is the one reported.
+    std::vector<const SheetRecord*> rows;
+    for (const SheetRecord& record : section)
+    {
+        rows.push_back(&record);
+        for (const SheetRecord& child : record.children)
+            rows.push_back(&child);
+        // A row whose parent is no earlier top-level row stays a top-level record of its own.
         if (record.parent != -1)
-        {
-            // A child attaches only to an earlier top-level row of the same sheet.
-            auto parent = section.find(record.parent);
-            if (parent == section.end() || !parent->second.topLevel)
-                Problem(file, row.line,
-                        "parent " + std::to_string(record.parent) +
-                            " is not an earlier top-level row of this sheet");
-            else
-            {
-                record.topLevel = false;
-                for (int levelid : parent->second.childLevelIds)
-                    if (levelid == record.levelid)
-                        Problem(file, row.line,
-                                "levelid " + std::to_string(levelid) + " is used twice under " +
-                                    std::to_string(record.parent));
-                parent->second.childLevelIds.push_back(record.levelid);
-            }
-        }
-        section[record.id] = record;
+            Problem(file, record.line,
+                    "parent " + std::to_string(record.parent) +
+                        " is not an earlier top-level row of this sheet");
+        std::set<int> levelIds;
+        for (const SheetRecord& child : record.children)
+            if (!levelIds.insert(child.levelid).second)
+                Problem(file, child.line,
+                        "levelid " + std::to_string(child.levelid) + " is used twice under " +
+                            std::to_string(record.id));
     }
+    std::sort(rows.begin(), rows.end(),
+              [](const SheetRecord* a, const SheetRecord* b) { return a->line < b->line; });
+    for (const SheetRecord* record : rows)
+        if (auto [it, fresh] = mIds.emplace(record->id, record); !fresh)
+            Problem(file, record->line, "id " + std::to_string(record->id) + " is already used");
 }
 
 void ContentChecker::CheckDataReferences()
 {
-    auto exists = [&](int id) { return mUnits.count(id) || mTowers.count(id) || mAmmo.count(id); };
-    for (const auto& [id, tower] : mTowers)
+    auto levelsOf = [](const std::vector<SheetRecord>& section)
     {
-        if (!exists(tower.ammoid))
-            Problem(tower.file, tower.line, "ammo " + std::to_string(tower.ammoid) + " does not exist");
+        std::vector<std::pair<const SheetRecord*, const SheetRecord*>> all; // record, its base row
+        for (const SheetRecord& record : section)
+        {
+            all.push_back({&record, &record});
+            for (const SheetRecord& child : record.children)
+                all.push_back({&child, &record});
+        }
+        return all;
+    };
+    for (const auto& [tower, base] : levelsOf(mTowers))
+    {
+        const std::string file = "td/towers_sheet.csv";
+        if (!Exists(tower->ammoid))
+            Problem(file, tower->line, "ammo " + std::to_string(tower->ammoid) + " does not exist");
         // The lobbed shot flies by its ammo's animation; without one it would home in from the start.
-        else if (tower.ammoid == 2003 && mAmmo.count(2003) && !mAmmo.at(2003).animated)
-            Problem(mAmmo.at(2003).file, mAmmo.at(2003).line,
+        else if (const SheetRecord* lobbed = tower->ammoid == 2003 ? FindIn(mAmmo, 2003) : nullptr;
+                 lobbed && !mAnimatedLines["td/ammo_sheet.csv"].count(lobbed->line))
+            Problem("td/ammo_sheet.csv", lobbed->line,
                     "the lobbed shot 2003 needs an animation (img or psd)");
-        if (tower.cost <= 0)
-            Problem(tower.file, tower.line, "a tower level needs a price above 0");
-        if (tower.cooldown <= 0)
-            Problem(tower.file, tower.line, "a tower level needs a cooldown above 0");
-        if (tower.parent != -1 && mTowers.count(tower.parent))
+        if (tower->cost <= 0)
+            Problem(file, tower->line, "a tower level needs a price above 0");
+        if (tower->cooldown <= 0)
+            Problem(file, tower->line, "a tower level needs a cooldown above 0");
+        if (tower != base)
         {
             // An upgrade is offered on the level whose levelid equals its req.
-            const Record& base = mTowers.at(tower.parent);
-            bool reachable = tower.req == 0;
-            for (int levelid : base.childLevelIds)
-                reachable = reachable || (levelid == tower.req && levelid != tower.levelid);
+            bool reachable = tower->req == 0;
+            for (const SheetRecord& sibling : base->children)
+                reachable = reachable || (sibling.levelid == tower->req && sibling.levelid != tower->levelid);
             if (!reachable)
-                Problem(tower.file, tower.line,
-                        "req " + std::to_string(tower.req) + " names no level of its tower");
+                Problem(file, tower->line,
+                        "req " + std::to_string(tower->req) + " names no level of its tower");
         }
     }
     bool anyCarrier = false, anySummoner = false;
-    for (const auto& [id, unit] : mUnits)
+    for (const auto& [unit, base] : levelsOf(mUnits))
     {
-        anyCarrier = anyCarrier || unit.carrier;
-        anySummoner = anySummoner || unit.summon;
-        if (unit.health <= 0 || unit.speed <= 0)
-            Problem(unit.file, unit.line, "a unit needs health and speed above 0");
-        if (unit.summon && !exists(unit.ammoid))
-            Problem(unit.file, unit.line,
-                    "summoner's portal " + std::to_string(unit.ammoid) + " does not exist");
+        anyCarrier = anyCarrier || unit->carrier;
+        anySummoner = anySummoner || unit->summon;
+        if (unit->health <= 0 || unit->speed <= 0)
+            Problem("td/units_sheet.csv", unit->line, "a unit needs health and speed above 0");
+        if (unit->summon && !Exists(unit->ammoid))
+            Problem("td/units_sheet.csv", unit->line,
+                    "summoner's portal " + std::to_string(unit->ammoid) + " does not exist");
     }
-    if (anyCarrier && !(mUnits.count(11) && mUnits.at(11).topLevel))
+    auto topLevelUnit = [&](int id)
+    { return std::any_of(mUnits.begin(), mUnits.end(), [&](const SheetRecord& r) { return r.id == id; }); };
+    if (anyCarrier && !topLevelUnit(11))
         Problem("td/units_sheet.csv", 0, "carriers release kind 11, which does not exist");
-    if (anySummoner && !(mUnits.count(0) && mUnits.at(0).topLevel))
+    if (anySummoner && !topLevelUnit(0))
         Problem("td/units_sheet.csv", 0, "portals summon kind 0, which does not exist");
 }
 
 void ContentChecker::CheckSetup()
 {
+    const std::string file = "td/setup_sheet.csv";
     std::string text;
-    if (!ReadText("td/setup_sheet.csv", text))
+    if (!ReadText(file, text))
         return;
-    std::vector<std::string> cells = Split(Trim(text.substr(0, text.find_last_not_of("\r\n") + 1)), ';');
-    int gems = 0;
-    double refund = 0;
-    if (cells.size() < 2 || !ToInt(cells[0], gems) || !ToFloat(cells[1], refund) || refund < 0 || refund > 1)
-        Problem("td/setup_sheet.csv", 1, "expected \"start gems;sell refund between 0 and 1\"");
+    SheetDatabase setup;
+    setup.ParseSetup(text);
+    const std::vector<std::string> cells = Cells(text.substr(0, text.find_first_of("\r\n")), ';');
+    if (cells.size() < 2 || !IsWholeNumber(cells[0]) || !IsNumber(cells[1]) || setup.SellRatio() < 0 ||
+        setup.SellRatio() > 1)
+        Problem(file, 1, "expected \"start gems;sell refund between 0 and 1\"");
 }
 
 void ContentChecker::CheckSpells()
 {
     const std::string file = "td/spells_sheet.csv";
-    for (const Row& row : ReadLines(file, ';'))
+    for (const Line& line : ReadLines(file))
     {
-        if (row.cells[0] == "#")
-            continue;
-        int id = 0, cooldown = 0;
-        if (row.cells.size() != 5 || !ToInt(row.cells[1], id) || !ToInt(row.cells[4], cooldown) ||
-            row.cells[2].empty() || row.cells[3].empty())
-            Problem(file, row.line, "expected \"spell;id;icon;icon while cooling;cooldown\"");
-        else if (!mAmmo.count(id) && !mTowers.count(id) && !mUnits.count(id))
-            Problem(file, row.line, "spell record " + std::to_string(id) + " does not exist");
-        else if (cooldown <= 0)
-            Problem(file, row.line, "a spell needs a cooldown above 0");
+        // Each line through the game's table on its own, to know which line an entry came from.
+        TDSpellTable table;
+        table.Parse(line.text);
+        if (table.Entries().empty())
+            continue; // a comment
+        const TDSpellEntry& entry = table.Entries().front();
+        const std::vector<std::string> cells = Cells(line.text, ';');
+        if (cells.size() != 5 || !IsWholeNumber(cells[1]) || !IsWholeNumber(cells[4]) || entry.icon.empty() ||
+            entry.iconCooling.empty())
+            Problem(file, line.number, "expected \"spell;id;icon;icon while cooling;cooldown\"");
+        else if (!Exists(entry.id))
+            Problem(file, line.number, "spell record " + std::to_string(entry.id) + " does not exist");
+        else if (entry.cooldown <= 0)
+            Problem(file, line.number, "a spell needs a cooldown above 0");
     }
 }
 
 void ContentChecker::CheckUnlocks()
 {
     const std::string file = "td/unlocks.csv";
-    std::set<std::pair<int, int>> listed;
-    for (Row& row : ReadLines(file, '\n'))
+    std::string text;
+    for (const Line& line : ReadLines(file))
     {
-        std::string line;
-        for (char c : row.cells[0])
-            if (c != ' ')
-                line += c;
-        std::vector<std::string> fields = Split(line, ';');
-        int episode = 0, level = 0;
-        if (fields.size() < 2 || !ToInt(fields[0], episode) || !ToInt(fields[1], level))
+        text += line.text + "\n";
+        std::string packed = line.text;
+        packed.erase(std::remove(packed.begin(), packed.end(), ' '), packed.end());
+        const std::vector<std::string> fields = Cells(packed, ';');
+        // Without its own episode and level a line would silently take those of the line before.
+        if (fields.size() < 2 || fields.size() > 3 || !IsWholeNumber(fields[0]) || !IsWholeNumber(fields[1]))
         {
-            Problem(file, row.line, "expected \"episode;level;ids\"");
+            Problem(file, line.number, "expected \"episode;level;ids\"");
             continue;
         }
-        listed.insert({episode, level});
-        if (fields.size() > 2)
-            for (const std::string& token : Split(fields[2], ','))
-            {
-                int id = 0;
-                if (token.empty())
-                    continue;
-                if (!ToInt(token, id))
-                    Problem(file, row.line, "\"" + token + "\" is not an id");
-                else if (id != -1 && !mTowers.count(id) && !mAmmo.count(id) && !mUnits.count(id))
-                    Problem(file, row.line, "unlocked id " + std::to_string(id) + " does not exist");
-                else if (id != -1)
-                    mRequiredKeys.insert("unlock_" + std::to_string(id));
-            }
+        if (fields.size() == 3)
+            for (const std::string& token : Cells(fields[2], ','))
+                if (!token.empty() && !IsWholeNumber(token))
+                    Problem(file, line.number, "\"" + token + "\" is not an id");
+        TDUnlocks unlocks;
+        unlocks.Parse(line.text);
+        for (const auto& [episode, levels] : unlocks.NewByLevel())
+            for (const auto& [level, ids] : levels)
+                for (int id : ids)
+                    if (id != -1 && !Exists(id))
+                        Problem(file, line.number, "unlocked id " + std::to_string(id) + " does not exist");
+                    else if (id != -1)
+                        mRequiredKeys.insert("unlock_" + std::to_string(id));
     }
+    TDUnlocks unlocks;
+    unlocks.Parse(text);
+    const auto& listed = unlocks.NewByLevel();
     for (int episode = 0; episode < 2; ++episode)
         for (int level = 0; level < 20; ++level)
-            if (!listed.count({episode, level}))
+            if (!listed.count(episode) || !listed.at(episode).count(level))
                 Problem(file, 0,
                         "episode " + std::to_string(episode) + " level " + std::to_string(level) +
                             " is not listed, so nothing would count as unlocked there");
@@ -466,8 +487,11 @@ void ContentChecker::CheckUnlocks()
 void ContentChecker::CheckUpgrades()
 {
     const std::string file = "td/upgrades.xml";
+    std::string text;
+    if (!ReadText(file, text))
+        return;
     tinyxml2::XMLDocument doc;
-    if (doc.LoadFile((mRoot + "/" + file).c_str()) != tinyxml2::XML_SUCCESS)
+    if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS)
     {
         Problem(file, doc.ErrorLineNum(), std::string("cannot be read: ") + doc.ErrorStr());
         return;
@@ -478,81 +502,84 @@ void ContentChecker::CheckUpgrades()
         Problem(file, 1, "no \"upgrades\" element");
         return;
     }
+    TDUpgrades upgrades;
+    upgrades.Parse(text);
+    const auto elements = Children(root, "upgrade");
     static const std::set<std::string> known = {"cost",  "strength", "radius",    "cooldown",   "goldIncome",
                                                 "speed", "maxHP",    "enemyCost", "startBudget"};
     std::set<int> ids;
-    for (const auto* upgrade = root->FirstChildElement("upgrade"); upgrade;
-         upgrade = upgrade->NextSiblingElement("upgrade"))
+    for (size_t i = 0; i < upgrades.Upgrades().size() && i < elements.size(); ++i)
     {
-        const int line = upgrade->GetLineNum();
-        const int id = upgrade->IntAttribute("id", -1);
-        if (!ids.insert(id).second)
-            Problem(file, line, "upgrade id " + std::to_string(id) + " is used twice");
-        if (int section = upgrade->IntAttribute("section", -1); section < 0 || section > 2)
+        const TDUpgrade& upgrade = upgrades.Upgrades()[i];
+        const tinyxml2::XMLElement* element = elements[i];
+        const int line = element->GetLineNum();
+        if (!ids.insert(upgrade.mId).second)
+            Problem(file, line, "upgrade id " + std::to_string(upgrade.mId) + " is used twice");
+        if (upgrade.mSection < 0 || upgrade.mSection > 2 || !element->Attribute("section"))
             Problem(file, line, "section must be 0, 1 or 2");
-        const auto* targets = upgrade->FirstChildElement("targets");
-        if (!targets || !targets->FirstChildElement("target"))
+        const auto targets = Children(element->FirstChildElement("targets"), "target");
+        if (upgrade.mTargets.empty())
             Problem(file, line, "an upgrade needs targets");
-        else
-            for (const auto* t = targets->FirstChildElement("target"); t; t = t->NextSiblingElement("target"))
-                if (int target = t->IntAttribute("id");
-                    target != -1 && !mTowers.count(target) && !mAmmo.count(target) && !mUnits.count(target))
-                    Problem(file, t->GetLineNum(), "target " + std::to_string(target) + " does not exist");
-        int steps = 0;
-        if (const auto* list = upgrade->FirstChildElement("steps"))
-            for (const auto* step = list->FirstChildElement("step"); step;
-                 step = step->NextSiblingElement("step"))
-            {
-                mRequiredKeys.insert("upgrade_" + std::to_string(id) + "_step" + std::to_string(steps));
-                ++steps;
-                if (step->IntAttribute("cost_r", -1) < 0)
-                    Problem(file, step->GetLineNum(), "a step needs a gem price cost_r");
-                if (const auto* attributes = step->FirstChildElement("attributes"))
-                    for (const auto* a = attributes->FirstChildElement(); a; a = a->NextSiblingElement())
-                        if (const char* name = a->Attribute("name"); !name || !known.count(name))
-                            Problem(file, a->GetLineNum(), "unknown upgrade attribute");
-            }
-        if (steps < 1 || steps > 5)
+        for (size_t t = 0; t < upgrade.mTargets.size(); ++t)
+            if (int target = upgrade.mTargets[t]; target != -1 && !Exists(target))
+                Problem(file, LineOf(targets, t, line),
+                        "target " + std::to_string(target) + " does not exist");
+        const auto steps = Children(element->FirstChildElement("steps"), "step");
+        for (size_t s = 0; s < upgrade.mSteps.size() && s < steps.size(); ++s)
+        {
+            mRequiredKeys.insert("upgrade_" + std::to_string(upgrade.mId) + "_step" + std::to_string(s));
+            if (!steps[s]->Attribute("cost_r") || upgrade.mSteps[s].mCostR < 0)
+                Problem(file, steps[s]->GetLineNum(), "a step needs a gem price cost_r");
+            // The game reads any attribute name and applies only those it knows.
+            for (const auto* a : Children(steps[s]->FirstChildElement("attributes")))
+                if (const char* name = a->Attribute("name"); !name || !known.count(name))
+                    Problem(file, a->GetLineNum(), "unknown upgrade attribute");
+        }
+        if (upgrade.mSteps.empty() || upgrade.mSteps.size() > 5)
             Problem(file, line, "an upgrade has one to five steps");
-        mRequiredKeys.insert("upgrade_" + std::to_string(id) + "_name");
-        mRequiredKeys.insert("upgrade_" + std::to_string(id) + "_complete");
+        mRequiredKeys.insert("upgrade_" + std::to_string(upgrade.mId) + "_name");
+        mRequiredKeys.insert("upgrade_" + std::to_string(upgrade.mId) + "_complete");
     }
 }
 
 void ContentChecker::CheckStrings()
 {
     const std::string file = "td/strings.csv";
+    std::string text;
+    if (!ReadText(file, text))
+        text.clear();
+    // The game's table, loaded from this data folder (its constructor reads the default file first;
+    // Load replaces that table). Only present keys are looked up, so nothing is appended to the file.
+    mStrings.reset();
+    mStrings = std::make_unique<LocalStrings>();
+    mStrings->Load(base::FromUtf8(mRoot + "/" + file));
+
     std::map<std::string, int> lines;
-    for (const Row& row : ReadLines(file, '\n'))
+    StringTokenizer tokens(StringTokenizer::Trim(text), '\n', false);
+    int number = 0;
+    for (std::string line; tokens.Next(line);)
     {
-        const std::string& line = row.cells[0];
-        size_t split = line.find(';');
-        std::string key = Trim(line.substr(0, split));
-        std::string text = split == std::string::npos ? "" : Trim(line.substr(split + 1));
-        if (split == std::string::npos || text.empty())
-            Problem(file, row.line, "\"" + key + "\" has no text");
-        if (text.find(';') != std::string::npos)
-            Problem(file, row.line, "a text cannot contain \";\"");
-        if (auto [it, fresh] = lines.emplace(key, row.line); !fresh)
-            Problem(file, row.line,
+        ++number;
+        if (line.empty() || line == "\r")
+            continue;
+        const std::vector<std::string> cells = Cells(line, ';');
+        const std::string key = cells[0];
+        if (cells.size() < 2 || cells[1].empty() || cells[1] == "\r")
+            Problem(file, number, "\"" + key + "\" has no text");
+        if (cells.size() > 2)
+            Problem(file, number, "a text cannot contain \";\"");
+        if (auto [it, fresh] = lines.emplace(key, number); !fresh)
+            Problem(file, number,
                     "key \"" + key + "\" is already defined on line " + std::to_string(it->second));
-        mStrings[key] = text;
-        for (char32_t c : DecodeUtf8(text))
-            mStringChars.insert(c);
     }
+    // The characters to draw are those of the texts as the game holds them.
+    for (const auto& [key, line] : lines)
+        if (HasString(key))
+            for (char16_t c : mStrings->Get(base::FromUtf8(key)))
+                mStringChars.insert(c);
+
     for (const char* key : kScreenKeys)
         mRequiredKeys.insert(key);
-    // Tutorial texts, when the tutorial file is present.
-    tinyxml2::XMLDocument tutorial;
-    if (tutorial.LoadFile((mRoot + "/td/tutorial.xml").c_str()) == tinyxml2::XML_SUCCESS)
-        if (const auto* root = tutorial.FirstChildElement("tutorial"))
-            for (const auto* step = root->FirstChildElement("step"); step;
-                 step = step->NextSiblingElement("step"))
-                if (const auto* show = step->FirstChildElement("show"))
-                    for (const auto* t = show->FirstChildElement("text"); t;
-                         t = t->NextSiblingElement("text"))
-                        if (const char* key = t->Attribute("string"))
-                            mRequiredKeys.insert(key);
     // Keys the code looks up literally.
     for (const std::string& folder : mSourceFolders)
     {
@@ -564,12 +591,12 @@ void ContentChecker::CheckStrings()
                 continue;
             std::ifstream in(entry.path());
             std::string line;
-            for (int number = 1; std::getline(in, line); ++number)
-                for (size_t at = line.find("Get(u\""); at != std::string::npos;
-                     at = line.find("Get(u\"", at + 1))
+            for (int at = 1; std::getline(in, line); ++at)
+                for (size_t found = line.find("Get(u\""); found != std::string::npos;
+                     found = line.find("Get(u\"", found + 1))
                 {
                     // Only a whole literal key counts: Get(u"key") with nothing built around it.
-                    size_t begin = at + 6, end = begin;
+                    size_t begin = found + 6, end = begin;
                     while (end < line.size() &&
                            (std::isalnum(static_cast<unsigned char>(line[end])) || line[end] == '_'))
                         ++end;
@@ -577,12 +604,12 @@ void ContentChecker::CheckStrings()
                         continue;
                     const std::string key = line.substr(begin, end - begin);
                     mRequiredKeys.insert(key);
-                    mKeyUsers.emplace(key, entry.path().string() + ":" + std::to_string(number));
+                    mKeyUsers.emplace(key, entry.path().string() + ":" + std::to_string(at));
                 }
         }
     }
     for (const std::string& key : mRequiredKeys)
-        if (!mStrings.count(key))
+        if (!HasString(key))
         {
             auto user = mKeyUsers.find(key);
             Problem(file, 0,
@@ -593,8 +620,11 @@ void ContentChecker::CheckStrings()
 
 void ContentChecker::CheckLevel(const std::string& file)
 {
+    std::string text;
+    if (!ReadText(file, text))
+        return;
     tinyxml2::XMLDocument doc;
-    if (doc.LoadFile((mRoot + "/" + file).c_str()) != tinyxml2::XML_SUCCESS)
+    if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS)
     {
         Problem(file, doc.ErrorLineNum(), std::string("does not load: ") + doc.ErrorStr());
         return;
@@ -605,238 +635,302 @@ void ContentChecker::CheckLevel(const std::string& file)
         Problem(file, 1, "no \"map\" element");
         return;
     }
+    const int mapLine = map->GetLineNum();
     const auto* li = map->FirstChildElement("li");
     if (!li || !li->GetText() || std::string(li->GetText()).find("/td/data/") == std::string::npos)
-        Problem(file, li ? li->GetLineNum() : map->GetLineNum(), "\"li\" must name the art below /td/data/");
+        Problem(file, li ? li->GetLineNum() : mapLine, "\"li\" must name the art below /td/data/");
+
+    TDLevelMap level;
+    level.Load(map);
     const auto* budget = map->FirstChildElement("budget");
-    int gold = 0;
-    if (!budget || !budget->GetText() || !ToInt(Trim(budget->GetText()), gold) || gold <= 0)
-        Problem(file, budget ? budget->GetLineNum() : map->GetLineNum(),
-                "the budget must be a positive number");
+    if (level.Budget() <= 0 || !budget ||
+        !IsWholeNumber(std::string(StringTokenizer::Trim(budget->GetText() ? budget->GetText() : ""))))
+        Problem(file, budget ? budget->GetLineNum() : mapLine, "the budget must be a positive number");
 
-    std::vector<Point> points;
-    if (const auto* list = map->FirstChildElement("points"))
-        for (const auto* e = list->FirstChildElement(); e; e = e->NextSiblingElement())
-        {
-            Point p{e->IntAttribute("id"), e->GetLineNum(), e->DoubleAttribute("x"), e->DoubleAttribute("y")};
-            p.spawn = Param(e, "spawn") == 1;
-            p.goal = Param(e, "goal") == 1;
-            for (const Point& other : points)
-                if (other.id == p.id)
-                    Problem(file, p.line, "point id " + std::to_string(p.id) + " is used twice");
-            points.push_back(p);
-        }
-    auto findPoint = [&](int id) -> const Point*
+    const auto pointElements = Children(map->FirstChildElement("points"));
+    std::set<int> pointIds;
+    for (size_t i = 0; i < level.Points().size(); ++i)
+        if (int id = level.Points()[i]->id; !pointIds.insert(id).second)
+            Problem(file, LineOf(pointElements, i, mapLine),
+                    "point id " + std::to_string(id) + " is used twice");
+    const auto linkElements = Children(map->FirstChildElement("links"));
+    std::vector<const TDLink*> links;
+    for (size_t i = 0; i < level.Links().size(); ++i)
     {
-        for (const Point& p : points)
-            if (p.id == id)
-                return &p;
-        return nullptr;
-    };
-    std::vector<Link> links;
-    if (const auto* list = map->FirstChildElement("links"))
-        for (const auto* e = list->FirstChildElement(); e; e = e->NextSiblingElement())
-        {
-            Link l{e->IntAttribute("sid"), e->IntAttribute("eid"), e->GetLineNum(),
-                   e->DoubleAttribute("anchor_x"), e->DoubleAttribute("anchor_y")};
-            if (!findPoint(l.sid) || !findPoint(l.eid))
-                Problem(file, l.line, "link joins a point that does not exist");
-            else
-                links.push_back(l);
-        }
-
-    const Point* goal = nullptr;
-    const Point* firstSpawn = nullptr;
-    for (const Point& p : points)
-    {
-        if (p.goal && !goal)
-            goal = &p;
-        if (p.spawn && !firstSpawn)
-            firstSpawn = &p;
+        const TDLink& link = *level.Links()[i];
+        if (!level.FindPoint(link.sid) || !level.FindPoint(link.eid))
+            Problem(file, LineOf(linkElements, i, mapLine), "link joins a point that does not exist");
+        else
+            links.push_back(&link);
     }
+
+    // Units head for the first goal along the game's own routes.
+    const TDPoint* goal = level.FirstGoal();
     if (!goal)
-        Problem(file, map->GetLineNum(), "no goal point");
-    if (!firstSpawn)
-        Problem(file, map->GetLineNum(), "no spawn point");
-
-    // Which points reach the first goal (units only ever head for it).
-    std::set<int> reaching;
-    if (goal)
+        Problem(file, mapLine, "no goal point");
+    if (!level.FirstSpawn())
+        Problem(file, mapLine, "no spawn point");
+    std::map<int, bool> reaches;
+    auto reachesGoal = [&](const TDPoint& from)
     {
-        reaching.insert(goal->id);
-        for (bool grown = true; grown;)
-        {
-            grown = false;
-            for (const Link& l : links)
-                for (auto [a, b] : {std::pair{l.sid, l.eid}, std::pair{l.eid, l.sid}})
-                    if (reaching.count(a) && !reaching.count(b))
-                        grown = reaching.insert(b).second || grown;
-        }
-        for (const Point& p : points)
-            if (p.spawn && !reaching.count(p.id))
-                Problem(file, p.line, "spawn point " + std::to_string(p.id) + " cannot reach the goal");
-    }
+        auto known = reaches.find(from.id);
+        if (known == reaches.end())
+            known = reaches.emplace(from.id, goal && level.FindRoute(from.id, goal->id).size() >= 2).first;
+        return known->second;
+    };
+    if (goal)
+        for (size_t i = 0; i < level.Points().size(); ++i)
+            if (const TDPoint& p = *level.Points()[i]; p.params.Get("spawn") == 1.0f && !reachesGoal(p))
+                Problem(file, LineOf(pointElements, i, mapLine),
+                        "spawn point " + std::to_string(p.id) + " cannot reach the goal");
 
     // Sampled path curves, for the spot distances.
-    std::vector<std::pair<double, double>> path;
-    for (const Link& l : links)
-    {
-        const Point* a = findPoint(l.sid);
-        const Point* b = findPoint(l.eid);
+    std::vector<TDVec2> path;
+    for (const TDLink* link : links)
         for (int i = 0; i <= 100; ++i)
-        {
-            double t = i / 100.0, u = 1 - t;
-            path.push_back({u * u * a->x + 2 * t * u * l.ax + t * t * b->x,
-                            u * u * a->y + 2 * t * u * l.ay + t * t * b->y});
-        }
-    }
+            path.push_back(level.Position(*link, link->sid, float(i) / 100.0f));
+    // The game takes spots only when the first child is "spot", then every sibling whatever its name.
     const auto* spots = map->FirstChildElement("spots");
     const auto* firstSpot = spots ? spots->FirstChildElement() : nullptr;
     if (firstSpot && std::string(firstSpot->Name()) != "spot")
         Problem(file, firstSpot->GetLineNum(), "the first child of \"spots\" must be \"spot\"");
-    int index = 0;
-    for (const auto* e = firstSpot; e; e = e->NextSiblingElement(), ++index)
+    const auto spotElements = Children(spots);
+    for (size_t index = 0; index < level.Spots().size(); ++index)
     {
-        const int line = e->GetLineNum();
-        const double x = e->DoubleAttribute("x"), y = e->DoubleAttribute("y");
+        const TDSpot& spot = *level.Spots()[index];
+        const int line = LineOf(spotElements, index, mapLine);
         const std::string name = "spot #" + std::to_string(index);
-        if (x < 30 || x > 994 || y < 30 || y > 738)
+        if (spot.x < 30 || spot.x > 994 || spot.y < 30 || spot.y > 738)
             Problem(file, line, name + " lies off the map");
-        double nearest = 1e9;
-        for (const auto& [px, py] : path)
-            nearest = std::min(nearest, std::hypot(px - x, py - y));
+        float nearest = 1e9f;
+        for (const TDVec2& at : path)
+            nearest = std::min(nearest, TDDistance(at, {spot.x, spot.y}));
         if (nearest < 40)
             Problem(file, line, name + " lies on the path (" + std::to_string(int(nearest)) + " px from it)");
         for (const char* multiplier : {"radius_mult", "damage_mult", "income_mult"})
-            if (bool present = false; Param(e, multiplier, &present) < 0 || !present)
+            if (!spot.params.Has(multiplier) || spot.params.Get(multiplier) < 0)
                 Problem(file, line, name + " needs a non-negative " + multiplier);
-        if (int tower = static_cast<int>(Param(e, "tower_id")); tower != 0 && !mTowers.count(tower))
+        if (int tower = static_cast<int>(spot.params.Get("tower_id")); tower != 0 && !FindIn(mTowers, tower))
             Problem(file, line, name + " places tower " + std::to_string(tower) + ", which does not exist");
     }
 
-    const auto* waves = map->FirstChildElement("waves");
-    int waveIndex = 0;
-    for (const auto* wave = waves ? waves->FirstChildElement("wave") : nullptr; wave;
-         wave = wave->NextSiblingElement("wave"))
+    // Each wave through the game's wave loader, element by element as the game walks them.
+    const auto waveElements = Children(map->FirstChildElement("waves"), "wave");
+    size_t kept = 0;
+    for (size_t waveIndex = 0; waveIndex < waveElements.size(); ++waveIndex)
     {
-        const int line = wave->GetLineNum();
-        const int spawnId = wave->IntAttribute("spawn", 0);
-        const Point* spawn = spawnId == -1 ? firstSpawn : findPoint(spawnId);
+        const tinyxml2::XMLElement* element = waveElements[waveIndex];
+        const int line = element->GetLineNum();
+        TDWaveProto wave;
+        wave.loadFromXML(element);
+        const TDPoint* spawn = wave.mSpawn == -1 ? level.FirstSpawn() : level.FindPoint(wave.mSpawn);
         if (!spawn)
-            Problem(file, line, "the wave's spawn point " + std::to_string(spawnId) + " does not exist");
-        else if (goal && !reaching.count(spawn->id))
+            Problem(file, line, "the wave's spawn point " + std::to_string(wave.mSpawn) + " does not exist");
+        else if (goal && !reachesGoal(*spawn))
             Problem(file, line, "the wave's spawn point cannot reach the goal");
-        if (int linked = wave->IntAttribute("linked", -1); linked >= waveIndex)
+        if (wave.mLinked >= static_cast<int>(waveIndex))
             Problem(file, line, "a wave can only be linked to an earlier wave");
-        if (!wave->FirstChildElement())
+        if (wave.mUnits.empty())
             Problem(file, line, "a wave without units is dropped by the game");
-        for (const auto* unit = wave->FirstChildElement(); unit; unit = unit->NextSiblingElement())
+        else
+            ++kept;
+        const auto unitElements = Children(element);
+        for (size_t u = 0; u < wave.mUnits.size(); ++u)
         {
-            const int kind = unit->IntAttribute("id", -1);
-            const int upgrade = unit->IntAttribute("upgrade", 0);
-            auto record = mUnits.find(kind);
-            if (record == mUnits.end() || !record->second.topLevel)
-                Problem(file, unit->GetLineNum(), "unit kind " + std::to_string(kind) + " does not exist");
-            else if (upgrade < 1 || upgrade > 3)
-                Problem(file, unit->GetLineNum(), "unit level must be 1, 2 or 3");
-            else if (upgrade > 1)
-            {
-                const auto& ids = record->second.childLevelIds;
-                if (std::find(ids.begin(), ids.end(), upgrade - 1) == ids.end())
-                    Problem(file, unit->GetLineNum(),
-                            "kind " + std::to_string(kind) + " has no level " + std::to_string(upgrade));
-            }
-            if (double lane = unit->DoubleAttribute("y"); lane < -130 || lane > 0)
-                Problem(file, unit->GetLineNum(), "lane must lie between -130 and 0");
+            const TDWaveUnit& unit = *wave.mUnits[u];
+            const int unitLine = LineOf(unitElements, u, line);
+            auto kind = std::find_if(mUnits.begin(), mUnits.end(),
+                                     [&](const SheetRecord& r) { return r.id == unit.mId; });
+            // Only a top-level row is a kind; the element needs its own id (a missing one reads 0).
+            if (kind == mUnits.end() || !unitElements[u]->Attribute("id"))
+                Problem(file, unitLine, "unit kind " + std::to_string(unit.mId) + " does not exist");
+            else if (unit.mUpgrade < 1 || unit.mUpgrade > 3)
+                Problem(file, unitLine, "unit level must be 1, 2 or 3");
+            else if (unit.mUpgrade > 1 &&
+                     std::none_of(kind->children.begin(), kind->children.end(),
+                                  [&](const SheetRecord& c) { return c.levelid == unit.mUpgrade - 1; }))
+                Problem(file, unitLine,
+                        "kind " + std::to_string(unit.mId) + " has no level " +
+                            std::to_string(unit.mUpgrade));
+            if (unit.mY < -130 || unit.mY > 0)
+                Problem(file, unitLine, "lane must lie between -130 and 0");
         }
-        ++waveIndex;
     }
-    if (waveIndex == 0)
-        Problem(file, map->GetLineNum(), "a level needs waves");
+    if (waveElements.empty())
+        Problem(file, mapLine, "a level needs waves");
+
+    // "level_EE_LL.xml" counts from 1; the game's session numbers from 0.
+    int episode = 0, number = 0;
+    if (std::sscanf(std::filesystem::path(file).filename().string().c_str(), "level_%d_%d.xml", &episode,
+                    &number) == 2)
+        mLevels[{episode - 1, number - 1}] = {file, level.Spots().size(), kept};
 }
 
-void ContentChecker::CheckFont(const std::string& name)
+void ContentChecker::CheckTutorial()
 {
-    const std::string file = "td/data/fonts/" + name + ".fnt";
+    const std::string file = "td/tutorial.xml";
+    std::string text;
+    if (!ReadText(file, text))
+        return;
     tinyxml2::XMLDocument doc;
-    if (doc.LoadFile((mRoot + "/" + file).c_str()) != tinyxml2::XML_SUCCESS)
+    if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS)
     {
         Problem(file, doc.ErrorLineNum(), std::string("does not load: ") + doc.ErrorStr());
         return;
     }
-    const auto* font = doc.FirstChildElement("font");
-    const auto* info = font ? font->FirstChildElement("info") : nullptr;
-    const auto* common = font ? font->FirstChildElement("common") : nullptr;
-    const auto* pages = font ? font->FirstChildElement("pages") : nullptr;
-    const auto* chars = font ? font->FirstChildElement("chars") : nullptr;
-    if (!info || !common || !pages || !chars)
+    const auto* root = doc.FirstChildElement("tutorial");
+    if (!root)
     {
-        Problem(file, 1, "needs \"font\" with \"info\", \"common\", \"pages\" and \"chars\"");
+        Problem(file, 1, "no \"tutorial\" element");
         return;
     }
-    for (const char* attribute : {"face", "size", "bold", "italic", "charset", "unicode", "stretchH",
-                                  "smooth", "aa", "padding", "spacing", "outline"})
-        if (!info->Attribute(attribute))
-            Problem(file, info->GetLineNum(), std::string("info lacks \"") + attribute + "\"");
-    for (const char* attribute : {"lineHeight", "base", "scaleW", "scaleH", "pages", "packed", "alphaChnl",
-                                  "redChnl", "greenChnl", "blueChnl"})
-        if (!common->Attribute(attribute))
-            Problem(file, common->GetLineNum(), std::string("common lacks \"") + attribute + "\"");
-    if (!info->BoolAttribute("unicode"))
-        Problem(file, info->GetLineNum(), "the font must be unicode");
-    if (common->IntAttribute("packed") != 0 || common->IntAttribute("alphaChnl") != 0 ||
-        common->IntAttribute("redChnl") != 4 || common->IntAttribute("greenChnl") != 4 ||
-        common->IntAttribute("blueChnl") != 4)
-        Problem(file, common->GetLineNum(), "channels must be packed 0, alpha 0, colours 4");
-
-    std::map<unsigned, std::pair<unsigned, unsigned>> pageSizes;
-    const unsigned pageCount = common->UnsignedAttribute("pages");
-    for (const auto* page = pages->FirstChildElement("page"); page; page = page->NextSiblingElement("page"))
+    auto levelName = [](const std::pair<int, int>& level)
+    { return "episode " + std::to_string(level.first + 1) + " level " + std::to_string(level.second + 1); };
+    std::set<int> ids;
+    for (const auto* step : Children(root, "step"))
     {
-        const unsigned id = page->UnsignedAttribute("id", 9999);
-        const char* image = page->Attribute("file");
-        if (id >= pageCount || !image)
+        const int line = step->GetLineNum();
+        int id = 0;
+        if (step->QueryIntAttribute("id", &id) != tinyxml2::XML_SUCCESS)
+            Problem(file, line, "a step needs a whole-number id");
+        else if (!ids.insert(id).second)
+            Problem(file, line, "step id " + std::to_string(id) + " is used twice");
+
+        // The levels the step reacts in: one when its condition names it (shop -1), otherwise all.
+        const auto* condition = step->FirstChildElement("condition");
+        std::vector<std::pair<int, int>> levels;
+        if (!condition)
+            Problem(file, line, "a step needs a \"condition\"");
+        else if (condition->IntAttribute("shop", 0) == -1)
         {
-            Problem(file, page->GetLineNum(), "page needs an id below the page count and a file");
-            continue;
+            const std::pair<int, int> level{condition->IntAttribute("episode", 0),
+                                            condition->IntAttribute("level", 0)};
+            if (!mLevels.count(level))
+                Problem(file, condition->GetLineNum(),
+                        "the condition names " + levelName(level) + ", which has no level file");
+            else
+                levels.push_back(level);
         }
-        // The page size from the PNG header (width and height are big-endian at bytes 16 and 20).
-        std::ifstream png(mRoot + "/td/data/fonts/" + image, std::ios::binary);
-        unsigned char header[24] = {};
-        if (!png.read(reinterpret_cast<char*>(header), sizeof header) || header[1] != 'P' || header[2] != 'N')
+        else
+            for (const auto& [level, facts] : mLevels)
+                levels.push_back(level);
+
+        for (const char* attribute : {"activate", "complete"})
         {
-            Problem(file, page->GetLineNum(),
-                    std::string("page image \"") + image + "\" is missing or not a PNG");
+            const char* event = step->Attribute(attribute);
+            const std::string name = event ? event : "";
+            int a = 0, b = 0;
+            char tail = 0;
+            bool known = std::find(std::begin(kTutorialEvents), std::end(kTutorialEvents), name) !=
+                         std::end(kTutorialEvents);
+            if (std::sscanf(name.c_str(), "level_%d_%d_star%c", &a, &b, &tail) == 3 && tail == 't' &&
+                name == "level_" + std::to_string(a) + "_" + std::to_string(b) + "_start")
+            {
+                known = true;
+                if (!mLevels.count({a - 1, b - 1}))
+                    Problem(file, line, "event \"" + name + "\" names a level without a level file");
+            }
+            else if (std::sscanf(name.c_str(), "wave_vanish_%d", &a) == 1 &&
+                     name == "wave_vanish_" + std::to_string(a))
+            {
+                known = true;
+                bool reached = a >= 1 && std::any_of(levels.begin(), levels.end(),
+                                                     [&](const auto& level)
+                                                     { return size_t(a) <= mLevels[level].waves; });
+                if (!reached)
+                    Problem(file, line,
+                            "event \"" + name + "\" names a wave group that no level of the step has");
+            }
+            if (!known)
+                Problem(file, line,
+                        std::string(attribute) + " event \"" + name + "\" is never sent by the game");
+        }
+
+        const auto* show = step->FirstChildElement("show");
+        if (!show || !show->Attribute("folder") || !*show->Attribute("folder"))
+            Problem(file, show ? show->GetLineNum() : line, "a step needs a \"show\" with a folder");
+        for (const auto* t : Children(show, "text"))
+        {
+            const char* key = t->Attribute("string");
+            if (!key || !t->Attribute("place"))
+                Problem(file, t->GetLineNum(), "a text needs \"string\" and \"place\"");
+            else if (!HasString(key))
+                Problem(file, t->GetLineNum(),
+                        "text key \"" + std::string(key) + "\" is not in td/strings.csv");
+        }
+
+        for (const char* list : {"cmds", "onComplete"})
+            for (const auto* cmd : Children(step->FirstChildElement(list), "cmd"))
+            {
+                const char* param = cmd->Attribute("param");
+                int value = 0;
+                if (!param || std::find_if(std::begin(kTutorialCommands), std::end(kTutorialCommands),
+                                           [&](const char* known) { return std::string(known) == param; }) ==
+                                  std::end(kTutorialCommands))
+                    Problem(file, cmd->GetLineNum(),
+                            "command \"" + std::string(param ? param : "") + "\" does nothing");
+                else if (cmd->Attribute("value") &&
+                         cmd->QueryIntAttribute("value", &value) != tinyxml2::XML_SUCCESS)
+                    Problem(file, cmd->GetLineNum(), "a command value must be a whole number");
+                else if (std::string(param) == "spot" && value != -1)
+                    for (const auto& level : levels)
+                        if (value < 0 || size_t(value) >= mLevels[level].spots)
+                        {
+                            Problem(file, cmd->GetLineNum(),
+                                    "spot #" + std::to_string(value) + " does not exist in " +
+                                        mLevels[level].file);
+                            break;
+                        }
+            }
+    }
+    if (ids.empty())
+        Problem(file, 1, "the tutorial has no steps");
+}
+
+void ContentChecker::CheckFont(const std::string& name)
+{
+    const std::string folder = "td/data/fonts/";
+    const std::string file = folder + name + ".fnt";
+    std::string text;
+    if (!ReadText(file, text))
+        return;
+    render::FontDescription font;
+    render::FontDescription::Failure failure;
+    if (font.Parse(text, base::FromUtf8(file), &failure) != VN_OK)
+    {
+        Problem(file, failure.line, failure.message);
+        return;
+    }
+    // Page sizes from the PNG headers (width and height are big-endian at bytes 16 and 20).
+    std::vector<std::pair<unsigned, unsigned>> pageSizes(font.pageFiles.size());
+    for (size_t page = 0; page < font.pageFiles.size(); ++page)
+    {
+        const std::string image = base::ToUtf8(font.pageFiles[page]);
+        std::ifstream png(mRoot + "/" + folder + image, std::ios::binary);
+        unsigned char header[24] = {};
+        if (image.empty() || !png.read(reinterpret_cast<char*>(header), sizeof header) || header[1] != 'P' ||
+            header[2] != 'N')
+        {
+            Problem(file, 0, "page image \"" + image + "\" is missing or not a PNG");
             continue;
         }
         auto be = [&](int at)
         { return unsigned(header[at]) << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3]; };
-        pageSizes[id] = {be(16), be(20)};
+        pageSizes[page] = {be(16), be(20)};
     }
-    std::set<unsigned> glyphs;
-    for (const auto* c = chars->FirstChildElement("char"); c; c = c->NextSiblingElement("char"))
+    for (const auto& [code, glyph] : font.glyphs)
     {
-        const unsigned id = c->UnsignedAttribute("id");
-        glyphs.insert(id & 0xffff);
-        auto size = pageSizes.find(c->UnsignedAttribute("page"));
-        if (size == pageSizes.end())
-            Problem(file, c->GetLineNum(),
-                    "glyph " + std::to_string(id) + " names a page that does not exist");
-        else if (c->FloatAttribute("x") + c->FloatAttribute("width") > size->second.first ||
-                 c->FloatAttribute("y") + c->FloatAttribute("height") > size->second.second)
-            Problem(file, c->GetLineNum(), "glyph " + std::to_string(id) + " lies outside its page");
+        const auto& [width, height] = pageSizes[glyph.page];
+        if (width != 0 && (glyph.x + glyph.width > float(width) || glyph.y + glyph.height > float(height)))
+            Problem(file, 0, "glyph " + std::to_string(code) + " lies outside its page");
     }
-    if (const auto* kernings = font->FirstChildElement("kernings"))
-        for (const auto* k = kernings->FirstChildElement("kerning"); k; k = k->NextSiblingElement("kerning"))
-            if (!glyphs.count(k->UnsignedAttribute("second") & 0xffff))
-                Problem(file, k->GetLineNum(), "kerning names a second character without a glyph");
     std::string missing;
-    for (char32_t c : mStringChars)
-        if (c >= 32 && !glyphs.count(static_cast<unsigned>(c)))
-            missing += (missing.empty() ? "" : ", ") + std::to_string(static_cast<unsigned>(c));
-    for (char32_t c = 32; c < 127; ++c)
-        if (!glyphs.count(static_cast<unsigned>(c)))
+    std::set<char16_t> wanted = mStringChars;
+    for (char16_t c = 32; c < 127; ++c)
+        wanted.insert(c);
+    for (char16_t c : wanted)
+        if (c >= 32 && !font.glyphs.count(static_cast<uint16_t>(c)))
             missing += (missing.empty() ? "" : ", ") + std::to_string(static_cast<unsigned>(c));
     if (!missing.empty())
-        Problem(file, chars->GetLineNum(), "no glyph for the characters " + missing);
+        Problem(file, 0, "no glyph for the characters " + missing);
 }

@@ -2,11 +2,20 @@
 // Checks a whole data folder: every sheet row has its 48 cells, ids are unique and every id that a
 // sheet, level, unlock, upgrade or spell names exists, every level loads and every spawn point
 // reaches the goal, spots lie on the map and off the path, every string key the game uses exists,
-// and every font loads and has every character the strings use. Each problem names file and line.
+// every font loads and has every character the strings use, and the tutorial names only events,
+// strings, levels and spots that exist. Each problem names file and line.
+//
+// The files are read through the game's own loaders (sheet parser, level map and route finder, wave,
+// unlock, upgrade and spell loaders, the string table, the font description reader), so the checker
+// sees the data exactly as the game does; it adds line-level checks where a loader reads leniently.
+
+#include "td/SheetRecord.h"
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct ContentProblem
@@ -18,11 +27,14 @@ struct ContentProblem
     std::string Text() const { return file + ":" + std::to_string(line) + ": " + message; }
 };
 
+class LocalStrings;
+
 class ContentChecker
 {
 public:
     /// `root` is the folder that holds "td/" (the game's program folder).
     explicit ContentChecker(std::string root);
+    ~ContentChecker();
 
     /// Also require every key that the sources under `folder` look up literally, as Get(u"key").
     void AddSourceFolder(const std::string& folder) { mSourceFolders.push_back(folder); }
@@ -31,26 +43,25 @@ public:
     std::vector<ContentProblem> Run();
 
 private:
-    struct Row
+    struct Line
     {
-        int line = 0;
-        std::vector<std::string> cells;
+        int number = 0;
+        std::string text; // trimmed, never empty
     };
-    struct Record
+    // What the tutorial check needs to know of a level.
+    struct LevelFacts
     {
         std::string file;
-        int line = 0;
-        int id = 0, parent = -1, type = 0, levelid = 0, req = 0, ammoid = 0;
-        double health = 0, speed = 0, cost = 0, cooldown = 0;
-        bool summon = false, carrier = false, topLevel = true, animated = false;
-        std::vector<int> childLevelIds;
+        size_t spots = 0;
+        size_t waves = 0; // waves the game keeps (those with units)
     };
 
     void Problem(const std::string& file, int line, const std::string& message);
     bool ReadText(const std::string& file, std::string& out);
-    std::vector<Row> ReadLines(const std::string& file, char separator);
+    // The non-empty lines of a file, numbered as the loaders count them.
+    std::vector<Line> ReadLines(const std::string& file);
 
-    void CheckDataSheet(const std::string& file, std::map<int, Record>& section);
+    void CheckDataSheet(const std::string& file, std::vector<SheetRecord>& section);
     void CheckDataReferences();
     void CheckSetup();
     void CheckSpells();
@@ -58,15 +69,21 @@ private:
     void CheckUpgrades();
     void CheckStrings();
     void CheckLevel(const std::string& file);
+    void CheckTutorial();
     void CheckFont(const std::string& name);
+
+    bool Exists(int id) const { return mIds.count(id) != 0; }
+    bool HasString(const std::string& key) const;
 
     std::string mRoot;
     std::vector<ContentProblem> mProblems;
-    std::map<int, Record> mUnits, mTowers, mAmmo;
-    std::map<int, int> mIdLines; // id -> first line, for duplicates across sheets
-    std::map<std::string, std::string> mStrings;
+    std::vector<SheetRecord> mUnits, mTowers, mAmmo;
+    std::map<int, const SheetRecord*> mIds;              // every record by id (first definition)
+    std::map<std::string, std::set<int>> mAnimatedLines; // sheet -> rows with an img or psd cell
+    std::unique_ptr<LocalStrings> mStrings;              // the game's string table
     std::set<std::string> mRequiredKeys;
     std::map<std::string, std::string> mKeyUsers; // key -> "source:line" that looks it up
     std::vector<std::string> mSourceFolders;
-    std::set<char32_t> mStringChars;
+    std::set<char16_t> mStringChars;
+    std::map<std::pair<int, int>, LevelFacts> mLevels; // by 0-based episode and level
 };

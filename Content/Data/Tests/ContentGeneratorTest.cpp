@@ -3,6 +3,7 @@
 #include "DataWriters.h"
 #include "DesignTable.h"
 #include "LevelCompiler.h"
+#include "TutorialCompiler.h"
 
 #include <gtest/gtest.h>
 
@@ -177,6 +178,63 @@ TEST_F(ContentGeneratorTest, UnlocksCountFromZeroAndMustListEveryLevel)
     std::string path = Source("u2.csv", missing);
     EXPECT_NE(ErrorOf([&] { BuildUnlocks(path); }).find("every level of both episodes must be listed"),
               std::string::npos);
+}
+
+TEST_F(ContentGeneratorTest, TutorialSourceCompilesToTheTutorialFile)
+{
+    std::string path =
+        Source("t.txt", "# comment\n"
+                        "step 0 activate=level_1_1_start complete=tower_built level=1-2 folder=s0\n"
+                        "text text key_a\n"
+                        "text text2 key_b\n"
+                        "cmds spot=0 blockUI=2 addMoney=-5\n"
+                        "onComplete spot=-1\n"
+                        "step 4 activate=shop_open complete=shop_state_changed shop=1 folder=s4\n"
+                        "step 5 activate=gem_dropped complete=gem_collected folder=s5\n");
+    std::string xml = CompileTutorial(path);
+    for (const char* expected :
+         {"<step id=\"0\" activate=\"level_1_1_start\" complete=\"tower_built\">\n"
+          "    <condition shop=\"-1\" episode=\"0\" level=\"1\"/>\n    <show folder=\"s0\">\n"
+          "      <text string=\"key_a\" place=\"text\"/>\n      <text string=\"key_b\" place=\"text2\"/>\n"
+          "    </show>\n",
+          // Commands keep their order, which the game runs them in.
+          "<cmds>\n      <cmd param=\"spot\" value=\"0\"/>\n      <cmd param=\"blockUI\" value=\"2\"/>\n"
+          "      <cmd param=\"addMoney\" value=\"-5\"/>\n    </cmds>\n"
+          "    <onComplete>\n      <cmd param=\"spot\" value=\"-1\"/>\n    </onComplete>",
+          "<condition shop=\"1\"/>",
+          // A step without a level or shop still gets the condition element the game needs.
+          "<step id=\"5\" activate=\"gem_dropped\" complete=\"gem_collected\">\n    <condition/>\n"
+          "    <show folder=\"s5\">\n    </show>\n  </step>"})
+        EXPECT_NE(xml.find(expected), std::string::npos) << expected << "\n" << xml;
+}
+
+TEST_F(ContentGeneratorTest, BadTutorialSourcesAreRefusedWithFileAndLine)
+{
+    const std::string step = "step 0 activate=a complete=b folder=f\n";
+    const struct
+    {
+        std::string source;
+        const char* message;
+    } cases[] = {
+        {"text text key\n", ":1: \"text\" before the first step"},
+        {step + step, ":2: step 0 is defined twice"},
+        {"step 1 activate=a folder=f\n", ":1: a step needs activate=, complete= and folder="},
+        {"step 1 activate=a complete=b folder=f level=0-1\n", ":1: level must be <episode>-<level>"},
+        {"step 1 activate=a complete=b folder=f level=1-1 shop=1\n", ":1: a step limited to a level cannot"},
+        {"step 1 activate=a\"x complete=b folder=f\n", ":1: \"activate=a\"x\" needs a value made of"},
+        {step + "cmds give=3\n", ":2: unknown command \"give\""},
+        {step + "onComplete spot=one\n", ":2: \"spot=one\" must be <command>=<whole number>"},
+        {step + "text only_place\n", ":2: text needs a place and a string key"},
+        {step + "wait 3\n", ":2: unknown statement \"wait\""},
+        {"# nothing\n", ":1: the tutorial needs at least one step"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.source);
+        std::string path = Source("bad.txt", c.source);
+        std::string error = ErrorOf([&] { CompileTutorial(path); });
+        EXPECT_NE(error.find(path + c.message), std::string::npos) << error;
+    }
 }
 
 } // namespace

@@ -97,3 +97,33 @@ TEST(FontDescription, KerningsAreOptional)
     ASSERT_EQ(d.Parse(xml), VN_OK);
     EXPECT_TRUE(d.glyphs.at(86).kerning.empty());
 }
+
+TEST(FontDescription, FailureNamesTheLineAndTheReason)
+{
+    struct Case
+    {
+        const char* what;
+        std::string xml;
+        int line;
+        const char* message;
+    };
+    // Line 1 is the declaration, "<info" on 3, "<common" on 5, the glyph 86 on 13, the kerning on 17.
+    const Case cases[] = {
+        {"not XML", "<font>\n<info", 2, "not valid XML"},
+        {"red channel 0", Replace(kValid, "redChnl=\"4\"", "redChnl=\"0\""), 5, "font must be unpacked"},
+        {"missing attribute", Replace(kValid, "outline=\"0\"", ""), 3,
+         "attribute 'outline' of <info> is missing"},
+        {"malformed number", Replace(kValid, "xadvance=\"18.5\"", "xadvance=\"wide\""), 13,
+         "attribute 'xadvance' of <char> is malformed"},
+        {"kerning to missing glyph", Replace(kValid, "second=\"86\"", "second=\"87\""), 17,
+         "kerning for a character the font lacks"},
+    };
+    for (const Case& c : cases)
+    {
+        FontDescription d;
+        FontDescription::Failure failure;
+        EXPECT_NE(d.Parse(c.xml, u"bad.fnt", &failure), VN_OK) << c.what;
+        EXPECT_EQ(failure.line, c.line) << c.what;
+        EXPECT_NE(failure.message.find(c.message), std::string::npos) << c.what << ": " << failure.message;
+    }
+}

@@ -25,6 +25,27 @@ TEST(SheetDatabase, CommentsDecimalCommasEmptyCellsAndFlags)
     EXPECT_FLOAT_EQ(rows[1].health, 0.0f);
 }
 
+TEST(SheetDatabase, RowsKnowTheirLinesAndTheObserverSeesCellsAsSplit)
+{
+    TDTestFolder folder;
+    // Blank lines and comments are skipped but counted; a short row is seen before it is filled up.
+    std::string text = "\n# ;comment\n" + SheetRow({{col::id, "10"}, {col::parent, "-1"}}) + "\r\n\n" +
+                       SheetRow({{col::id, "11"}, {col::parent, "10"}}) + "\n" + "short;12;x\n";
+    std::vector<std::pair<int, size_t>> seen;
+    auto rows = SheetDatabase::ParseSheet(text,
+                                          [&](int line, const std::vector<std::string>& cells) {
+                                              seen.push_back({line, cells.size()});
+                                          });
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].line, 3);
+    ASSERT_EQ(rows[0].children.size(), 1u);
+    EXPECT_EQ(rows[0].children[0].line, 5);
+    EXPECT_EQ(rows[1].id, 12);
+    EXPECT_EQ(rows[1].line, 6);
+    const std::vector<std::pair<int, size_t>> expected = {{3, 48}, {5, 48}, {6, 3}};
+    EXPECT_EQ(seen, expected);
+}
+
 TEST(SheetDatabase, ParentsAttachOnlyToEarlierTopLevelRows)
 {
     TDTestFolder folder;

@@ -124,7 +124,21 @@ TEST_F(ContentCheckerTest, EachFaultIsReportedWithFileAndLine)
         {"glyph missing", "td/strings.csv", "game_caption;Gemhold", "game_caption;Gemhold \xE2\x98\x83",
          "no glyph for the characters 9731", false, "td/data/fonts/main_32_2.fnt"},
         {"font channels", "td/data/fonts/main_80.fnt", "redChnl=\"4\"", "redChnl=\"0\"",
-         "channels must be packed 0, alpha 0, colours 4", true},
+         "font must be unpacked with glyphs in alpha", true},
+        {"font attribute", "td/data/fonts/main_42_1.fnt",
+         "lineHeight=", "lineHight=", "attribute 'lineHeight' of <common> is missing", true},
+        {"tutorial text key", "td/tutorial.xml", "string=\"tutorial_step0_text\"",
+         "string=\"tutorial_stepX\"", "text key \"tutorial_stepX\" is not in td/strings.csv", true},
+        {"tutorial event", "td/tutorial.xml", "complete=\"tower_built\"", "complete=\"tower_build\"",
+         "complete event \"tower_build\" is never sent by the game", true},
+        {"tutorial level event", "td/tutorial.xml", "activate=\"level_1_1_start\"",
+         "activate=\"level_3_1_start\"", "event \"level_3_1_start\" names a level without a level file",
+         true},
+        {"tutorial spot", "td/tutorial.xml", "<cmd param=\"spot\" value=\"0\"/>",
+         "<cmd param=\"spot\" value=\"7\"/>", "spot #7 does not exist in td/level_01_01.xml", true},
+        {"tutorial condition", "td/tutorial.xml", "episode=\"0\" level=\"0\"", "episode=\"0\" level=\"30\"",
+         "the condition names episode 1 level 31, which has no level file", true},
+        {"tutorial xml", "td/tutorial.xml", "</show>", "</shw>", "does not load", false},
     };
     for (const Fault& fault : faults)
     {

@@ -129,18 +129,29 @@ TEST_F(TDGameSessionTest, BuildMenuBuildsAndPaysOrStaysOpenWhenTooDear)
     EXPECT_FALSE(session->Menu()); // closed and gone
 }
 
-TEST_F(TDGameSessionTest, UnaffordableSpotClosesTheMenuAndStaysUnowned)
+// The buy menu closes after its item either way; only a spot the player can pay for is bought.
+TEST_F(TDGameSessionTest, BuySpotPaysWhenAffordableAndLeavesItUnownedOtherwise)
 {
-    Begin(Spot(500, 400, 30, 2));
-    Click(500, 400);
-    ASSERT_TRUE(session->Menu());
-    EXPECT_EQ(session->Menu()->mKind, ContextMenu::BuySpotMenu);
-    PressItem(0);
-    ASSERT_TRUE(session->Menu());
-    EXPECT_EQ(session->Menu()->mState, ContextMenu::Closing);
-    EXPECT_FALSE(SpotNo(0).open);
-    EXPECT_TRUE(progress.mBoughtSpots.empty());
-    EXPECT_EQ(Map().mStats.mMoney, 100);
+    struct Case
+    {
+        int gold, gems;
+        bool bought;
+        int money;
+    };
+    for (const Case c : {Case{30, 2, false, 100}, Case{30, 0, true, 70}})
+    {
+        progress.mBoughtSpots.clear();
+        Begin(Spot(500, 400, c.gold, c.gems));
+        Click(500, 400);
+        ASSERT_TRUE(session->Menu());
+        EXPECT_EQ(session->Menu()->mKind, ContextMenu::BuySpotMenu);
+        PressItem(0);
+        ASSERT_TRUE(session->Menu());
+        EXPECT_EQ(session->Menu()->mState, ContextMenu::Closing);
+        EXPECT_EQ(SpotNo(0).open, c.bought);
+        EXPECT_EQ(progress.mBoughtSpots.size(), c.bought ? 1u : 0u);
+        EXPECT_EQ(Map().mStats.mMoney, c.money);
+    }
 }
 
 TEST_F(TDGameSessionTest, ClickingTheSameSpotClosesTheMenuAnotherRemovesIt)
@@ -171,6 +182,28 @@ TEST_F(TDGameSessionTest, ClickingTheSameSpotClosesTheMenuAnotherRemovesIt)
     EXPECT_EQ(DrawFrame(), VN_OK);
     EXPECT_EQ(session->Menu()->mItems.front()->mAngle, 0.0f);
     EXPECT_EQ(session->Menu()->mItems.back()->mAngle, 180.0f);
+}
+
+TEST_F(TDGameSessionTest, TowerMenuOpensOnTheTowerClosesOnItAgainAndSells)
+{
+    Begin(Spot(500, 400));
+    TDTower* tower = Map().BuildTower(10000, SpotNo(0));
+    ASSERT_TRUE(tower);
+    Click(500, 370); // on the picture, which stands on the spot
+    ASSERT_TRUE(session->Menu());
+    EXPECT_EQ(session->Menu()->mKind, ContextMenu::TowerMenu);
+    EXPECT_EQ(session->Menu()->mTower, tower);
+    Click(500, 370);
+    ASSERT_TRUE(session->Menu());
+    EXPECT_EQ(session->Menu()->mState, ContextMenu::Closing);
+    Frames(5);
+    EXPECT_FALSE(session->Menu());
+
+    Click(500, 370);
+    PressItem(0);
+    EXPECT_TRUE(Map().mTowers.empty());
+    EXPECT_EQ(Map().mStats.mMoney, 65); // 30 left and half of 70 back
+    EXPECT_EQ(SpotNo(0).tower, nullptr);
 }
 
 TEST_F(TDGameSessionTest, SpeedButtons)

@@ -86,7 +86,12 @@ protected:
                                                      {col::cost, "5"},
                                                      {col::parent, "-1"}}) +
                                                "\n");
+        // Tower 10000 has a 40 x 60 picture, so the view can find it under the pointer.
+        folder.Write("td/towers/t1/layers.xml",
+                     "<Layers><Layer name=\"idle/1\" width=\"40\" height=\"60\"/></Layers>");
         folder.Write("td/towers_sheet.csv", SheetRow({{col::id, "10000"},
+                                                      {col::psd, "towers/t1"},
+                                                      {col::fps, "10"},
                                                       {col::type, "1"},
                                                       {col::strength, "5"},
                                                       {col::r, "200"},

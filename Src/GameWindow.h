@@ -1,0 +1,53 @@
+#pragma once
+// The game's root screen: loads what every screen shares (the particle effects and the six fonts),
+// owns the level session and hands it the frame's update, drawing and input. Until the menus exist
+// it starts the first level of the first episode right away.
+
+#include "Core/Input/InputListener.h"
+#include "Core/Render/BMFont.h"
+#include "Core/Resource/SharedPtr.h"
+#include "Core/Widget/BaseBoard.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace render
+{
+class Graphics;
+class Render;
+} // namespace render
+
+class TDGameSession;
+class TDProgressProfile;
+
+class GameWindow : public widget::BaseBoard, public input::InputListener
+{
+public:
+    static constexpr std::array<WStringView, 6> FONT_NAMES = {
+        u"td/data/fonts/main_32_1", u"td/data/fonts/main_32_2", u"td/data/fonts/main_42_1",
+        u"td/data/fonts/main_42_2", u"td/data/fonts/main_80",   u"td/data/fonts/main_42_3"};
+
+    GameWindow();
+    ~GameWindow() override;
+
+    // Missing content is logged and left out; only a session that cannot be made fails.
+    VNResultEnum Init(render::Render& render, int episode = 0, int level = 0);
+    VNResultEnum Update(float dt);
+    VNResultEnum Draw(render::Graphics& graphics);
+
+    TDGameSession* GetSession() const { return mSession.get(); }
+
+    VNResultEnum OnMouseDown(const input::Point& point, int32_t button) override;
+    VNResultEnum OnMouseUp(const input::Point& point, int32_t button) override;
+    VNResultEnum OnMouseMove(const input::Point& point) override;
+    VNResultEnum OnMouseWheel(const input::Point& point, int32_t delta) override;
+    VNResultEnum OnKeyDown(int32_t key) override;
+    VNResultEnum OnChar(WChar character) override;
+
+private:
+    render::Render* mRender = nullptr;
+    std::vector<SharedPtr<render::BMFont>> mFonts;
+    std::unique_ptr<TDProgressProfile> mProgress;
+    std::unique_ptr<TDGameSession> mSession;
+};
