@@ -113,6 +113,11 @@ void TDArtLibrary::Load(const TDAnimationSet& set, const std::string& animation,
         std::string name = base::ToUtf8(info->name);
         if (!DirectlyUnder(name, prefix))
             continue;
+        if (info->width <= 0 || info->height <= 0)
+        {
+            frames.push_back(nullptr); // a mark: a point, no picture
+            continue;
+        }
         std::unique_ptr<render::Image> image;
         if (mRender.CreateImage(info->name, container, image) != VN_OK || !image)
         {

@@ -902,11 +902,20 @@ void TDLevelView::DrawLevel(render::Graphics& graphics)
             if (marker.y > 700)
                 labelY -= h + 15.0f + 25.0f * float(i);
             graphics.SetFont(m.font.Get());
-            graphics.SetColour(1.0f, 0.95f, 0.7f, 1.0f);
-            if (marker.x > 600)
-                render::DrawText(graphics, label).Align(1, 2).Translate(left - 32.0f, labelY);
-            else
-                render::DrawText(graphics, label).Align(0, 2).Translate(left + w + 32.0f, labelY);
+            bool onLeft = marker.x > 600;
+            float labelX = onLeft ? left - 32.0f : left + w + 32.0f;
+            // A dark shadow keeps the light text readable over bright grass and sand.
+            for (int pass = 0; pass < 2; ++pass)
+            {
+                float shift = pass == 0 ? 2.0f : 0.0f;
+                if (pass == 0)
+                    graphics.SetColour(0.1f, 0.07f, 0.02f, 0.75f);
+                else
+                    graphics.SetColour(1.0f, 0.95f, 0.7f, 1.0f);
+                render::DrawText(graphics, label)
+                    .Align(onLeft ? 1 : 0, 2)
+                    .Translate(labelX + shift, labelY + shift);
+            }
             graphics.SetFont(nullptr);
         }
     }

@@ -46,11 +46,13 @@ public:
     // Tells every running particle effect to stop emitting (the level-result window opens).
     void StopEffects();
 
-    // `dt` is the real frame time, `scaledDt` the game-speed-scaled one.
+    // `dt` is the real frame time, `scaledDt` the game-speed-scaled one. Call it once a frame after
+    // TDMap::Update: beams, muzzle flashes and bullet trails are read from the simulation's towers
+    // and bullets here (objects the simulation deleted are never read again).
     void Update(float dt, float scaledDt);
 
     // Background, the two depth-sorted lists, health bars, tower overlays, the focus marker, the
-    // incoming-wave markers and the bullets.
+    // incoming-wave markers, the bullets and the gems.
     void DrawLevel(render::Graphics& graphics);
     // The muzzle, boost and build effects that lie over the HUD's first window layer.
     void DrawEffects(render::Graphics& graphics);

@@ -1,6 +1,8 @@
 // The level view over the shipped content of the build tree: the pictures must be found, so that a
 // level shows its ground, decoration, spots, towers and units.
 
+#include "Core/Base/Log.h"
+#include "Core/Base/StringConv.h"
 #include "Core/Render/Graphics.h"
 #include "Core/Render/ParticleSystem.h"
 #include "Core/Render/RenderHeadless.h"
@@ -15,10 +17,22 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 namespace
 {
+class CaptureOutput : public base::LogOutput
+{
+public:
+    explicit CaptureOutput(std::string* text) : mText(text) {}
+    void Write(WStringView text) override { *mText += base::ToUtf8(text); }
+
+private:
+    std::string* mText;
+};
+
 class Forward : public TDListener
 {
 public:
@@ -37,6 +51,7 @@ protected:
     {
         if (!std::filesystem::exists(std::string(GEMHOLD_BIN_DIR) + "/td/data/maps/level_01_03/layers.xml"))
             GTEST_SKIP() << "content not built";
+        base::MainLog::Instance().AddTextOutput(std::make_unique<CaptureOutput>(&log));
         TDDataFiles::SetRoot(GEMHOLD_BIN_DIR);
         TDResources::Instance().Clear();
         render::RenderInitParam p;
@@ -60,6 +75,7 @@ protected:
         render::ParticleSystem::Destroy();
         TDResources::Instance().Clear();
         TDDataFiles::SetRoot("");
+        base::MainLog::Instance().CloseOutputs();
     }
     std::vector<std::string> Draw()
     {
@@ -75,6 +91,7 @@ protected:
         return render.mCalls;
     }
 
+    std::string log;
     render::RenderHeadless render;
     TDProgressMemory progress;
     Forward forward;
@@ -108,10 +125,21 @@ TEST_F(TDLevelViewContentTest, ShippedLevelShowsEveryKindOfPicture)
             else if (entry.kind != TDDrawEntry::Impact)
                 ADD_FAILURE() << "entry of kind " << int(entry.kind) << " without a picture";
         }
-    EXPECT_GT(pictured[TDDrawEntry::Deco], 10);
+    // Every decoration layer of the map's layout stands in the scene.
+    std::ifstream layout(std::string(GEMHOLD_BIN_DIR) + "/td/data/maps/level_01_03/layers.xml");
+    std::string text((std::istreambuf_iterator<char>(layout)), std::istreambuf_iterator<char>());
+    int decoLayers = 0;
+    for (size_t at = text.find("name=\"deco/"); at != std::string::npos;
+         at = text.find("name=\"deco/", at + 1))
+        ++decoLayers;
+    EXPECT_GT(decoLayers, 10);
+    EXPECT_EQ(pictured[TDDrawEntry::Deco], decoLayers);
     EXPECT_GT(pictured[TDDrawEntry::Spot], 0);
     EXPECT_EQ(pictured[TDDrawEntry::Tower], 3);
     EXPECT_GT(pictured[TDDrawEntry::Unit], 0);
+    // Marks are points, never pictures: none is reported missing.
+    for (const char* mark : {"/pivot/", "/base_point/", "/s_point/"})
+        EXPECT_EQ(log.find(mark), std::string::npos) << log;
     // The ground came from the off-screen background: one draw of it, after a switch of target.
     EXPECT_GT(std::count_if(calls.begin(), calls.end(),
                             [](const std::string& c) { return c.rfind("DrawIndexedPrimitive", 0) == 0; }),

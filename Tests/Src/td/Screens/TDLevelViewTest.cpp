@@ -2,6 +2,7 @@
 
 #include "Core/Render/Graphics.h"
 #include "td/Screens/TDAnimatedSprite.h"
+#include "td/Screens/TDMapArt.h"
 #include "td/TDModifiers.h"
 
 namespace
@@ -351,6 +352,19 @@ TEST_F(TDLevelViewTest, MissingArtDrawsNothingButDoesNotStopTheFrame)
     EXPECT_GE(std::count_if(calls.begin(), calls.end(),
                             [](const std::string& c) { return c.rfind("Draw", 0) == 0; }),
               2);
+}
+
+TEST(TDMapArtTest, LayoutFolderFromTheLevelsArtPath)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"/td/data/maps/level_01_01/layers.xml", "td/data/maps/level_01_01"},
+        {"C:/game/td/data/maps/a/map.psd", "td/data/maps/a"},
+        {"x/td/data/old/td/data/maps/b/layers.xml", "td/data/maps/b"}, // the last marker counts
+        {"maps/level_01_01/layers.xml", ""},                           // no marker: no art
+        {"", ""},
+    };
+    for (const auto& [li, layout] : cases)
+        EXPECT_EQ(TDMapArt::LayoutFromLi(li), layout) << li;
 }
 
 // ---- animated sprites ----
