@@ -209,7 +209,25 @@ void TDLevelView::OnLevelStarted(render::Render& render)
                 if (const auto* li = root->FirstChildElement("li"); li && li->GetText())
                     m.lastLi = li->GetText();
     }
-    m.art.Build(*m.library, TDMapArt::LayoutFromLi(m.lastLi));
+    // Where walking units and towers can stand: along every link, and on every spot.
+    std::vector<TDVec2> busy;
+    const TDLevelMap& graph = mMap.mMap;
+    for (const auto& link : graph.Links())
+    {
+        const TDPoint* a = graph.FindPoint(link->sid);
+        const TDPoint* b = graph.FindPoint(link->eid);
+        if (!a || !b)
+            continue;
+        // The curve is never longer than its control polygon; a point every 8 pixels of that.
+        float polygon = TDDistance({a->x, a->y}, {link->anchorX, link->anchorY}) +
+                        TDDistance({link->anchorX, link->anchorY}, {b->x, b->y});
+        int steps = std::clamp(static_cast<int>(polygon / 8.0f) + 1, 2, 4096);
+        for (int i = 0; i <= steps; ++i)
+            busy.push_back(graph.Position(*link, a->id, float(i) / float(steps)));
+    }
+    for (const auto& spot : graph.Spots())
+        busy.push_back(spot->centre);
+    m.art.Build(*m.library, TDMapArt::LayoutFromLi(m.lastLi), busy);
 
     // Marker icons under spots whose multipliers differ from 1.
     m.spots.clear();
@@ -1076,6 +1094,11 @@ std::vector<const TDAnimatedSprite*> TDLevelView::Sprites() const
     for (const auto& sprite : mImpl->sprites)
         out.push_back(sprite.get());
     return out;
+}
+
+const TDMapArt& TDLevelView::MapArt() const
+{
+    return mImpl->art;
 }
 
 const std::vector<TDDrawEntry>& TDLevelView::GroundList() const

@@ -18,6 +18,7 @@ class Render;
 } // namespace render
 
 class TDMap;
+class TDMapArt;
 class TDTower;
 class TDAnimatedSprite;
 struct TDDrawEntry;
@@ -80,6 +81,7 @@ public:
     // The two depth-sorted lists of the last DrawLevel, in drawing order.
     const std::vector<TDDrawEntry>& GroundList() const;
     const std::vector<TDDrawEntry>& UpperList() const;
+    const TDMapArt& MapArt() const;
     // Emitters of the beam of `tower` (0 when it has none); the tower is only compared, never read.
     size_t BeamEmitters(const TDTower* tower) const;
 

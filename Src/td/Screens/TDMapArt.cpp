@@ -23,15 +23,30 @@ std::string TDMapArt::LayoutFromLi(const std::string& li)
     return path.substr(0, slash);
 }
 
+bool TDMapArt::MayCover(const TDFrame& rect, const std::vector<TDVec2>& busy)
+{
+    // Pictures stand on their feet: a thing at P is covered only when P lies above the picture's
+    // bottom edge and its own picture (up to about a tower's width, lanes included) reaches over.
+    constexpr float kSide = 90.0f;
+    constexpr float kAbove = 40.0f;
+    constexpr float kBelow = 10.0f;
+    const float left = float(rect.x) - kSide, right = float(rect.x + rect.width) + kSide;
+    const float top = float(rect.y) - kAbove, bottom = float(rect.y + rect.height) + kBelow;
+    return std::any_of(busy.begin(), busy.end(),
+                       [&](const TDVec2& p)
+                       { return p.x >= left && p.x <= right && p.y >= top && p.y <= bottom; });
+}
+
 void TDMapArt::Clear()
 {
     mGround.clear();
     mDeco.clear();
+    mBaked.clear();
     mEffectPoints.clear();
     mBackground.reset();
 }
 
-void TDMapArt::Build(TDArtLibrary& library, const std::string& layout)
+void TDMapArt::Build(TDArtLibrary& library, const std::string& layout, const std::vector<TDVec2>& busy)
 {
     Clear();
     if (layout.empty())
@@ -66,6 +81,7 @@ void TDMapArt::Build(TDArtLibrary& library, const std::string& layout)
     }
     std::stable_sort(mDeco.begin(), mDeco.end(),
                      [](const Entry& a, const Entry& b) { return a.depth < b.depth; });
+    SplitBaked(busy);
 
     render::Render& render = library.GetRender();
     if (render.CreateRenderTarget(kWidth, kHeight, mBackground, true) != VN_OK || !mBackground)
@@ -80,6 +96,34 @@ void TDMapArt::Build(TDArtLibrary& library, const std::string& layout)
     graphics.SetColour(1.0f, 1.0f, 1.0f, 1.0f);
     for (const Entry& entry : mGround)
         graphics.DrawImage(*entry.image).Translate(float(entry.rect.x), float(entry.rect.y));
+    for (const Entry& entry : mBaked)
+        graphics.DrawImage(*entry.image).Translate(float(entry.rect.x), float(entry.rect.y));
+}
+
+void TDMapArt::SplitBaked(const std::vector<TDVec2>& busy)
+{
+    std::vector<bool> baked(mDeco.size());
+    for (size_t i = 0; i < mDeco.size(); ++i)
+        baked[i] = !MayCover(mDeco[i].rect, busy);
+    auto overlap = [](const TDFrame& a, const TDFrame& b)
+    { return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height; };
+    // A baked picture lies under everything drawn later, so one that must be in front of a sorted
+    // picture it overlaps (a greater depth) is sorted too; repeat until nothing changes.
+    for (bool changed = true; changed;)
+    {
+        changed = false;
+        for (size_t i = 0; i < mDeco.size(); ++i)
+            for (size_t j = 0; baked[i] && j < mDeco.size(); ++j)
+                if (!baked[j] && mDeco[j].depth < mDeco[i].depth && overlap(mDeco[i].rect, mDeco[j].rect))
+                {
+                    baked[i] = false;
+                    changed = true;
+                }
+    }
+    std::vector<Entry> sorted;
+    for (size_t i = 0; i < mDeco.size(); ++i)
+        (baked[i] ? mBaked : sorted).push_back(mDeco[i]);
+    mDeco = std::move(sorted);
 }
 
 void TDMapArt::DrawBackground(render::Graphics& graphics) const
@@ -87,9 +131,15 @@ void TDMapArt::DrawBackground(render::Graphics& graphics) const
     graphics.SetColour(1.0f, 1.0f, 1.0f, 1.0f);
     if (mBackground)
     {
+        // Opaque everywhere, so no blending: it covers the whole screen every frame.
+        const int32_t blend = graphics.GetBlendMode();
+        graphics.SetBlendMode(render::BLEND_OPAQUE);
         graphics.DrawImage(*mBackground);
+        graphics.SetBlendMode(blend);
         return;
     }
     for (const Entry& entry : mGround)
+        graphics.DrawImage(*entry.image).Translate(float(entry.rect.x), float(entry.rect.y));
+    for (const Entry& entry : mBaked)
         graphics.DrawImage(*entry.image).Translate(float(entry.rect.x), float(entry.rect.y));
 }

@@ -4,10 +4,12 @@
 #include "Core/Base/Log.h"
 #include "Core/Base/StringConv.h"
 #include "Core/Render/Graphics.h"
+#include "Core/Render/Image.h"
 #include "Core/Render/ParticleSystem.h"
 #include "Core/Render/RenderHeadless.h"
 #include "td/Screens/TDDrawEntry.h"
 #include "td/Screens/TDLevelView.h"
+#include "td/Screens/TDMapArt.h"
 #include "td/TDDataFiles.h"
 #include "td/TDMap.h"
 #include "td/TDProgressMemory.h"
@@ -133,7 +135,11 @@ TEST_F(TDLevelViewContentTest, ShippedLevelShowsEveryKindOfPicture)
          at = text.find("name=\"deco/", at + 1))
         ++decoLayers;
     EXPECT_GT(decoLayers, 10);
-    EXPECT_EQ(pictured[TDDrawEntry::Deco], decoLayers);
+    // Those no unit or tower can stand behind are drawn into the background; the rest are sorted.
+    const auto& baked = view->MapArt().Baked();
+    EXPECT_GT(baked.size(), 0u);
+    EXPECT_GT(pictured[TDDrawEntry::Deco], 0);
+    EXPECT_EQ(pictured[TDDrawEntry::Deco] + int(baked.size()), decoLayers);
     EXPECT_GT(pictured[TDDrawEntry::Spot], 0);
     EXPECT_EQ(pictured[TDDrawEntry::Tower], 3);
     EXPECT_GT(pictured[TDDrawEntry::Unit], 0);
@@ -144,6 +150,46 @@ TEST_F(TDLevelViewContentTest, ShippedLevelShowsEveryKindOfPicture)
     EXPECT_GT(std::count_if(calls.begin(), calls.end(),
                             [](const std::string& c) { return c.rfind("DrawIndexedPrimitive", 0) == 0; }),
               0);
+}
+
+// Decoration drawn into the background is never in front of anything: over a whole wave, every
+// unit or tower picture it overlaps stands lower on the screen than the decoration's bottom edge.
+TEST_F(TDLevelViewContentTest, BackgroundDecorationNeverHidesWhatIsInFrontOfIt)
+{
+    map->mStats.mMoney = 100000;
+    for (auto& spot : map->mMap.Spots())
+    {
+        spot->open = true;
+        map->BuildTower(10000, *spot);
+    }
+    const auto& baked = view->MapArt().Baked();
+    ASSERT_FALSE(baked.empty());
+    int checked = 0;
+    for (int step = 0; step < 2400 && map->mState == TDMap::Playing; ++step)
+    {
+        map->Update(0.05f);
+        view->Update(0.05f, 0.05f);
+        if (step % 10 != 0)
+            continue;
+        Draw();
+        for (const auto& entry : view->GroundList())
+        {
+            if ((entry.kind != TDDrawEntry::Unit && entry.kind != TDDrawEntry::Tower) || !entry.image)
+                continue;
+            const float w = float(entry.image->Width()), h = float(entry.image->Height());
+            for (const auto& deco : baked)
+            {
+                const bool overlap = entry.x < deco.rect.x + deco.rect.width && deco.rect.x < entry.x + w &&
+                                     entry.y < deco.rect.y + deco.rect.height && deco.rect.y < entry.y + h;
+                if (overlap)
+                {
+                    ++checked;
+                    EXPECT_GE(entry.depth, deco.depth) << "picture at " << entry.x << "," << entry.y;
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 0); // pictures did pass over baked decoration
 }
 
 TEST_F(TDLevelViewContentTest, ShippedEffectsAndMarksAreFoundByTheNamesTheSimulationUses)
