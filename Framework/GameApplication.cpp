@@ -32,6 +32,7 @@ GameApplication::~GameApplication()
     // Preloaded dialog animations may hold mesh textures made by the renderer.
     widget::DialogEffectsManager::Destroy();
     // The renderer's objects need the GL context, the context needs the window, the window needs video.
+    mScreen.reset();
     mScreenTarget.reset();
     mRender.reset();
     if (mGLContext)

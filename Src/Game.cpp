@@ -28,8 +28,9 @@ Game::Game()
 
 Game::~Game()
 {
-    // Images and fonts go while the renderer that made them still exists.
-    mBoard.reset();
+    // Images, fonts and emitters go while the renderer that made them still exists.
+    SetScreen(nullptr);
+    mBoard = nullptr;
     mLoadingImage.reset();
     mLeftSideImage.reset();
     mRightSideImage.reset();
@@ -167,8 +168,12 @@ VNResultEnum Game::ShowStartScreen()
     int episode = 0, level = 0;
     if (ParseStartLevel(GetArguments(), episode, level))
         VN_LOG(u"Starting with level %d of episode %d\n", level + 1, episode + 1);
-    mBoard = std::make_unique<GameWindow>();
-    return mBoard->Init(*mRender, episode, level);
+    auto board = std::make_unique<GameWindow>();
+    result = board->Init(*mRender, episode, level);
+    if (result != VN_OK)
+        return result;
+    mBoard = board.get();
+    return SetScreen(std::move(board));
 }
 
 VNResultEnum Game::DrawScreens(render::Graphics& graphics)

@@ -37,7 +37,7 @@ public:
     VNResultEnum OnKeyUp(int32_t key) override;
     VNResultEnum OnChar(WChar character) override;
 
-    GameWindow* GetBoard() const { return mBoard.get(); }
+    GameWindow* GetBoard() const { return mBoard; }
     // "--level EPISODE LEVEL" (counted from 1) starts that level instead of the first one; false
     // for any other argument list, and `episode`/`level` are then left alone.
     static bool ParseStartLevel(const std::vector<WString>& arguments, int& episode, int& level);
@@ -57,5 +57,5 @@ private:
     std::unique_ptr<render::Image> mLeftSideImage;
     std::unique_ptr<render::Image> mRightSideImage;
     std::unique_ptr<render::Image> mLoadingImage;
-    std::unique_ptr<GameWindow> mBoard;
+    GameWindow* mBoard = nullptr; // the root screen, owned as the application's current screen
 };
