@@ -56,6 +56,7 @@ void TDGameSession::AfterLevelStart()
     mPopupAt.reset();
     mResultShown = false;
     mView->OnLevelStarted(mRender);
+    mImages.SetLibrary(mView->Library());
     mHUD->ClearSpellButtons();
     for (int id = 0; id < TDMap::kSpellButtons; ++id)
         mHUD->AddSpellButton(id);

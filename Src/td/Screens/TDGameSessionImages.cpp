@@ -1,16 +1,16 @@
 #include "TDGameSessionImages.h"
 
+#include "TDArtLibrary.h"
+
 #include "Core/Base/Log.h"
 #include "Core/Base/StringConv.h"
-#include "Core/File/FileManager.h"
-#include "Core/File/ImageContainer.h"
 #include "Core/Render/Image.h"
 #include "Core/Render/Render.h"
 #include "Core/Resource/ResourceManager.h"
 
 namespace
 {
-constexpr WStringView kLayout = u"td/ui";
+constexpr std::string_view kLayout = "td/ui";
 constexpr WStringView kFont = u"td/data/fonts/main_32_2";
 } // namespace
 
@@ -20,34 +20,13 @@ TDGameSessionImages::~TDGameSessionImages() = default;
 void TDGameSessionImages::SetRender(render::Render* render)
 {
     mRender = render;
-    mImages.clear();
-    mLayout.reset();
-    mLayoutTried = false;
     mFont = SharedPtr<render::BMFont>();
     mFontTried = false;
 }
 
 const render::Image* TDGameSessionImages::Get(const std::string& name)
 {
-    if (!mRender)
-        return nullptr;
-    auto found = mImages.find(name);
-    if (found != mImages.end())
-        return found->second.get();
-    if (!mLayoutTried)
-    {
-        mLayoutTried = true;
-        mLayout = file::OpenImageContainer(file::FileManager::Instance(), kLayout);
-        if (!mLayout)
-            VN_LOG(u"Level screen: layout '%s' is missing; its images are left out\n", WString(kLayout));
-    }
-    std::unique_ptr<render::Image> image;
-    if (mLayout && mRender->CreateImage(base::FromUtf8(name), mLayout.get(), image) != VN_OK)
-    {
-        VN_LOG(u"Level screen: no image '%s' in '%s'\n", base::FromUtf8(name), WString(kLayout));
-        image.reset();
-    }
-    return (mImages[name] = std::move(image)).get();
+    return mLibrary ? mLibrary->LayoutImage(std::string(kLayout), name) : nullptr;
 }
 
 SharedPtr<render::Font> TDGameSessionImages::FontHandle()

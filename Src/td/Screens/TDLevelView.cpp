@@ -1096,6 +1096,11 @@ std::vector<const TDAnimatedSprite*> TDLevelView::Sprites() const
     return out;
 }
 
+TDArtLibrary* TDLevelView::Library() const
+{
+    return mImpl->library.get();
+}
+
 const TDMapArt& TDLevelView::MapArt() const
 {
     return mImpl->art;

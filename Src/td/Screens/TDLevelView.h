@@ -18,6 +18,7 @@ class Render;
 } // namespace render
 
 class TDMap;
+class TDArtLibrary;
 class TDMapArt;
 class TDTower;
 class TDAnimatedSprite;
@@ -82,6 +83,9 @@ public:
     const std::vector<TDDrawEntry>& GroundList() const;
     const std::vector<TDDrawEntry>& UpperList() const;
     const TDMapArt& MapArt() const;
+    // The pictures the view has loaded, shared with the rest of the level screen; null before the
+    // first level start or drawing.
+    TDArtLibrary* Library() const;
     // Emitters of the beam of `tower` (0 when it has none); the tower is only compared, never read.
     size_t BeamEmitters(const TDTower* tower) const;
 

@@ -2,6 +2,7 @@
 #include "Core/Render/Graphics.h"
 #include "TDScreenFixture.h"
 #include "Tests/Core/Render/RenderTestUtil.h"
+#include "td/Screens/TDArtLibrary.h"
 #include "td/Screens/TDGameSessionImages.h"
 
 #include <cmath>
@@ -174,8 +175,10 @@ TEST_F(ContextMenuTest, RangeCircleFollowsTheHoveredTowerAndMissingArtIsSkipped)
     ASSERT_EQ(std::system("convert -size 336x336 xc:white td/ui/atlas.png 2>/dev/null"), 0);
     {
         auto r = render::test::MakeHeadless(1024, 768);
+        TDArtLibrary library(*r);
         TDGameSessionImages images;
         images.SetRender(r.get());
+        images.SetLibrary(&library);
         auto menu = ContextMenu::ForBuild(*map, SpotAt(0), {500, 400});
         OpenFully(*menu);
         ASSERT_EQ(menu->HitTest(menu->mItems[0]->mX, menu->mItems[0]->mY), 10000); // r 200: range 100
