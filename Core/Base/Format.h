@@ -30,9 +30,8 @@ public:
     Format& Add(const char* utf8) { return Add(std::string_view(utf8)); }
     // Other integer widths are narrowed to the 32-bit kinds by signedness.
     template <std::integral T>
-        requires(!std::same_as<T, int32_t> && !std::same_as<T, uint32_t> && !std::same_as<T, int16_t> &&
-                 !std::same_as<T, bool> && !std::same_as<T, char>)
-    Format& Add(T value)
+    requires(!std::same_as<T, int32_t> && !std::same_as<T, uint32_t> && !std::same_as<T, int16_t> &&
+             !std::same_as<T, bool> && !std::same_as<T, char>) Format& Add(T value)
     {
         if constexpr (std::is_signed_v<T>)
             return Add(static_cast<int32_t>(value));
@@ -45,9 +44,25 @@ public:
     WString Text();
 
 private:
-    enum Style : uint8_t { General, Scientific, Fixed };
-    enum Alignment : uint8_t { Right, Left, Centre };
-    enum Base : uint8_t { Decimal, Hex, Octal, Binary };
+    enum Style : uint8_t
+    {
+        General,
+        Scientific,
+        Fixed
+    };
+    enum Alignment : uint8_t
+    {
+        Right,
+        Left,
+        Centre
+    };
+    enum Base : uint8_t
+    {
+        Decimal,
+        Hex,
+        Octal,
+        Binary
+    };
 
     void Scan();
     void ClearDirective();

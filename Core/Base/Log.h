@@ -99,7 +99,8 @@ private:
     bool mClosed = false;
 };
 
-template <class... Args> void LogWrite(const LogDecoration& decoration, WStringView format, const Args&... args)
+template <class... Args>
+void LogWrite(const LogDecoration& decoration, WStringView format, const Args&... args)
 {
     LogEntry entry(MainLog::Instance(), format);
     entry.Decorate(decoration);

@@ -20,6 +20,12 @@ std::string ToNarrow(WStringView text, int32_t mode = CONV_UTF8);
 WString ToWide(std::string_view text, int32_t mode = CONV_UTF8);
 
 // Shorthands for the common UTF-8 case. Invalid sequences become U+FFFD instead of failing.
-inline std::string ToUtf8(WStringView text) { return ToNarrow(text, CONV_UTF8); }
-inline WString FromUtf8(std::string_view text) { return ToWide(text, CONV_UTF8); }
+inline std::string ToUtf8(WStringView text)
+{
+    return ToNarrow(text, CONV_UTF8);
+}
+inline WString FromUtf8(std::string_view text)
+{
+    return ToWide(text, CONV_UTF8);
+}
 } // namespace base
