@@ -33,6 +33,17 @@ void TDLevelMap::Clear()
     mSpots.clear();
 }
 
+std::string TDLevelMap::LayoutFromLi(const std::string& li)
+{
+    static const std::string marker = "/td/data/";
+    size_t at = li.rfind(marker);
+    if (at == std::string::npos)
+        return {};
+    std::string path = "td/data/" + li.substr(at + marker.size());
+    size_t slash = path.find_last_of("/\\");
+    return path.substr(0, slash);
+}
+
 void TDLevelMap::Load(const tinyxml2::XMLElement* map)
 {
     Clear();

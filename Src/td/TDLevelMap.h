@@ -7,6 +7,7 @@
 #include "TDVec2.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace tinyxml2
@@ -20,6 +21,8 @@ public:
     void Clear();
     // Reads "budget", "points", "links" and "spots" of the level's "map" element.
     void Load(const tinyxml2::XMLElement* map);
+    // The art layout that the map's "li" names: its folder below "td/data/" ("" when it names none).
+    static std::string LayoutFromLi(const std::string& li);
 
     const TDPoint* FindPoint(int id) const;
     const TDPoint* FirstSpawn() const;

@@ -21,9 +21,7 @@ TDMap::TDMap(TDProgress& progress, TDListener* listener)
     mUpgrades.Load();
     mUnlocks.Load();
     mSpells.Load();
-    for (const char* layout :
-         {"td/units/t1units", "td/units/t2units", "td/units/t3units", "td/towers/artillery", "td/towers/dart",
-          "td/towers/cannon", "td/towers/support", "td/data/ui_parts"})
+    for (const std::string& layout : TDResources::SetLayouts())
         TDResources::Instance().PreloadLayout(layout);
     tz::SoundTags::Instance().LoadSheet("td/sounds_sheet.csv");
     std::vector<int> upgradeIds;

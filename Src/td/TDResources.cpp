@@ -9,6 +9,14 @@
 #include <algorithm>
 #include <set>
 
+const std::vector<std::string>& TDResources::SetLayouts()
+{
+    static const std::vector<std::string> layouts = {
+        "td/units/t1units", "td/units/t2units", "td/units/t3units",  "td/towers/artillery",
+        "td/towers/dart",   "td/towers/cannon", "td/towers/support", "td/data/ui_parts"};
+    return layouts;
+}
+
 std::vector<TDResources::Layer> TDResources::ReadLayers(const std::string& layout)
 {
     std::vector<Layer> layers;

@@ -13,6 +13,8 @@
 class TDResources : public base::Singletone<TDResources>
 {
 public:
+    // The layouts whose top-level groups are animation sets; the level preloads them.
+    static const std::vector<std::string>& SetLayouts();
     // The set of a sheet row with these cells; null when both are empty.
     const TDAnimationSet* GetAnimationSet(int id, const std::string& psd, const std::string& img);
     // Every top-level group of the layout becomes one set named "td/" + group.

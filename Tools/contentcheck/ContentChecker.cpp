@@ -2,9 +2,13 @@
 
 #include "Core/Base/StringConv.h"
 #include "Core/File/Container.h"
+#include "Core/File/FileManager.h"
+#include "Core/File/ImageContainer.h"
 #include "Core/Render/FontDescription.h"
+#include "Core/Render/Particles/EffectFile.h"
 #include "LocalStrings.h"
 #include "td/SheetDatabase.h"
+#include "td/SoundTags.h"
 #include "td/StringTokenizer.h"
 #include "td/TDDataFiles.h"
 #include "td/TDLevelMap.h"
@@ -189,6 +193,63 @@ const char* const kTutorialEvents[] = {
 const char* const kTutorialCommands[] = {"pause",   "dropChanceOverride", "blockShop", "blockUI",
                                          "addGems", "addMoney",           "spot",      "resetSpell"};
 
+// The names the game's code asks for, each with what uses it.
+enum class NameKind
+{
+    Effect, // an emitter of td/fx/fx2.ptc
+    Layout, // a layout folder
+    Sprite, // an animation set "td/x" (a group of a preloaded layout or a layout of its own)
+    Image,  // an image file, extension optional
+    File    // exactly this file
+};
+struct FixedName
+{
+    NameKind kind;
+    const char* name;
+    const char* animation; // a Sprite's animation that must have frames, or null
+    const char* user;      // what asks for it, for the message
+};
+const FixedName kFixedNames[] = {
+    {NameKind::Effect, "build", nullptr, "a tower built or sold (TDMap)"},
+    {NameKind::Effect, "upgrade", nullptr, "a tower upgraded (TDMap)"},
+    {NameKind::Effect, "hammer", nullptr, "a tower repaired (TDModifiers)"},
+    {NameKind::Effect, "damage_h", nullptr, "a unit hit (TDMap)"},
+    {NameKind::Effect, "portal_1", nullptr, "a summoner's portal (TDModifiers)"},
+    {NameKind::Effect, "blow_bub", nullptr, "a unit's bubble bursting (TDModifiers)"},
+    {NameKind::Effect, "t_line", nullptr, "a tower's boost line (TDTower)"},
+    {NameKind::Effect, "active", nullptr, "the menus' highlighted choice"},
+    {NameKind::Effect, "btfly", nullptr, "the first episode's ambience (TDLevelView)"},
+    {NameKind::Effect, "sh_snow", nullptr, "the second episode's ambience (TDLevelView)"},
+    {NameKind::Effect, "fog_01", nullptr, "the main menu's fog"},
+    {NameKind::Effect, "blik_1", nullptr, "the main menu's gem glints"},
+    {NameKind::Effect, "blik_2", nullptr, "the main menu's gem glints"},
+    {NameKind::Effect, "blik_4", nullptr, "the main menu's gem glints"},
+    {NameKind::Layout, "td/ui", nullptr, "the level's HUD and wave hint (TDGameSessionImages, TDWaves)"},
+    {NameKind::Layout, "td/ui_levelresult", nullptr, "the level result window (HUDLevelResultWindow)"},
+    {NameKind::Layout, "td/data/ingame", nullptr, "the in-game menu (HUDIngameMenu)"},
+    {NameKind::Layout, "td/spots", nullptr, "the build spots (TDLevelMap, TDLevelView)"},
+    {NameKind::Layout, "td/shadows", nullptr, "the gems' shadows (TDLevelView)"},
+    {NameKind::Sprite, "td/mob_dot", nullptr, "a poisoned unit (TDModifiers)"},
+    {NameKind::Sprite, "td/mob_heal", nullptr, "a healed unit (TDModifiers)"},
+    {NameKind::Sprite, "td/disabletower", nullptr, "a blocked tower (TDTower, TDLevelView)"},
+    {NameKind::Sprite, "td/crystall", nullptr, "a dropped gem (TDLevelView)"},
+    {NameKind::Sprite, "td/spell_cast", nullptr, "the spell cursor (HUD)"},
+    {NameKind::Sprite, "td/enemy_spot", nullptr, "the focused enemy (TDLevelView)"},
+    {NameKind::Sprite, "td/tower3_1b", "fire", "the fire tower's flame (TDLevelView)"},
+    {NameKind::Image, "td/data/shot1", nullptr, "a shot without animation (TDLevelView)"},
+    {NameKind::Image, "td/data/loading", nullptr, "the loading screen (Game)"},
+    {NameKind::Image, "td/data/sides/l", nullptr, "the left side panel (Game)"},
+    {NameKind::Image, "td/data/sides/r", nullptr, "the right side panel (Game)"},
+    {NameKind::File, "data/game.xml", nullptr, "the engine configuration (GameApplication)"},
+    {NameKind::File, "td/data/music/main_menu.ogg", nullptr, "the menus' music"},
+    {NameKind::File, "td/data/music/ingame.ogg", nullptr, "the level's music"},
+};
+
+// The suffixes the renderer tries for an image name (resource::ResourceTexture, which needs a
+// renderer and so is not linked here) and the audio layer for a sound (audio::ResourceSound).
+const WString kImageExtensions[] = {u"", u".dds", u".jpg", u".gif", u".png", u".tga"};
+const WString kSoundExtensions[] = {u"", u".ogg", u".wav"};
+
 // Restores the data root the simulation's loaders read from when the check ends.
 class DataRootScope
 {
@@ -262,15 +323,23 @@ std::vector<ContentProblem> ContentChecker::Run()
     mAmmo.clear();
     mIds.clear();
     mAnimatedLines.clear();
+    mImgCells.clear();
     mRequiredKeys.clear();
     mKeyUsers.clear();
     mStringChars.clear();
     mLevels.clear();
+    // The level preloads these before it looks up any sheet's animations.
+    for (const std::string& layout : TDResources::SetLayouts())
+        TDResources::Instance().PreloadLayout(layout);
+    LoadEffects();
 
     CheckDataSheet("td/units_sheet.csv", mUnits);
     CheckDataSheet("td/towers_sheet.csv", mTowers);
     CheckDataSheet("td/ammo_sheet.csv", mAmmo);
     CheckDataReferences();
+    CheckSheetArt("td/units_sheet.csv", mUnits);
+    CheckSheetArt("td/towers_sheet.csv", mTowers);
+    CheckSheetArt("td/ammo_sheet.csv", mAmmo);
     CheckSetup();
     CheckSpells();
     CheckUnlocks();
@@ -293,6 +362,9 @@ std::vector<ContentProblem> ContentChecker::Run()
     CheckTutorial();
     for (const char* font : kFonts)
         CheckFont(font);
+    CheckSounds();
+    CheckFixedNames();
+    CheckLogo();
     return mProblems;
 }
 
@@ -321,6 +393,8 @@ void ContentChecker::CheckDataSheet(const std::string& file, std::vector<SheetRe
                             "\") must be a number");
         if (!cells[kImg].empty() || !cells[kPsd].empty())
             animated.insert(line);
+        // The record keeps no img of its own (the game only looks its set up by it).
+        mImgCells[file][line] = cells[kImg];
     };
     section = SheetDatabase::ParseSheet(text, lint);
 
@@ -440,6 +514,10 @@ void ContentChecker::CheckSpells()
             Problem(file, line.number, "spell record " + std::to_string(entry.id) + " does not exist");
         else if (entry.cooldown <= 0)
             Problem(file, line.number, "a spell needs a cooldown above 0");
+        if (cells.size() == 5)
+            for (const std::string& icon : {entry.icon, entry.iconCooling})
+                if (!icon.empty() && !HasImage(icon))
+                    Problem(file, line.number, "icon image \"" + icon + "\" does not exist");
     }
 }
 
@@ -639,6 +717,8 @@ void ContentChecker::CheckLevel(const std::string& file)
     const auto* li = map->FirstChildElement("li");
     if (!li || !li->GetText() || std::string(li->GetText()).find("/td/data/") == std::string::npos)
         Problem(file, li ? li->GetLineNum() : mapLine, "\"li\" must name the art below /td/data/");
+    else if (const std::string art = TDLevelMap::LayoutFromLi(li->GetText()); !HasLayout(art))
+        Problem(file, li->GetLineNum(), "the art layout \"" + art + "\" that \"li\" names does not exist");
 
     TDLevelMap level;
     level.Load(map);
@@ -933,4 +1013,174 @@ void ContentChecker::CheckFont(const std::string& name)
             missing += (missing.empty() ? "" : ", ") + std::to_string(static_cast<unsigned>(c));
     if (!missing.empty())
         Problem(file, 0, "no glyph for the characters " + missing);
+}
+
+void ContentChecker::LoadEffects()
+{
+    const std::string file = "td/fx/fx2.ptc";
+    mEffects.reset();
+    std::string text;
+    if (!ReadText(file, text))
+        return;
+    auto effects = std::make_unique<ptc::EffectFile>();
+    std::string error;
+    if (!effects->Parse(text, file, error))
+    {
+        // The parser says "<file>:<line>: <what>".
+        int line = 0;
+        std::string what = error;
+        if (error.rfind(file + ":", 0) == 0)
+        {
+            const size_t colon = error.find(':', file.size() + 1);
+            line = std::atoi(error.c_str() + file.size() + 1);
+            what = colon == std::string::npos ? error
+                                              : std::string(StringTokenizer::Trim(error.substr(colon + 1)));
+        }
+        Problem(file, line, "does not load: " + what);
+        return;
+    }
+    mEffects = std::move(effects);
+}
+
+bool ContentChecker::HasArt(const std::string& name)
+{
+    // The simulation's own lookup: a preloaded group or the layout "td/" + name.
+    const TDAnimationSet* set = TDResources::Instance().GetAnimationSet(-1, name, "");
+    return set && set->HasFrames();
+}
+
+bool ContentChecker::HasEffect(const std::string& name) const
+{
+    return mEffects && mEffects->FindEmitter(name);
+}
+
+bool ContentChecker::HasLayout(const std::string& path) const
+{
+    return !path.empty() && file::OpenImageContainer(file::FileManager::Instance(),
+                                                     base::FromUtf8(mRoot + "/" + path)) != nullptr;
+}
+
+bool ContentChecker::HasImage(const std::string& path) const
+{
+    return !path.empty() &&
+           file::FileManager::Instance().FileExists(base::FromUtf8(mRoot + "/" + path), kImageExtensions, 6);
+}
+
+bool ContentChecker::HasFile(const std::string& path) const
+{
+    return !path.empty() && file::FileManager::Instance().FileExists(base::FromUtf8(mRoot + "/" + path));
+}
+
+void ContentChecker::CheckSheetArt(const std::string& file, const std::vector<SheetRecord>& section)
+{
+    std::vector<const SheetRecord*> rows;
+    for (const SheetRecord& record : section)
+    {
+        rows.push_back(&record);
+        for (const SheetRecord& child : record.children)
+            rows.push_back(&child);
+    }
+    std::sort(rows.begin(), rows.end(),
+              [](const SheetRecord* a, const SheetRecord* b) { return a->line < b->line; });
+    for (const SheetRecord* row : rows)
+    {
+        for (const auto& [cell, value] :
+             {std::pair<const char*, const std::string&>{"psd", row->psd},
+              std::pair<const char*, const std::string&>{"img", mImgCells[file][row->line]}})
+            if (!value.empty() && !HasArt(value))
+                Problem(file, row->line,
+                        std::string(cell) + " \"" + value + "\" names no layout td/" + value +
+                            " and no group of a shared layout");
+        if (!mEffects)
+            continue; // the particle file's own problem is reported once
+        for (const auto& [cell, value] : {std::pair<const char*, const std::string&>{"onFire", row->onFire},
+                                          std::pair<const char*, const std::string&>{"onAmmo", row->onAmmo},
+                                          std::pair<const char*, const std::string&>{"onHit", row->onHit}})
+            if (!value.empty() && !HasEffect(value))
+                Problem(file, row->line,
+                        std::string(cell) + " effect \"" + value + "\" is not an emitter of td/fx/fx2.ptc");
+    }
+}
+
+void ContentChecker::CheckSounds()
+{
+    const std::string file = "td/sounds_sheet.csv";
+    tz::SoundTags& tags = tz::SoundTags::Instance();
+    std::string all;
+    for (const Line& line : ReadLines(file))
+    {
+        all += line.text + "\n";
+        // Each line through the game's sheet reader on its own, to know which line an entry came from.
+        tags.ParseSheet(line.text);
+        for (const tz::SoundTagEntry& entry : tags.Entries())
+            if (const std::string name = base::ToUtf8(entry.file);
+                !name.empty() && !file::FileManager::Instance().FileExists(
+                                     base::FromUtf8(mRoot + "/td/data/sound/" + name), kSoundExtensions, 3))
+                Problem(file, line.number,
+                        "sound \"" + name + "\" of tag \"" + base::ToUtf8(entry.tag) +
+                            "\" is not in td/data/sound/");
+    }
+    tags.ParseSheet(all); // leave the whole sheet loaded, as the game would
+}
+
+void ContentChecker::CheckFixedNames()
+{
+    for (const FixedName& fixed : kFixedNames)
+    {
+        const std::string name = fixed.name;
+        const std::string user = std::string(" (used by ") + fixed.user + ")";
+        switch (fixed.kind)
+        {
+        case NameKind::Effect:
+            if (mEffects && !HasEffect(name))
+                Problem("td/fx/fx2.ptc", 0, "no emitter \"" + name + "\"" + user);
+            break;
+        case NameKind::Layout:
+            if (!HasLayout(name))
+                Problem(name, 0, "missing layout" + user);
+            break;
+        case NameKind::Sprite:
+        {
+            const TDAnimationSet* set = TDResources::Instance().GetAnimationSet(-1, name.substr(3), "");
+            if (!set || !set->HasFrames())
+                Problem(name, 0, "missing animation" + user);
+            else if (fixed.animation && set->FrameCount(fixed.animation) <= 0)
+                Problem(name, 0, std::string("no \"") + fixed.animation + "\" animation" + user);
+            break;
+        }
+        case NameKind::Image:
+            if (!HasImage(name))
+                Problem(name, 0, "missing image" + user);
+            break;
+        case NameKind::File:
+            if (!HasFile(name))
+                Problem(name, 0, "missing file" + user);
+            break;
+        }
+    }
+}
+
+void ContentChecker::CheckLogo()
+{
+    // "name;image" a line, the image under logo/.
+    const std::string file = "logo/logo.ini";
+    std::string text;
+    if (!TDDataFiles::ReadText(file, text))
+    {
+        Problem(file, 0, "missing file (used by the splash screen)");
+        return;
+    }
+    int images = 0;
+    for (const Line& line : ReadLines(file))
+    {
+        if (line.text[0] == '#')
+            continue;
+        const std::vector<std::string> cells = Cells(line.text, ';');
+        const std::string image(StringTokenizer::Trim(cells.empty() ? std::string() : cells.back()));
+        ++images;
+        if (image.empty() || !HasImage("logo/" + image))
+            Problem(file, line.number, "logo image \"" + image + "\" is not in logo/");
+    }
+    if (images == 0)
+        Problem(file, 0, "names no logo image");
 }

@@ -3,7 +3,9 @@
 // sheet, level, unlock, upgrade or spell names exists, every level loads and every spawn point
 // reaches the goal, spots lie on the map and off the path, every string key the game uses exists,
 // every font loads and has every character the strings use, and the tutorial names only events,
-// strings, levels and spots that exist. Each problem names file and line.
+// strings, levels and spots that exist; every picture, animation, layout, effect, sound and music
+// that the sheets, levels and the game's code name can be found as the game looks for it. Each
+// problem names file and line.
 //
 // The files are read through the game's own loaders (sheet parser, level map and route finder, wave,
 // unlock, upgrade and spell loaders, the string table, the font description reader), so the checker
@@ -28,6 +30,10 @@ struct ContentProblem
 };
 
 class LocalStrings;
+namespace ptc
+{
+class EffectFile;
+}
 
 class ContentChecker
 {
@@ -71,6 +77,18 @@ private:
     void CheckLevel(const std::string& file);
     void CheckTutorial();
     void CheckFont(const std::string& name);
+    void LoadEffects();
+    void CheckSheetArt(const std::string& file, const std::vector<SheetRecord>& section);
+    void CheckSounds();
+    void CheckFixedNames();
+    void CheckLogo();
+
+    // Name lookups as the game does them ("td/..." paths relative to the data folder).
+    bool HasArt(const std::string& name);          // a sheet cell: a set of "td/" + name
+    bool HasEffect(const std::string& name) const; // an emitter of td/fx/fx2.ptc
+    bool HasLayout(const std::string& path) const; // a layout folder
+    bool HasImage(const std::string& path) const;  // an image file, extension optional
+    bool HasFile(const std::string& path) const;   // exactly this file
 
     bool Exists(int id) const { return mIds.count(id) != 0; }
     bool HasString(const std::string& key) const;
@@ -78,12 +96,14 @@ private:
     std::string mRoot;
     std::vector<ContentProblem> mProblems;
     std::vector<SheetRecord> mUnits, mTowers, mAmmo;
-    std::map<int, const SheetRecord*> mIds;              // every record by id (first definition)
-    std::map<std::string, std::set<int>> mAnimatedLines; // sheet -> rows with an img or psd cell
-    std::unique_ptr<LocalStrings> mStrings;              // the game's string table
+    std::map<int, const SheetRecord*> mIds;                      // every record by id (first definition)
+    std::map<std::string, std::set<int>> mAnimatedLines;         // sheet -> rows with an img or psd cell
+    std::map<std::string, std::map<int, std::string>> mImgCells; // sheet -> line -> its img cell
+    std::unique_ptr<LocalStrings> mStrings;                      // the game's string table
     std::set<std::string> mRequiredKeys;
     std::map<std::string, std::string> mKeyUsers; // key -> "source:line" that looks it up
     std::vector<std::string> mSourceFolders;
     std::set<char16_t> mStringChars;
     std::map<std::pair<int, int>, LevelFacts> mLevels; // by 0-based episode and level
+    std::unique_ptr<ptc::EffectFile> mEffects;         // null when td/fx/fx2.ptc does not load
 };

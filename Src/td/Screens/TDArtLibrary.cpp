@@ -8,6 +8,7 @@
 #include "Core/Render/Image.h"
 #include "Core/Render/Render.h"
 #include "td/TDDataFiles.h"
+#include "td/TDResources.h"
 
 namespace
 {
@@ -31,10 +32,7 @@ bool HasLayersUnder(const file::ImageContainer& container, const std::string& pr
 
 const std::vector<std::string>& TDArtLibrary::SetLayouts()
 {
-    static const std::vector<std::string> layouts = {
-        "td/units/t1units", "td/units/t2units", "td/units/t3units",  "td/towers/artillery",
-        "td/towers/dart",   "td/towers/cannon", "td/towers/support", "td/data/ui_parts"};
-    return layouts;
+    return TDResources::SetLayouts();
 }
 
 WString TDArtLibrary::DataPath(const std::string& path)

@@ -1,6 +1,7 @@
 #include "TDMapArt.h"
 
 #include "TDArtLibrary.h"
+#include "td/TDLevelMap.h"
 
 #include "Core/Base/ImageInfo.h"
 #include "Core/Base/Log.h"
@@ -14,13 +15,7 @@
 
 std::string TDMapArt::LayoutFromLi(const std::string& li)
 {
-    static const std::string marker = "/td/data/";
-    size_t at = li.rfind(marker);
-    if (at == std::string::npos)
-        return {};
-    std::string path = "td/data/" + li.substr(at + marker.size());
-    size_t slash = path.find_last_of("/\\");
-    return path.substr(0, slash);
+    return TDLevelMap::LayoutFromLi(li);
 }
 
 bool TDMapArt::MayCover(const TDFrame& rect, const std::vector<TDVec2>& busy)

@@ -26,7 +26,17 @@ protected:
                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(mCopy);
         fs::create_directories(mCopy);
-        fs::copy(mSource / "td", mCopy / "td", fs::copy_options::recursive);
+        CopyData();
+    }
+    // The game's data folders: td/ and the engine configuration and splash logo beside it.
+    void CopyData()
+    {
+        for (const char* folder : {"td", "data", "logo"})
+        {
+            fs::remove_all(mCopy / folder);
+            if (fs::exists(mSource / folder))
+                fs::copy(mSource / folder, mCopy / folder, fs::copy_options::recursive);
+        }
     }
     void TearDown() override
     {
@@ -139,12 +149,28 @@ TEST_F(ContentCheckerTest, EachFaultIsReportedWithFileAndLine)
         {"tutorial condition", "td/tutorial.xml", "episode=\"0\" level=\"0\"", "episode=\"0\" level=\"30\"",
          "the condition names episode 1 level 31, which has no level file", true},
         {"tutorial xml", "td/tutorial.xml", "</show>", "</shw>", "does not load", false},
+        {"psd without layout", "td/towers_sheet.csv", "Dart Tower;10000;;tower1_1;",
+         "Dart Tower;10000;;tower9_9;", "psd \"tower9_9\" names no layout td/tower9_9", true},
+        {"img without layout", "td/towers_sheet.csv", "Dart Tower;10000;;tower1_1;",
+         "Dart Tower;10000;tower9_8;tower1_1;", "img \"tower9_8\" names no layout td/tower9_8", true},
+        {"hit effect not in the particle file", "td/ammo_sheet.csv", ";muzzle_dart;;hit_dart;",
+         ";muzzle_dart;;hit_nothing;", "onHit effect \"hit_nothing\" is not an emitter of td/fx/fx2.ptc",
+         true},
+        {"sound file missing", "td/sounds_sheet.csv", "simple;ui_click.ogg;", "simple;ui_clack.ogg;",
+         "sound \"ui_clack.ogg\" of tag \"simple\" is not in td/data/sound/", true},
+        {"spell icon missing", "td/spells_sheet.csv", "td/data/spells/meteor_off.png",
+         "td/data/spells/meteor_gone.png", "icon image \"td/data/spells/meteor_gone.png\" does not exist",
+         true},
+        {"level art missing", "td/level_01_01.xml", "/td/data/maps/level_01_01/layers.xml",
+         "/td/data/maps/level_09_09/layers.xml",
+         "the art layout \"td/data/maps/level_09_09\" that \"li\" names does not exist", true},
+        {"emitter the code uses missing", "td/fx/fx2.ptc", "emitter build\n", "emitter built\n",
+         "no emitter \"build\" (used by a tower built or sold (TDMap))", false},
     };
     for (const Fault& fault : faults)
     {
         SCOPED_TRACE(fault.name);
-        fs::remove_all(mCopy / "td");
-        fs::copy(mSource / "td", mCopy / "td", fs::copy_options::recursive);
+        CopyData();
         int line = Replace(fault.file, fault.from, fault.to);
         std::string problems = Problems();
         std::string expected = std::string(fault.reportedIn ? fault.reportedIn : fault.file) + ":";
@@ -159,7 +185,17 @@ TEST_F(ContentCheckerTest, MissingFilesAreReported)
 {
     fs::remove(mCopy / "td/data/fonts/main_42_2_0.png");
     fs::remove(mCopy / "td/setup_sheet.csv");
+    fs::remove(mCopy / "td/data/sides/r.png");
+    fs::remove(mCopy / "td/data/music/ingame.ogg");
+    fs::remove_all(mCopy / "td/shadows");
     std::string problems = Problems();
+    EXPECT_NE(problems.find("td/data/sides/r:0: missing image (used by the right side panel"),
+              std::string::npos)
+        << problems;
+    EXPECT_NE(problems.find("td/data/music/ingame.ogg:0: missing file (used by the level's music)"),
+              std::string::npos)
+        << problems;
+    EXPECT_NE(problems.find("td/shadows:0: missing layout"), std::string::npos) << problems;
     EXPECT_NE(problems.find("td/setup_sheet.csv:0: missing file"), std::string::npos) << problems;
     EXPECT_NE(problems.find("td/data/fonts/main_42_2.fnt:"), std::string::npos) << problems;
     EXPECT_NE(problems.find("is missing or not a PNG"), std::string::npos) << problems;
