@@ -4,14 +4,18 @@
 #include "Core/Render/ParticleSystem.h"
 #include "Core/Resource/ResourceManager.h"
 #include "td/Screens/HUD.h"
+#include "td/Screens/HUDWindow.h"
 #include "td/Screens/TDGameSession.h"
 #include "td/TDProgressProfile.h"
+
+#include <cmath>
 
 GameWindow::GameWindow() = default;
 
 GameWindow::~GameWindow()
 {
     // The session's images and emitters go before the particle atlases they draw with.
+    mDialog.reset();
     mSession.reset();
     render::ParticleSystem::Instance().ReleaseAtlases();
 }
@@ -39,38 +43,60 @@ VNResultEnum GameWindow::Init(render::Render& render, int episode, int level)
     return VN_OK;
 }
 
+void GameWindow::SetDialog(std::unique_ptr<HUDWindow> dialog)
+{
+    mDialog = std::move(dialog);
+}
+
 VNResultEnum GameWindow::Update(float dt)
 {
     if (mSession)
         mSession->Update(dt);
+    if (mDialog)
+    {
+        if (mDialog->mAlive)
+            mDialog->Update(dt);
+        else
+            mDialog.reset();
+    }
     return VN_OK;
 }
 
 VNResultEnum GameWindow::Draw(render::Graphics& graphics)
 {
-    if (mSession)
-        mSession->Draw(graphics);
-    return VN_OK;
+    VNResultEnum result = mSession ? mSession->Draw(graphics) : VN_OK;
+    if (result == VN_OK && mDialog)
+        result = mDialog->Draw(graphics);
+    return result;
 }
 
+// Screen units are whole: event points are truncated.
 VNResultEnum GameWindow::OnMouseDown(const input::Point& point, int32_t button)
 {
-    if (mSession && button == 1)
-        mSession->OnMouseDown(point.x, point.y);
+    if (mDialog || !mSession || button != 1)
+        return VN_OK;
+    mSession->OnMouseDown(std::trunc(point.x), std::trunc(point.y));
     return VN_OK;
 }
 
-VNResultEnum GameWindow::OnMouseUp(const input::Point& point, int32_t button)
+VNResultEnum GameWindow::OnMouseUp(const input::Point& point, int32_t)
 {
-    if (mSession && button == 1)
-        mSession->OnMouseUp(point.x, point.y);
+    const float x = std::trunc(point.x), y = std::trunc(point.y);
+    if (mDialog)
+        mDialog->OnMouseDown(x, y); // a dialog acts on the release
+    else if (mSession)
+        mSession->OnMouseUp(x, y);
     return VN_OK;
 }
 
 VNResultEnum GameWindow::OnMouseMove(const input::Point& point)
 {
-    if (mSession)
-        mSession->OnMouseMove(point.x, point.y);
+    mMouseX = std::trunc(point.x);
+    mMouseY = std::trunc(point.y);
+    if (mDialog)
+        mDialog->OnMouseMove(mMouseX, mMouseY);
+    else if (mSession)
+        mSession->OnMouseMove(mMouseX, mMouseY);
     return VN_OK;
 }
 

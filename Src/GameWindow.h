@@ -18,6 +18,7 @@ class Graphics;
 class Render;
 } // namespace render
 
+class HUDWindow;
 class TDGameSession;
 class TDProgressProfile;
 
@@ -38,6 +39,14 @@ public:
 
     TDGameSession* GetSession() const { return mSession.get(); }
 
+    // The one confirmation dialog over everything (not on the HUD's stack): while it is held it takes
+    // the pointer, presses reach nobody and a release acts on it. It goes once it clears mAlive.
+    void SetDialog(std::unique_ptr<HUDWindow> dialog);
+    HUDWindow* GetDialog() const { return mDialog.get(); }
+    // The last pointer position, in whole screen units.
+    float GetMouseX() const { return mMouseX; }
+    float GetMouseY() const { return mMouseY; }
+
     VNResultEnum OnMouseDown(const input::Point& point, int32_t button) override;
     VNResultEnum OnMouseUp(const input::Point& point, int32_t button) override;
     VNResultEnum OnMouseMove(const input::Point& point) override;
@@ -50,4 +59,7 @@ private:
     std::vector<SharedPtr<render::BMFont>> mFonts;
     std::unique_ptr<TDProgressProfile> mProgress;
     std::unique_ptr<TDGameSession> mSession;
+    std::unique_ptr<HUDWindow> mDialog;
+    float mMouseX = 0.0f;
+    float mMouseY = 0.0f;
 };

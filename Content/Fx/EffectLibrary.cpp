@@ -85,6 +85,19 @@ private:
     }
 };
 
+// One sprite that grows or shrinks through `size` and fades out from `alpha` over `life` seconds:
+// the flashes and shock rings of hits, muzzles and bursts.
+Kind Pulse(const ptc::AtlasDesc& atlas, const char* name, const char* frame, float life, Keys size,
+           ColourKeys colour, float alpha)
+{
+    return Kind(atlas, name, frame)
+        .Burst(0, 1)
+        .Life(life, life)
+        .Size(size)
+        .Colour(colour)
+        .Alpha({{0, alpha}, {1, 0}});
+}
+
 enum class Play
 {
     Once,
@@ -150,12 +163,7 @@ ptc::EffectFile::Folder TowerEffects(const ptc::AtlasDesc& a)
                                      .Additive()}));
     // Golden sparkles rising off an upgraded tower, a widening ring and a few big twinkles.
     f.emitters.push_back(Effect("upgrade", 0.45f, Play::Once, 0,
-                                {Kind(a, "ring", "ring")
-                                     .Burst(0, 1)
-                                     .Life(0.45f, 0.45f)
-                                     .Size({{0, 16}, {1, 84}})
-                                     .Colour(0xffc850)
-                                     .Alpha({{0, 0.9f}, {1, 0}}),
+                                {Pulse(a, "ring", "ring", 0.45f, {{0, 16}, {1, 84}}, {{0, 0xffc850}}, 0.9f),
                                  Kind(a, "rise", "dot")
                                      .Rate(36)
                                      .Rect(44, 12)
@@ -198,18 +206,8 @@ ptc::EffectFile::Folder TowerEffects(const ptc::AtlasDesc& a)
                                      .Additive()}));
     // A unit got through: a red flash and drops that fall away.
     f.emitters.push_back(Effect("damage_h", 0.1f, Play::Once, 0,
-                                {Kind(a, "flash", "glow")
-                                     .Burst(0, 1)
-                                     .Life(0.4f, 0.4f)
-                                     .Size({{0, 24}, {1, 64}})
-                                     .Colour(0xe02020)
-                                     .Alpha({{0, 0.8f}, {1, 0}}),
-                                 Kind(a, "ring", "ring")
-                                     .Burst(0, 1)
-                                     .Life(0.35f, 0.35f)
-                                     .Size({{0, 14}, {1, 58}})
-                                     .Colour(0xff4040)
-                                     .Alpha({{0, 0.9f}, {1, 0}}),
+                                {Pulse(a, "flash", "glow", 0.4f, {{0, 24}, {1, 64}}, {{0, 0xe02020}}, 0.8f),
+                                 Pulse(a, "ring", "ring", 0.35f, {{0, 14}, {1, 58}}, {{0, 0xff4040}}, 0.9f),
                                  Kind(a, "drops", "dot")
                                      .Burst(0, 14)
                                      .Dir(0, 360)
@@ -248,34 +246,29 @@ ptc::EffectFile::Folder TowerEffects(const ptc::AtlasDesc& a)
                                      .Colour(0xf4dcff)
                                      .Additive()}));
     // A teleported unit vanishes in a pop of bubbles.
-    f.emitters.push_back(Effect("blow_bub", 0.1f, Play::Once, 0,
-                                {Kind(a, "pop", "ring")
-                                     .Burst(0, 1)
-                                     .Life(0.3f, 0.3f)
-                                     .Size({{0, 12}, {1, 52}})
-                                     .Colour(0xe4c8ff)
-                                     .Alpha({{0, 0.9f}, {1, 0}})
-                                     .Additive(),
-                                 Kind(a, "bubbles", "bubble")
-                                     .Burst(0, 10)
-                                     .Circle(8)
-                                     .Dir(0, 360)
-                                     .Speed(40, 100)
-                                     .Drag(2.5f)
-                                     .Gravity(0, -40)
-                                     .Life(0.35f, 0.6f)
-                                     .Size({{0, 6}, {1, 15}})
-                                     .Colour(0xe8d8ff)
-                                     .Alpha({{0, 1}, {0.75f, 0.9f}, {1, 0}}),
-                                 Kind(a, "glints", "dot")
-                                     .Burst(0, 8)
-                                     .Dir(0, 360)
-                                     .Speed(60, 130)
-                                     .Drag(3)
-                                     .Life(0.2f, 0.35f)
-                                     .Size({{0, 5}, {1, 0}})
-                                     .Colour(0xffffff)
-                                     .Additive()}));
+    f.emitters.push_back(
+        Effect("blow_bub", 0.1f, Play::Once, 0,
+               {Pulse(a, "pop", "ring", 0.3f, {{0, 12}, {1, 52}}, {{0, 0xe4c8ff}}, 0.9f).Additive(),
+                Kind(a, "bubbles", "bubble")
+                    .Burst(0, 10)
+                    .Circle(8)
+                    .Dir(0, 360)
+                    .Speed(40, 100)
+                    .Drag(2.5f)
+                    .Gravity(0, -40)
+                    .Life(0.35f, 0.6f)
+                    .Size({{0, 6}, {1, 15}})
+                    .Colour(0xe8d8ff)
+                    .Alpha({{0, 1}, {0.75f, 0.9f}, {1, 0}}),
+                Kind(a, "glints", "dot")
+                    .Burst(0, 8)
+                    .Dir(0, 360)
+                    .Speed(60, 130)
+                    .Drag(3)
+                    .Life(0.2f, 0.35f)
+                    .Size({{0, 5}, {1, 0}})
+                    .Colour(0xffffff)
+                    .Additive()}));
     // One 30-pixel piece of a beam, lying along +y; the game places and turns one piece per 30 px.
     f.emitters.push_back(Effect("t_line", 0.25f, Play::Loop, 0.5f,
                                 {Kind(a, "halo", "glow")
@@ -449,41 +442,30 @@ ptc::EffectFile::Folder AmmoEffects(const ptc::AtlasDesc& a)
 {
     ptc::EffectFile::Folder f{"ammo", {}, {}};
     auto& e = f.emitters;
-    e.push_back(Effect("muzzle_dart", 0.05f, Play::Once, 0,
-                       {Kind(a, "flash", "glow")
-                            .Burst(0, 1)
-                            .Life(0.15f, 0.15f)
-                            .Size({{0, 10}, {1, 20}})
-                            .Colour(0xfff0c0)
-                            .Alpha({{0, 0.8f}, {1, 0}})
-                            .Additive(),
-                        Kind(a, "dust", "smoke")
-                            .Burst(0, 3)
-                            .Dir(0, 360)
-                            .Speed(10, 30)
-                            .Life(0.3f, 0.45f)
-                            .Size({{0, 5}, {1, 13}})
-                            .Colour(0xe6dccb)
-                            .Alpha({{0, 0.6f}, {1, 0}})
-                            .Angle(0, 360),
-                        Kind(a, "sparks", "spark")
-                            .Burst(0, 4)
-                            .Dir(0, 360)
-                            .Speed(60, 120)
-                            .Drag(4)
-                            .Life(0.12f, 0.2f)
-                            .Size({{0, 7}, {1, 2}})
-                            .Colour(0xfff0b0)
-                            .Align()
-                            .Additive()}));
+    e.push_back(
+        Effect("muzzle_dart", 0.05f, Play::Once, 0,
+               {Pulse(a, "flash", "glow", 0.15f, {{0, 10}, {1, 20}}, {{0, 0xfff0c0}}, 0.8f).Additive(),
+                Kind(a, "dust", "smoke")
+                    .Burst(0, 3)
+                    .Dir(0, 360)
+                    .Speed(10, 30)
+                    .Life(0.3f, 0.45f)
+                    .Size({{0, 5}, {1, 13}})
+                    .Colour(0xe6dccb)
+                    .Alpha({{0, 0.6f}, {1, 0}})
+                    .Angle(0, 360),
+                Kind(a, "sparks", "spark")
+                    .Burst(0, 4)
+                    .Dir(0, 360)
+                    .Speed(60, 120)
+                    .Drag(4)
+                    .Life(0.12f, 0.2f)
+                    .Size({{0, 7}, {1, 2}})
+                    .Colour(0xfff0b0)
+                    .Align()
+                    .Additive()}));
     e.push_back(Effect("muzzle_cannon", 0.05f, Play::Once, 0,
-                       {Kind(a, "flash", "glow")
-                            .Burst(0, 1)
-                            .Life(0.16f, 0.16f)
-                            .Size({{0, 22}, {1, 42}})
-                            .Colour(0xffd080)
-                            .Alpha({{0, 1}, {1, 0}})
-                            .Additive(),
+                       {Pulse(a, "flash", "glow", 0.16f, {{0, 22}, {1, 42}}, {{0, 0xffd080}}, 1).Additive(),
                         Kind(a, "smoke", "smoke")
                             .Burst(0, 8)
                             .Circle(6)
@@ -508,13 +490,7 @@ ptc::EffectFile::Folder AmmoEffects(const ptc::AtlasDesc& a)
                             .Align()
                             .Additive()}));
     e.push_back(Effect("muzzle_frost", 0.05f, Play::Once, 0,
-                       {Kind(a, "flash", "glow")
-                            .Burst(0, 1)
-                            .Life(0.2f, 0.2f)
-                            .Size({{0, 14}, {1, 28}})
-                            .Colour(0xb0e8ff)
-                            .Alpha({{0, 0.9f}, {1, 0}})
-                            .Additive(),
+                       {Pulse(a, "flash", "glow", 0.2f, {{0, 14}, {1, 28}}, {{0, 0xb0e8ff}}, 0.9f).Additive(),
                         Kind(a, "flakes", "snow")
                             .Burst(0, 6)
                             .Dir(0, 360)
@@ -526,13 +502,7 @@ ptc::EffectFile::Folder AmmoEffects(const ptc::AtlasDesc& a)
                             .Spin(-180, 180)}));
 
     e.push_back(Effect("hit_dart", 0.05f, Play::Once, 0,
-                       {Kind(a, "flash", "glow")
-                            .Burst(0, 1)
-                            .Life(0.12f, 0.12f)
-                            .Size({{0, 16}, {1, 8}})
-                            .Colour(0xfff4d0)
-                            .Alpha({{0, 0.9f}, {1, 0}})
-                            .Additive(),
+                       {Pulse(a, "flash", "glow", 0.12f, {{0, 16}, {1, 8}}, {{0, 0xfff4d0}}, 0.9f).Additive(),
                         Kind(a, "dust", "smoke")
                             .Burst(0, 2)
                             .Dir(-90, 90)
@@ -564,13 +534,7 @@ ptc::EffectFile::Folder AmmoEffects(const ptc::AtlasDesc& a)
                             .Colour(0x7aa020)
                             .Alpha({{0, 0.7f}, {1, 0}})
                             .Angle(0, 360),
-                        Kind(a, "flash", "glow")
-                            .Burst(0, 1)
-                            .Life(0.2f, 0.2f)
-                            .Size({{0, 26}, {1, 14}})
-                            .Colour(0xe8ff70)
-                            .Alpha({{0, 0.9f}, {1, 0}})
-                            .Additive(),
+                        Pulse(a, "flash", "glow", 0.2f, {{0, 26}, {1, 14}}, {{0, 0xe8ff70}}, 0.9f).Additive(),
                         Kind(a, "drops", "dot")
                             .Burst(0, 10)
                             .Dir(-90, 220)
@@ -588,57 +552,48 @@ ptc::EffectFile::Folder AmmoEffects(const ptc::AtlasDesc& a)
                             .Size({{0, 4}, {1, 11}})
                             .Colour(0xd8ff80)
                             .Alpha({{0, 1}, {0.8f, 1}, {1, 0}})}));
-    e.push_back(Effect("hit_blast", 0.05f, Play::Once, 0,
-                       {Kind(a, "smoke", "smoke")
-                            .Burst(0, 7)
-                            .Circle(16)
-                            .Dir(0, 360)
-                            .Speed(20, 60)
-                            .Drag(2)
-                            .Gravity(0, -30)
-                            .Life(0.5f, 0.75f)
-                            .Size({{0, 14}, {1, 38}})
-                            .Colour({{0, 0x8a7a6a}, {1, 0x5a5450}})
-                            .Alpha({{0, 0}, {0.15f, 0.75f}, {1, 0}})
-                            .Spin(-40, 40)
-                            .Angle(0, 360),
-                        Kind(a, "debris", "rock")
-                            .Burst(0, 6)
-                            .Dir(-90, 200)
-                            .Speed(90, 170)
-                            .Gravity(0, 420)
-                            .Life(0.35f, 0.55f)
-                            .Size(6)
-                            .SizeScale(0.7f, 1.3f)
-                            .Colour(0x7a6248)
-                            .Spin(-360, 360)
-                            .Angle(0, 360),
-                        Kind(a, "flash", "glow")
-                            .Burst(0, 1)
-                            .Life(0.25f, 0.25f)
-                            .Size({{0, 26}, {0.3f, 56}, {1, 64}})
-                            .Colour({{0, 0xfff0b0}, {1, 0xff8020}})
-                            .Alpha({{0, 0.75f}, {1, 0}})
-                            .Additive(),
-                        Kind(a, "fire", "flame")
-                            .Burst(0, 7)
-                            .Circle(12)
-                            .Dir(0, 360)
-                            .Speed(30, 90)
-                            .Drag(3)
-                            .Life(0.25f, 0.45f)
-                            .Size({{0, 18}, {1, 28}})
-                            .Colour({{0, 0xffe070}, {1, 0xff4000}})
-                            .Alpha({{0, 0.9f}, {1, 0}})
-                            .Angle(-20, 20)
-                            .Additive(),
-                        Kind(a, "ring", "ring")
-                            .Burst(0, 1)
-                            .Life(0.3f, 0.3f)
-                            .Size({{0, 20}, {1, 100}})
-                            .Colour(0xfff0d0)
-                            .Alpha({{0, 0.5f}, {1, 0}})
-                            .Additive()}));
+    e.push_back(
+        Effect("hit_blast", 0.05f, Play::Once, 0,
+               {Kind(a, "smoke", "smoke")
+                    .Burst(0, 7)
+                    .Circle(16)
+                    .Dir(0, 360)
+                    .Speed(20, 60)
+                    .Drag(2)
+                    .Gravity(0, -30)
+                    .Life(0.5f, 0.75f)
+                    .Size({{0, 14}, {1, 38}})
+                    .Colour({{0, 0x8a7a6a}, {1, 0x5a5450}})
+                    .Alpha({{0, 0}, {0.15f, 0.75f}, {1, 0}})
+                    .Spin(-40, 40)
+                    .Angle(0, 360),
+                Kind(a, "debris", "rock")
+                    .Burst(0, 6)
+                    .Dir(-90, 200)
+                    .Speed(90, 170)
+                    .Gravity(0, 420)
+                    .Life(0.35f, 0.55f)
+                    .Size(6)
+                    .SizeScale(0.7f, 1.3f)
+                    .Colour(0x7a6248)
+                    .Spin(-360, 360)
+                    .Angle(0, 360),
+                Pulse(a, "flash", "glow", 0.25f, {{0, 26}, {0.3f, 56}, {1, 64}},
+                      {{0, 0xfff0b0}, {1, 0xff8020}}, 0.75f)
+                    .Additive(),
+                Kind(a, "fire", "flame")
+                    .Burst(0, 7)
+                    .Circle(12)
+                    .Dir(0, 360)
+                    .Speed(30, 90)
+                    .Drag(3)
+                    .Life(0.25f, 0.45f)
+                    .Size({{0, 18}, {1, 28}})
+                    .Colour({{0, 0xffe070}, {1, 0xff4000}})
+                    .Alpha({{0, 0.9f}, {1, 0}})
+                    .Angle(-20, 20)
+                    .Additive(),
+                Pulse(a, "ring", "ring", 0.3f, {{0, 20}, {1, 100}}, {{0, 0xfff0d0}}, 0.5f).Additive()}));
     e.push_back(Effect("hit_bigblast", 0.05f, Play::Once, 0,
                        {Kind(a, "smoke", "smoke")
                             .Burst(0, 10)
@@ -664,12 +619,8 @@ ptc::EffectFile::Folder AmmoEffects(const ptc::AtlasDesc& a)
                             .Colour(0x7a6248)
                             .Spin(-360, 360)
                             .Angle(0, 360),
-                        Kind(a, "flash", "glow")
-                            .Burst(0, 1)
-                            .Life(0.3f, 0.3f)
-                            .Size({{0, 36}, {0.3f, 90}, {1, 100}})
-                            .Colour({{0, 0xfff0b0}, {1, 0xff7010}})
-                            .Alpha({{0, 0.75f}, {1, 0}})
+                        Pulse(a, "flash", "glow", 0.3f, {{0, 36}, {0.3f, 90}, {1, 100}},
+                              {{0, 0xfff0b0}, {1, 0xff7010}}, 0.75f)
                             .Additive(),
                         Kind(a, "fire", "flame")
                             .Burst(0, 10)
@@ -722,45 +673,40 @@ ptc::EffectFile::Folder AmmoEffects(const ptc::AtlasDesc& a)
                             .Colour(0x7a6048)
                             .Spin(-300, 300)
                             .Angle(0, 360)}));
-    e.push_back(Effect("hit_fire", 0.1f, Play::Once, 0,
-                       {Kind(a, "smoke", "smoke")
-                            .Burst(0.05f, 5)
-                            .Circle(20)
-                            .Dir(-90, 30)
-                            .Speed(20, 40)
-                            .Gravity(0, -40)
-                            .Life(0.55f, 0.8f)
-                            .Size({{0, 12}, {1, 30}})
-                            .Colour(0x504040)
-                            .Alpha({{0, 0}, {0.2f, 0.6f}, {1, 0}})
-                            .Angle(0, 360),
-                        Kind(a, "flash", "glow")
-                            .Burst(0, 1)
-                            .Life(0.25f, 0.25f)
-                            .Size({{0, 30}, {1, 70}})
-                            .Colour(0xffc050)
-                            .Alpha({{0, 0.9f}, {1, 0}})
-                            .Additive(),
-                        Kind(a, "flames", "flame")
-                            .Burst(0, 7)
-                            .Burst(0.06f, 5)
-                            .Circle(26)
-                            .Dir(-90, 30)
-                            .Speed(30, 70)
-                            .Life(0.35f, 0.6f)
-                            .Size({{0, 10}, {0.3f, 22}, {1, 6}})
-                            .Colour({{0, 0xffd060}, {0.4f, 0xff7a20}, {1, 0xb02010}})
-                            .Alpha({{0, 0.95f}, {0.6f, 0.85f}, {1, 0}}),
-                        Kind(a, "embers", "dot")
-                            .Burst(0, 8)
-                            .Dir(-90, 200)
-                            .Speed(60, 140)
-                            .Gravity(0, 100)
-                            .Drag(1)
-                            .Life(0.3f, 0.6f)
-                            .Size({{0, 5}, {1, 1}})
-                            .Colour({{0, 0xffd060}, {1, 0xff4000}})
-                            .Additive()}));
+    e.push_back(
+        Effect("hit_fire", 0.1f, Play::Once, 0,
+               {Kind(a, "smoke", "smoke")
+                    .Burst(0.05f, 5)
+                    .Circle(20)
+                    .Dir(-90, 30)
+                    .Speed(20, 40)
+                    .Gravity(0, -40)
+                    .Life(0.55f, 0.8f)
+                    .Size({{0, 12}, {1, 30}})
+                    .Colour(0x504040)
+                    .Alpha({{0, 0}, {0.2f, 0.6f}, {1, 0}})
+                    .Angle(0, 360),
+                Pulse(a, "flash", "glow", 0.25f, {{0, 30}, {1, 70}}, {{0, 0xffc050}}, 0.9f).Additive(),
+                Kind(a, "flames", "flame")
+                    .Burst(0, 7)
+                    .Burst(0.06f, 5)
+                    .Circle(26)
+                    .Dir(-90, 30)
+                    .Speed(30, 70)
+                    .Life(0.35f, 0.6f)
+                    .Size({{0, 10}, {0.3f, 22}, {1, 6}})
+                    .Colour({{0, 0xffd060}, {0.4f, 0xff7a20}, {1, 0xb02010}})
+                    .Alpha({{0, 0.95f}, {0.6f, 0.85f}, {1, 0}}),
+                Kind(a, "embers", "dot")
+                    .Burst(0, 8)
+                    .Dir(-90, 200)
+                    .Speed(60, 140)
+                    .Gravity(0, 100)
+                    .Drag(1)
+                    .Life(0.3f, 0.6f)
+                    .Size({{0, 5}, {1, 1}})
+                    .Colour({{0, 0xffd060}, {1, 0xff4000}})
+                    .Additive()}));
     e.push_back(Effect("hit_frost", 0.05f, Play::Once, 0,
                        {Kind(a, "mist", "smoke")
                             .Burst(0, 3)
@@ -772,13 +718,7 @@ ptc::EffectFile::Folder AmmoEffects(const ptc::AtlasDesc& a)
                             .Colour(0xd4f2ff)
                             .Alpha({{0, 0.55f}, {1, 0}})
                             .Angle(0, 360),
-                        Kind(a, "ring", "ring")
-                            .Burst(0, 1)
-                            .Life(0.3f, 0.3f)
-                            .Size({{0, 10}, {1, 54}})
-                            .Colour(0xc0f0ff)
-                            .Alpha({{0, 0.9f}, {1, 0}})
-                            .Additive(),
+                        Pulse(a, "ring", "ring", 0.3f, {{0, 10}, {1, 54}}, {{0, 0xc0f0ff}}, 0.9f).Additive(),
                         Kind(a, "shards", "shard")
                             .Burst(0, 8)
                             .Dir(0, 360)
@@ -978,12 +918,8 @@ ptc::EffectFile::Folder SpellEffects(const ptc::AtlasDesc& a)
                             .Colour(0x6a5038)
                             .Spin(-400, 400)
                             .Angle(0, 360),
-                        Kind(a, "flash", "glow")
-                            .Burst(0, 1)
-                            .Life(0.35f, 0.35f)
-                            .Size({{0, 60}, {0.3f, 150}, {1, 160}})
-                            .Colour({{0, 0xfff4c0}, {1, 0xff6010}})
-                            .Alpha({{0, 0.8f}, {1, 0}})
+                        Pulse(a, "flash", "glow", 0.35f, {{0, 60}, {0.3f, 150}, {1, 160}},
+                              {{0, 0xfff4c0}, {1, 0xff6010}}, 0.8f)
                             .Additive(),
                         Kind(a, "fire", "flame")
                             .Burst(0, 14)

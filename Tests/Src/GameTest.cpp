@@ -4,8 +4,12 @@
 #include "Core/File/Archiver.h"
 #include "Core/File/FileManager.h"
 #include "Core/File/Profiles.h"
+#include "GameWindow.h"
 #include "LocalStrings.h"
 #include "Tests/Core/App/XvfbDisplay.h"
+#include "Tests/Core/Render/RenderTestUtil.h"
+#include "td/Screens/HUD.h"
+#include "td/Screens/HUDWindow.h"
 #include "td/Screens/TDGameSession.h"
 #include "td/TDMap.h"
 
@@ -209,4 +213,58 @@ TEST(GameArguments, StartLevelIsTakenOnlyFromAWellFormedLevelArgument)
         EXPECT_EQ(episode, c.episode);
         EXPECT_EQ(level, c.level);
     }
+}
+
+namespace
+{
+// A dialog that notes what reaches it.
+class NotingDialog : public HUDWindow
+{
+public:
+    explicit NotingDialog(std::vector<std::string>& notes) : HUDWindow(nullptr), mNotes(notes) {}
+    void Update(float) override { mNotes.push_back("update"); }
+    void OnMouseDown(float x, float y) override { mNotes.push_back("down " + Point(x, y)); }
+    void OnMouseUp(float x, float y) override { mNotes.push_back("up " + Point(x, y)); }
+    void OnMouseMove(float x, float y) override { mNotes.push_back("move " + Point(x, y)); }
+
+private:
+    static std::string Point(float x, float y)
+    {
+        return std::to_string(int(x)) + "," + std::to_string(int(y));
+    }
+    std::vector<std::string>& mNotes;
+};
+} // namespace
+
+TEST_F(GameFixture, DialogSlotTakesThePointerActsOnReleaseAndGoesWhenItCloses)
+{
+    std::filesystem::current_path(dir);
+    auto render = render::test::MakeHeadless(1024, 768);
+    GameWindow board;
+    ASSERT_EQ(board.Init(*render), VN_OK); // no content: an empty level, still a session
+    ASSERT_NE(board.GetSession(), nullptr);
+    const HUD& hud = board.GetSession()->Hud();
+
+    // Without a dialog the pointer reaches the level's HUD, in whole units.
+    board.OnMouseMove({10.7f, 20.2f});
+    EXPECT_EQ(hud.mMouseX, 10.0f);
+    EXPECT_EQ(hud.mMouseY, 20.0f);
+
+    std::vector<std::string> notes;
+    board.SetDialog(std::make_unique<NotingDialog>(notes));
+    board.OnMouseMove({30.9f, 40.0f});
+    board.OnMouseDown({30.0f, 40.0f}, 1); // presses reach nobody
+    board.OnMouseUp({31.5f, 41.5f}, 1);   // the release is the dialog's press
+    board.OnMouseUp({5.0f, 6.0f}, 3);     // of any button
+    EXPECT_EQ(notes, (std::vector<std::string>{"move 30,40", "down 31,41", "down 5,6"}));
+    EXPECT_EQ(hud.mMouseX, 10.0f); // the level saw none of it
+    EXPECT_EQ(board.GetMouseX(), 30.0f);
+
+    ASSERT_EQ(board.Update(0.016f), VN_OK);
+    EXPECT_EQ(notes.back(), "update");
+    board.GetDialog()->mAlive = false;
+    ASSERT_EQ(board.Update(0.016f), VN_OK);
+    EXPECT_EQ(board.GetDialog(), nullptr);
+    board.OnMouseMove({50.0f, 60.0f});
+    EXPECT_EQ(hud.mMouseX, 50.0f);
 }
