@@ -164,6 +164,8 @@ TEST_F(ContentCheckerTest, EachFaultIsReportedWithFileAndLine)
         {"level art missing", "td/level_01_01.xml", "/td/data/maps/level_01_01/layers.xml",
          "/td/data/maps/level_09_09/layers.xml",
          "the art layout \"td/data/maps/level_09_09\" that \"li\" names does not exist", true},
+        {"particle file broken", "td/fx/fx2.ptc", "duration 0.1\n", "duration soon\n",
+         "does not load: 'soon' is not a number", true},
         {"emitter the code uses missing", "td/fx/fx2.ptc", "emitter build\n", "emitter built\n",
          "no emitter \"build\" (used by a tower built or sold (TDMap))", false},
     };
