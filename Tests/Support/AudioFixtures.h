@@ -3,6 +3,7 @@
 
 #include "Core/Base/Log.h"
 #include "Core/Base/StringConv.h"
+#include "Tests/Support/LogCapture.h"
 
 #include <chrono>
 #include <cmath>
@@ -66,15 +67,7 @@ template <class Pred> bool WaitFor(Pred done, double seconds = 5.0)
     return true;
 }
 
-class CaptureOutput : public base::LogOutput
-{
-public:
-    explicit CaptureOutput(std::string* text) : mText(text) {}
-    void Write(WStringView text) override { *mText += base::ToUtf8(text); }
-
-private:
-    std::string* mText;
-};
+using testsupport::CaptureOutput;
 
 inline size_t CountOf(const std::string& text, const std::string& part)
 {

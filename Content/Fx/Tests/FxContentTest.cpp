@@ -6,6 +6,7 @@
 #include "Core/Base/StringConv.h"
 #include "Core/Render/ParticleSystem.h"
 #include "Core/Render/RenderHeadless.h"
+#include "Tests/Support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -29,15 +30,7 @@ const std::map<std::string, bool> kFixedNames = {
     {"fog_01", true},    {"blik_1", true},   {"blik_2", true}, {"blik_4", true},
 };
 
-class CaptureOutput : public base::LogOutput
-{
-public:
-    explicit CaptureOutput(std::string* text) : mText(text) {}
-    void Write(WStringView text) override { *mText += base::ToUtf8(text); }
-
-private:
-    std::string* mText;
-};
+using testsupport::CaptureOutput;
 
 struct SheetEffects
 {

@@ -1,4 +1,5 @@
 #include "Core/File/Profiles.h"
+#include "Tests/Support/LogCapture.h"
 
 #include "Core/Base/Log.h"
 #include "Core/Base/StringConv.h"
@@ -15,15 +16,7 @@ namespace fs = std::filesystem;
 
 namespace
 {
-class CaptureOutput : public base::LogOutput
-{
-public:
-    explicit CaptureOutput(std::string* text) : mText(text) {}
-    void Write(WStringView text) override { *mText += base::ToUtf8(text); }
-
-private:
-    std::string* mText;
-};
+using testsupport::CaptureOutput;
 
 std::string ReadBytes(const fs::path& path)
 {

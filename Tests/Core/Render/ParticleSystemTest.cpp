@@ -1,4 +1,5 @@
 #include "RenderTestUtil.h"
+#include "Tests/Support/LogCapture.h"
 
 #include "Core/Base/Log.h"
 #include "Core/Base/StringConv.h"
@@ -63,15 +64,7 @@ emitter puff
 end
 )";
 
-class CaptureOutput : public base::LogOutput
-{
-public:
-    explicit CaptureOutput(std::string* text) : mText(text) {}
-    void Write(WStringView text) override { *mText += base::ToUtf8(text); }
-
-private:
-    std::string* mText;
-};
+using testsupport::CaptureOutput;
 
 class ParticleSystemTest : public ::testing::Test
 {

@@ -1,4 +1,5 @@
 #include "Core/Resource/ResourceKind.h"
+#include "Tests/Support/LogCapture.h"
 
 #include "Core/Base/Log.h"
 #include "Core/Base/StringConv.h"
@@ -61,15 +62,7 @@ protected:
     }
 };
 
-class CaptureOutput : public base::LogOutput
-{
-public:
-    explicit CaptureOutput(std::string* text) : mText(text) {}
-    void Write(WStringView text) override { *mText += base::ToUtf8(text); }
-
-private:
-    std::string* mText;
-};
+using testsupport::CaptureOutput;
 
 class ResourceManagerTest : public testing::Test
 {

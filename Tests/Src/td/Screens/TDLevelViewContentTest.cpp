@@ -7,6 +7,7 @@
 #include "Core/Render/Image.h"
 #include "Core/Render/ParticleSystem.h"
 #include "Core/Render/RenderHeadless.h"
+#include "Tests/Support/LogCapture.h"
 #include "td/Screens/TDDrawEntry.h"
 #include "td/Screens/TDLevelView.h"
 #include "td/Screens/TDMapArt.h"
@@ -25,15 +26,7 @@
 
 namespace
 {
-class CaptureOutput : public base::LogOutput
-{
-public:
-    explicit CaptureOutput(std::string* text) : mText(text) {}
-    void Write(WStringView text) override { *mText += base::ToUtf8(text); }
-
-private:
-    std::string* mText;
-};
+using testsupport::CaptureOutput;
 
 class Forward : public TDListener
 {
