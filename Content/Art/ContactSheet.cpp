@@ -5,6 +5,7 @@
 #include "PngWriter.h"
 
 #include <algorithm>
+#include <iostream>
 #include <map>
 
 namespace art
@@ -133,5 +134,45 @@ bool WriteContactSheet(const std::vector<const LayoutBuilder*>& layouts, const s
         cairo_show_text(cr, title.c_str());
     }
     return WritePng(sheet, path);
+}
+bool StackSheets(const std::vector<std::string>& inputs, const std::string& path)
+{
+    constexpr int kGap = 16;
+    std::vector<cairo_surface_t*> sheets;
+    bool ok = true;
+    int width = 0, height = 0;
+    for (const std::string& input : inputs)
+    {
+        cairo_surface_t* sheet = cairo_image_surface_create_from_png(input.c_str());
+        if (cairo_surface_status(sheet) != CAIRO_STATUS_SUCCESS)
+        {
+            std::cerr << input << ": cannot be read as PNG\n";
+            cairo_surface_destroy(sheet);
+            ok = false;
+            continue;
+        }
+        width = std::max(width, cairo_image_surface_get_width(sheet));
+        height += cairo_image_surface_get_height(sheet) + (sheets.empty() ? 0 : kGap);
+        sheets.push_back(sheet);
+    }
+    if (ok && !sheets.empty())
+    {
+        Canvas canvas(width, height);
+        cairo_t* cr = cairo_create(canvas.Surface());
+        cairo_set_source_rgb(cr, 0.12, 0.12, 0.14);
+        cairo_paint(cr);
+        int y = 0;
+        for (cairo_surface_t* sheet : sheets)
+        {
+            cairo_set_source_surface(cr, sheet, 0, y);
+            cairo_paint(cr);
+            y += cairo_image_surface_get_height(sheet) + kGap;
+        }
+        cairo_destroy(cr);
+        ok = WritePng(canvas, path);
+    }
+    for (cairo_surface_t* sheet : sheets)
+        cairo_surface_destroy(sheet);
+    return ok && !sheets.empty();
 }
 } // namespace art
