@@ -222,6 +222,7 @@ TEST_F(HUDFixture, CoolingOrBlockedSpellAnswersMinusTwoAndGivesNoCommand)
     hud.PushWindow(std::make_unique<ProbeWindow>(log, "w"));
     hud.Update(0.0f);
     EXPECT_EQ(hud.IndexAt(120, 720), -1);
+    hud.CloseAllWindows(); // the window notes its deletion in `log`, which goes before the HUD
 }
 
 TEST_F(HUDFixture, SpellButtonsNeedTheSpellAndItsUnlockAndCooldownsFollowTheSessionSpeed)
