@@ -49,6 +49,9 @@ void TDLevelMap::Load(const tinyxml2::XMLElement* map)
     Clear();
     if (!map)
         return;
+    // A level without "li" keeps the previous level's art.
+    if (const auto* li = map->FirstChildElement("li"); li && li->GetText())
+        mLi = li->GetText();
     if (const auto* budget = map->FirstChildElement("budget"); budget && budget->GetText())
         mBudget = ParseLeadingInt(StringTokenizer::Trim(budget->GetText()));
 

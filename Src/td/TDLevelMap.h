@@ -37,6 +37,8 @@ public:
     std::vector<int> FindRoute(int from, int to) const;
 
     int Budget() const { return mBudget; }
+    // The text of the last level's "li" (kept by levels without one); names the level's art.
+    const std::string& Li() const { return mLi; }
     const std::vector<std::unique_ptr<TDPoint>>& Points() const { return mPoints; }
     const std::vector<std::unique_ptr<TDLink>>& Links() const { return mLinks; }
     std::vector<std::unique_ptr<TDSpot>>& Spots() { return mSpots; }
@@ -44,6 +46,7 @@ public:
 
 private:
     int mBudget = 0;
+    std::string mLi;
     std::vector<std::unique_ptr<TDPoint>> mPoints;
     std::vector<std::unique_ptr<TDLink>> mLinks;
     std::vector<std::unique_ptr<TDSpot>> mSpots;

@@ -18,13 +18,10 @@
 #include "Core/Render/Render.h"
 #include "Core/Resource/ResourceManager.h"
 #include "LocalStrings.h"
-#include "td/TDDataFiles.h"
 #include "td/TDMap.h"
 #include "td/TDModifiers.h"
 #include "td/TDResources.h"
 #include "td/TDSpellTable.h"
-
-#include <tinyxml2.h>
 
 #include <algorithm>
 #include <cmath>
@@ -141,7 +138,6 @@ struct TDLevelView::Impl
         gemAnimation = gemSet ? TDArtLibrary::SpriteAnimation(*gemSet) : "";
     }
     TDMapArt art;
-    std::string lastLi;
     std::vector<SpotArt> spots;
 
     std::vector<std::unique_ptr<TDEffect>> emitters;
@@ -199,16 +195,6 @@ void TDLevelView::OnLevelStarted(render::Render& render)
     m.fadingTrails.clear();
     m.castCounts.clear();
 
-    // The art is named by the level file's "li"; a level without one keeps the previous art.
-    std::string text;
-    if (TDDataFiles::ReadText(TDMap::LevelFileName(mMap.mEpisode, mMap.mLevel), text))
-    {
-        tinyxml2::XMLDocument doc;
-        if (doc.Parse(text.data(), text.size()) == tinyxml2::XML_SUCCESS)
-            if (const auto* root = doc.FirstChildElement("map"))
-                if (const auto* li = root->FirstChildElement("li"); li && li->GetText())
-                    m.lastLi = li->GetText();
-    }
     // Where walking units and towers can stand: along every link, and on every spot.
     std::vector<TDVec2> busy;
     const TDLevelMap& graph = mMap.mMap;
@@ -227,7 +213,7 @@ void TDLevelView::OnLevelStarted(render::Render& render)
     }
     for (const auto& spot : graph.Spots())
         busy.push_back(spot->centre);
-    m.art.Build(*m.library, TDMapArt::LayoutFromLi(m.lastLi), busy);
+    m.art.Build(*m.library, TDMapArt::LayoutFromLi(graph.Li()), busy);
 
     // Marker icons under spots whose multipliers differ from 1.
     m.spots.clear();

@@ -53,6 +53,20 @@ inline std::string SheetRow(std::initializer_list<std::pair<int, std::string>> c
     return out;
 }
 
+// A level file over a straight path from a spawn at (0, 100) through (500, 100) to the goal at
+// (1000, 100), with the given spots and waves.
+inline std::string StraightLevel(const std::string& spots, const std::string& waves, int budget)
+{
+    return "<map><budget>" + std::to_string(budget) +
+           "</budget><points>"
+           "<p id=\"1\" x=\"0\" y=\"100\"><v name=\"spawn\" value=\"1\"/></p>"
+           "<p id=\"2\" x=\"500\" y=\"100\"/>"
+           "<p id=\"3\" x=\"1000\" y=\"100\"><v name=\"goal\" value=\"1\"/></p></points><links>"
+           "<l sid=\"1\" eid=\"2\" anchor_x=\"250\" anchor_y=\"100\"/>"
+           "<l sid=\"2\" eid=\"3\" anchor_x=\"750\" anchor_y=\"100\"/></links><spots>" +
+           spots + "</spots><waves>" + waves + "</waves></map>";
+}
+
 // Column positions of the data sheets, for building rows in tests.
 namespace col
 {

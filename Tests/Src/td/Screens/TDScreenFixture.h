@@ -62,14 +62,7 @@ protected:
     // A straight path along y = 100 from a spawn at x 0 to a goal at x 1000.
     static std::string Level(const std::string& spots, const std::string& waves, int budget = 100)
     {
-        return "<map><budget>" + std::to_string(budget) +
-               "</budget><points>"
-               "<p id=\"1\" x=\"0\" y=\"100\"><v name=\"spawn\" value=\"1\"/></p>"
-               "<p id=\"2\" x=\"500\" y=\"100\"/>"
-               "<p id=\"3\" x=\"1000\" y=\"100\"><v name=\"goal\" value=\"1\"/></p></points><links>"
-               "<l sid=\"1\" eid=\"2\" anchor_x=\"250\" anchor_y=\"100\"/>"
-               "<l sid=\"2\" eid=\"3\" anchor_x=\"750\" anchor_y=\"100\"/></links><spots>" +
-               spots + "</spots><waves>" + waves + "</waves></map>";
+        return StraightLevel(spots, waves, budget);
     }
     // A wave whose one unit comes after an hour, so the level keeps running.
     static std::string IdleWave()
