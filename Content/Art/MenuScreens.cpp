@@ -584,7 +584,7 @@ Canvas MenuButton(int w, int h, bool over, bool big)
     return c;
 }
 
-constexpr Box kGreetPlate{140, 724, 744, 42};
+constexpr Box kGreetPlate{96, 724, 900, 42};
 
 Canvas ProfileStrip()
 {
