@@ -751,10 +751,6 @@ Canvas EpisodePlateImage(int episode)
     p.Stroke(RoundRect(29, 29, thumb.Width() - 6, thumb.Height() - 6, 8), mat::kGold.light, 1.4, 0.7);
     Painter trim(c, Style{3.0});
     Corners(trim, b.w, b.h, mat::kGold);
-    // Episode marks under the title: one gem per episode number.
-    for (int g = 0; g <= episode; ++g)
-        shape::Gem(trim, b.w / 2.0 + (g - episode / 2.0) * 26, b.h - 44, 9,
-                   episode ? mat::kCrystal : mat::kPurple);
     return c;
 }
 
