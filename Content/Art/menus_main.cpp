@@ -8,6 +8,7 @@
 #include "PngWriter.h"
 #include "TowerArt.h"
 
+#include <algorithm>
 #include <cairo.h>
 #include <cmath>
 #include <filesystem>
@@ -323,10 +324,15 @@ int main(int argc, char** argv)
             sheet.AddFrame(std::string("screens/") + names[i], Half(shots[i]));
         }
         for (const art::LayoutBuilder* l : {&episodes, &levels, &unlock})
+        {
+            // The sheet titles a row by the text before the first '/'.
+            std::string title = l->Name();
+            std::replace(title.begin(), title.end(), '/', ' ');
             for (const auto& layer : l->Layers())
                 for (const char* folder : {"plate_thumbs/", "plate/", "stars_plate/", "tabs/", "icons/"})
                     if (layer.name.rfind(folder, 0) == 0)
-                        sheet.AddFrame(l->Name() + ": " + folder + "x/" + layer.name, layer.image);
+                        sheet.AddFrame(title + ": " + folder + "x/" + layer.name, layer.image);
+        }
         ok = art::WriteContactSheet({&sheet}, review + "/menu_contact_sheet.png") && ok;
     }
     cairo_debug_reset_static_data(); // release cairo's caches so leak checks see only our own memory
