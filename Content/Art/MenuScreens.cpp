@@ -506,6 +506,22 @@ Canvas TitleLetters(const std::string& fontFile)
         return Canvas();
     }
     cairo_font_face_t* cf = cairo_ft_font_face_create_for_ft_face(face, 0);
+    // cairo's font caches may outlive this function, so the face and its library are released with
+    // the cairo face, whenever cairo lets go of it.
+    struct Freetype
+    {
+        FT_Library lib;
+        FT_Face face;
+    };
+    static const cairo_user_data_key_t kKey{};
+    cairo_font_face_set_user_data(cf, &kKey, new Freetype{lib, face},
+                                  [](void* data)
+                                  {
+                                      auto* ft = static_cast<Freetype*>(data);
+                                      FT_Done_Face(ft->face);
+                                      FT_Done_FreeType(ft->lib);
+                                      delete ft;
+                                  });
     {
         Painter p(c);
         cairo_t* cr = p.Cr();
@@ -546,8 +562,6 @@ Canvas TitleLetters(const std::string& fontFile)
         cairo_restore(cr);
     }
     cairo_font_face_destroy(cf);
-    FT_Done_Face(face);
-    FT_Done_FreeType(lib);
     return c;
 }
 

@@ -305,6 +305,8 @@ int main(int argc, char** argv)
         const art::LayoutBuilder main = art::BuildMainMenuLayout(font);
         const art::LayoutBuilder episodes = art::BuildEpisodeSelectLayout();
         const art::LayoutBuilder levels = art::BuildLevelSelectLayout();
+        if (!Find(main, "title"))
+            ok = false; // the display font could not be read: a menu without its title is not shipped
         for (const art::LayoutBuilder* l : {&main, &episodes, &levels, &unlock})
             ok = l->Write(td) && ok;
 

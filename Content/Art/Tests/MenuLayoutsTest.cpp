@@ -155,6 +155,7 @@ TEST_F(MenuLayouts, MainMenuHasItsButtonsWithLabelsThatFit)
     auto menu = Open("td/main_menu");
     ASSERT_TRUE(menu);
     ExpectBackground(*menu);
+    EXPECT_TRUE(Inside(RectOf(*menu, "title"), kScreen));
     std::vector<WString> groups;
     menu->ListGroups(u"button", groups, true);
     std::vector<std::string> names;
