@@ -403,6 +403,15 @@ Canvas TitleScene()
         const double x = s.Next() * kScreenW, y = s.Next() * 220, r = 0.6 + s.Next() * 1.3;
         p.Flat(Circle(x, y, r), Hex(0xfff6d8), 0.35 + 0.5 * (1 - y / 220));
     }
+    // A crescent moon in the free corner of the sky.
+    p.Glow(118, 150, 70, Hex(0xfff1c4), 0.35);
+    cairo_push_group(cr);
+    p.Body(Circle(118, 150, 30), Mat(0xfff1c4, 0.2, 0.3), false);
+    cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
+    cairo_arc(cr, 134, 140, 27, 0, 2 * kPi);
+    cairo_fill(cr);
+    cairo_pop_group_to_source(cr);
+    cairo_paint(cr);
     p.Glow(400, 430, 260, Hex(0xffd08a), 0.55);
     // Far mountains with snow caps, then two ranges of hills.
     const Material far = Mat(0x7a72b0, 0.3, 0.3), near = Mat(0x5e6a9e, 0.3, 0.3);
