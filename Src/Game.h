@@ -39,7 +39,7 @@ public:
 
     GameWindow* GetBoard() const { return mBoard; }
     // "--level EPISODE LEVEL" (counted from 1) starts that level instead of the first one; false
-    // for any other argument list, and `episode`/`level` are then left alone.
+    // for any other argument list, and `episode`/`level` are then left alone (CommandLine decides).
     static bool ParseStartLevel(const std::vector<WString>& arguments, int& episode, int& level);
 
     // What the message box says when "play.url" is missing.
