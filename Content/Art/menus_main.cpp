@@ -186,8 +186,8 @@ art::Canvas EpisodeShot(const art::LayoutBuilder& l)
     {
         const Box plate = BoxOf(l, "plate_thumbs/e" + std::to_string(e + 1));
         Draw(cr, l, "plate_thumbs/e" + std::to_string(e + 1));
-        // The window's title layer: 170 pixels wide, below the thumbnail.
-        Text(cr, {plate.x + (plate.w - 170) / 2, plate.y + 250, 170, 90}, titles[e], 40);
+        // The window's title: as wide as the plate picture, centred 28 pixels below it.
+        Text(cr, {plate.x, plate.y + plate.h + 28 - 60, plate.w, 120}, titles[e], 40);
     }
     Draw(cr, l, "plate_thumbs/e2_lock");
     cairo_destroy(cr);
