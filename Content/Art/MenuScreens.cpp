@@ -5,7 +5,7 @@
 #include "MenuArt.h"
 
 #include "HudShapes.h"
-#include "MenuTabs.h"
+#include "TabArt.h"
 
 #include <cairo-ft.h>
 #include <ft2build.h>
@@ -919,8 +919,8 @@ Canvas MapBackdrop()
     // The title ribbon, and the rail the difficulty tabs stand on.
     const Canvas banner = Banner(860, 100, Mat(0x4f7fd9, 0.35, 0.4));
     Blit(cr, banner, (kScreenW - banner.Width()) / 2.0, 16);
-    shape::Plank(p, kTabX0 - kTabW / 2.0 - 40, kTabBottom - 2, 2 * kTabStep + kTabW + 80, 12, 6,
-                 mat::kWoodDark);
+    shape::Plank(p, kTabFirstAnchorX - kTabWidth / 2.0 - 40, kTabBottom - 2,
+                 2 * kTabAnchorStep + kTabWidth + 80, 12, 6, mat::kWoodDark);
     return c;
 }
 
@@ -1194,9 +1194,7 @@ LayoutBuilder BuildLevelSelectLayout()
     const int starsX = first.x + (first.w - kStarsPlateW) / 2, starsY = first.y + first.h + 16 - kStarsPlateH;
     l.AddFrame("stars_plate/plate", StarsPlate(), starsX, starsY);
     l.AddFrame("stars_plate/star", StarImage(), starsX, starsY);
-    const int tabY = kTabBottom - kTabH;
-    l.AddFrame("tabs/up_button_ac", TabImage(true, kTabW, kTabH), kTabX0 - kTabW / 2, tabY);
-    l.AddFrame("tabs/up_button_in", TabImage(false, kTabW, kTabH), kTabX0 - kTabW / 2, tabY);
+    AddTabLayers(l, kTabBottom);
     l.AddFrame("button/back", RoundButton("back", 88), 40, 652);
     l.AddFrame("button/upgrade", RoundButton("upgrade", 88), kScreenW - 40 - 88, 652);
     AddRect(l, "text/episode", {0, 22, kScreenW, 80});

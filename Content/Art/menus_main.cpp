@@ -6,6 +6,7 @@
 #include "ContactSheet.h"
 #include "MenuArt.h"
 #include "PngWriter.h"
+#include "TabArt.h"
 #include "TowerArt.h"
 
 #include <algorithm>
@@ -213,7 +214,7 @@ art::Canvas LevelShot(const art::LayoutBuilder& l)
             if (selected != (pass == 1))
                 continue;
             const Box t = BoxOf(l, selected ? "tabs/up_button_ac" : "tabs/up_button_in");
-            const double cx = art::menu::kTabX0 + art::menu::kTabStep * i;
+            const double cx = art::kTabFirstAnchorX + art::kTabAnchorStep * i;
             DrawAt(cr, l, selected ? "tabs/up_button_ac" : "tabs/up_button_in", cx - t.w / 2, bottom - t.h);
             Text(cr, {cx - 105.5, bottom - t.h, 211, t.h}, tabs[i], selected ? 48 : 40,
                  selected ? Face::Display : Face::Text);
