@@ -38,8 +38,8 @@ constexpr Box LevelPlate(int b)
 }
 constexpr int kLevels = 20;
 constexpr int kStarStep = 33;
-// Tabs: tab i is centred at x = kTabX0 + kTabStep * i on the bottom edge of "tabs/up_button_ac".
-constexpr int kTabX0 = 336, kTabStep = 190, kTabW = 180, kTabH = 58, kTabBottom = 175;
+// The bottom edge of the level selection's tab row (the tab art and anchors are TabArt's).
+constexpr int kTabBottom = 175;
 // The unlock message's ids: towers (family x 10000 + branch x 100 + level) and spells (3000 + n).
 const std::vector<int>& UnlockIds();
 } // namespace menu

@@ -5,7 +5,7 @@
 #include "MenuArt.h"
 
 #include "HudShapes.h"
-#include "MenuTabs.h"
+#include "TabArt.h"
 
 #include <cairo-ft.h>
 #include <ft2build.h>
@@ -745,12 +745,16 @@ Canvas Thumbnail(int episode, int width, int height)
     return c;
 }
 
-constexpr int kPlateInset = 10;
+constexpr int kPlateInset = 10, kPlateImageH = 300;
+// The scroll under each plate that the title is written on.
+constexpr int kScrollY = 440, kScrollH = 100;
 
 Box PlateImageBox(int i)
 {
     const Box hit = EpisodePlate(i);
-    return {hit.x + kPlateInset, hit.y + 4, hit.w - 2 * kPlateInset, hit.h - 8};
+    // The window writes the episode's title, as wide as this picture, centred 28 pixels below it
+    // (two lines for the longer names), so the picture ends well above the click area's bottom.
+    return {hit.x + kPlateInset, hit.y + 4, hit.w - 2 * kPlateInset, kPlateImageH};
 }
 
 // The episode's plate: a framed thumbnail above a calm parchment field for the episode's title.
@@ -763,7 +767,7 @@ Canvas EpisodePlateImage(int episode)
     shape::Plank(p, 4, 4, b.w - 8, b.h - 8, 24, episode == 0 ? mat::kWood : Mat(0x8a6f5e));
     p.Body(RoundRect(18, 18, b.w - 36, b.h - 36, 14), kPaper);
     p.Stroke(RoundRect(18, 18, b.w - 36, b.h - 36, 14), mat::kGold.base, 2.0);
-    const Canvas thumb = Thumbnail(episode, b.w - 52, 210);
+    const Canvas thumb = Thumbnail(episode, b.w - 52, b.h - 86);
     cairo_t* cr = p.Cr();
     cairo_save(cr);
     RoundRect(26, 26, thumb.Width(), thumb.Height(), 10)(cr);
@@ -786,8 +790,8 @@ Canvas EpisodeLock()
     // Two chains across the plate and the padlock where they cross.
     for (int s = -1; s <= 1; s += 2)
     {
-        const double x0 = b.w / 2.0 - s * (b.w / 2.0 - 10), y0 = 40, x1 = b.w / 2.0 + s * (b.w / 2.0 - 10),
-                     y1 = b.h - 150;
+        const double x0 = b.w / 2.0 - s * (b.w / 2.0 - 10), y0 = 36, x1 = b.w / 2.0 + s * (b.w / 2.0 - 10),
+                     y1 = b.h - 36;
         for (int i = 0; i <= 12; ++i)
         {
             const double t = i / 12.0;
@@ -802,8 +806,8 @@ Canvas EpisodeLock()
             p.Restore();
         }
     }
-    p.Glow(b.w / 2.0, 150, 60, Hex(0x1c1228), 0.5);
-    Padlock(p, b.w / 2.0, 140, 48);
+    p.Glow(b.w / 2.0, b.h / 2.0, 60, Hex(0x1c1228), 0.5);
+    Padlock(p, b.w / 2.0, b.h / 2.0 - 10, 48);
     return c;
 }
 
@@ -821,6 +825,17 @@ Canvas EpisodeBackdrop()
     cairo_set_source(cr, v);
     cairo_paint(cr);
     cairo_pattern_destroy(v);
+    // A scroll under each plate for its title.
+    Painter scroll(c, kBoard);
+    for (int i = 0; i < 2; ++i)
+    {
+        const Box hit = EpisodePlate(i);
+        const double x = hit.x + 14, w = hit.w - 28;
+        for (double end : {x + 6, x + w - 6})
+            scroll.Body(Ellipse(end, kScrollY + kScrollH / 2.0, 12, kScrollH / 2.0 + 4), mat::kWood);
+        scroll.Body(RoundRect(x + 6, kScrollY, w - 12, kScrollH, 10), kPaper);
+        scroll.Stroke(RoundRect(x + 12, kScrollY + 6, w - 24, kScrollH - 12, 8), mat::kGold.base, 1.6, 0.7);
+    }
     return c;
 }
 
@@ -904,8 +919,8 @@ Canvas MapBackdrop()
     // The title ribbon, and the rail the difficulty tabs stand on.
     const Canvas banner = Banner(860, 100, Mat(0x4f7fd9, 0.35, 0.4));
     Blit(cr, banner, (kScreenW - banner.Width()) / 2.0, 16);
-    shape::Plank(p, kTabX0 - kTabW / 2.0 - 40, kTabBottom - 2, 2 * kTabStep + kTabW + 80, 12, 6,
-                 mat::kWoodDark);
+    shape::Plank(p, kTabFirstAnchorX - kTabWidth / 2.0 - 40, kTabBottom - 2,
+                 2 * kTabAnchorStep + kTabWidth + 80, 12, 6, mat::kWoodDark);
     return c;
 }
 
@@ -1179,9 +1194,7 @@ LayoutBuilder BuildLevelSelectLayout()
     const int starsX = first.x + (first.w - kStarsPlateW) / 2, starsY = first.y + first.h + 16 - kStarsPlateH;
     l.AddFrame("stars_plate/plate", StarsPlate(), starsX, starsY);
     l.AddFrame("stars_plate/star", StarImage(), starsX, starsY);
-    const int tabY = kTabBottom - kTabH;
-    l.AddFrame("tabs/up_button_ac", TabImage(true, kTabW, kTabH), kTabX0 - kTabW / 2, tabY);
-    l.AddFrame("tabs/up_button_in", TabImage(false, kTabW, kTabH), kTabX0 - kTabW / 2, tabY);
+    AddTabLayers(l, kTabBottom);
     l.AddFrame("button/back", RoundButton("back", 88), 40, 652);
     l.AddFrame("button/upgrade", RoundButton("upgrade", 88), kScreenW - 40 - 88, 652);
     AddRect(l, "text/episode", {0, 22, kScreenW, 80});

@@ -6,6 +6,7 @@
 #include "ContactSheet.h"
 #include "MenuArt.h"
 #include "PngWriter.h"
+#include "TabArt.h"
 #include "TowerArt.h"
 
 #include <algorithm>
@@ -186,8 +187,8 @@ art::Canvas EpisodeShot(const art::LayoutBuilder& l)
     {
         const Box plate = BoxOf(l, "plate_thumbs/e" + std::to_string(e + 1));
         Draw(cr, l, "plate_thumbs/e" + std::to_string(e + 1));
-        // The window's title layer: 170 pixels wide, below the thumbnail.
-        Text(cr, {plate.x + (plate.w - 170) / 2, plate.y + 250, 170, 90}, titles[e], 40);
+        // The window's title: as wide as the plate picture, centred 28 pixels below it.
+        Text(cr, {plate.x, plate.y + plate.h + 28 - 60, plate.w, 120}, titles[e], 40);
     }
     Draw(cr, l, "plate_thumbs/e2_lock");
     cairo_destroy(cr);
@@ -213,7 +214,7 @@ art::Canvas LevelShot(const art::LayoutBuilder& l)
             if (selected != (pass == 1))
                 continue;
             const Box t = BoxOf(l, selected ? "tabs/up_button_ac" : "tabs/up_button_in");
-            const double cx = art::menu::kTabX0 + art::menu::kTabStep * i;
+            const double cx = art::kTabFirstAnchorX + art::kTabAnchorStep * i;
             DrawAt(cr, l, selected ? "tabs/up_button_ac" : "tabs/up_button_in", cx - t.w / 2, bottom - t.h);
             Text(cr, {cx - 105.5, bottom - t.h, 211, t.h}, tabs[i], selected ? 48 : 40,
                  selected ? Face::Display : Face::Text);

@@ -266,7 +266,7 @@ TEST_F(MenuLayouts, LevelPlatesStarsAndTabsFitTheScreen)
 
     // Three tabs stand on the bottom edge of tabs/up_button_ac, above the first row of plates.
     const Rect ac = RectOf(*select, "tabs/up_button_ac"), in = RectOf(*select, "tabs/up_button_in");
-    EXPECT_TRUE(ac.w == in.w && ac.h == in.h);
+    EXPECT_TRUE(ac.w == in.w && ac.Bottom() == in.Bottom()) << "both looks stand on one edge";
     EXPECT_LE(ac.Bottom(), 188);
     const Font tabFont("main_42_1");
     ASSERT_TRUE(tabFont.ok);
