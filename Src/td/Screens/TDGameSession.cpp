@@ -373,7 +373,20 @@ void TDGameSession::OnMouseUp(float x, float y)
         LevelRelease(x, y);
         return;
     }
-    // Commands from buttons have played "simple" already.
+    // Only the screens that act on the release are asked: asking skips a splash picture or shows
+    // the next unlocked item. Commands from buttons have played "simple" already.
+    switch (mScreen)
+    {
+    case ScreenState::Won:
+    case ScreenState::Lost:
+    case ScreenState::IngameMenu:
+    case ScreenState::EpisodeSelect:
+    case ScreenState::LevelSelect:
+    case ScreenState::MainMenu:
+        break;
+    default:
+        return;
+    }
     const WString command = mHUD->CommandAt(x, y);
     switch (mScreen)
     {
