@@ -1,6 +1,7 @@
 #include "Game.h"
 
 #include "Core/Base/Log.h"
+#include "Core/Base/StringConv.h"
 #include "Core/File/Archiver.h" // Container.h needs it complete
 #include "Core/File/FileManager.h"
 #include "Core/Render/Graphics.h"
@@ -8,8 +9,12 @@
 #include "SoundSystem.h"
 #include "td/PlayerProgress.h"
 #include "td/Screens/TDGameSession.h"
+#include "td/TDMap.h"
 
 #include <SDL.h>
+
+#include <cstdio>
+#include <filesystem>
 
 namespace
 {
@@ -43,9 +48,34 @@ Game* Game::Get()
     return sGame;
 }
 
+VNResultEnum Game::Start()
+{
+    GameBenchOptions options;
+    std::string error;
+    if (GameBench::Parse(GetArguments(), options, error))
+    {
+        if (!error.empty())
+        {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            Stop();
+            return VN_FAIL;
+        }
+        mBench = std::make_unique<GameBench>(options);
+        // A profile of its own: a run neither reads nor changes the player's progress and settings.
+        mGameFolder += u"/bench";
+    }
+    return GameApplication::Start();
+}
+
 VNResultEnum Game::InitGameData()
 {
     file::FileManager& files = file::FileManager::Instance();
+    if (mBench)
+    {
+        // A fresh profile every run, so each plays the same level the same way.
+        std::error_code ignored;
+        std::filesystem::remove(base::ToUtf8(mUserDataFolder + u"profiles.xml"), ignored);
+    }
     if (!files.FileExists(u"play.url"))
     {
         Stop();
@@ -57,6 +87,8 @@ VNResultEnum Game::InitGameData()
     mCaption = LocalStrings::Instance().Get(u"game_caption");
     PlayerProgress progress;
     mWindowed = !progress.GetFullScreen();
+    if (mBench && mBench->Options().display >= 0)
+        mWindowed = mBench->Options().display == 0;
     return VN_OK;
 }
 
@@ -106,6 +138,38 @@ VNResultEnum Game::UpdateGame(float dt)
     if (SoundSystem* sound = SoundSystem::Peek())
         sound->Update();
     return mBoard ? mBoard->Update(dt) : VN_OK;
+}
+
+VNResultEnum Game::UpdateFrame(float dt)
+{
+    if (!mBench)
+        return GameApplication::UpdateFrame(dt);
+    if (mBench->Frames() == 0)
+        mBenchStart = SDL_GetPerformanceCounter();
+    if (mBoard && mBoard->GetSession())
+        mBench->BeforeFrame(*mBoard->GetSession());
+    VNResultEnum result = GameApplication::UpdateFrame(GameBench::kStep);
+    mBench->AfterFrame(GetFrameTimes().Last());
+    if (mBench->Finish())
+    {
+        GameBench::Report report;
+        report.width = static_cast<int>(mLayout.clientWidth);
+        report.height = static_cast<int>(mLayout.clientHeight);
+        report.screenTarget = mScreenTarget != nullptr;
+        report.startupMs = GetStartupMs();
+        report.peakRssKb = PeakResidentKb();
+        report.wallSeconds = static_cast<double>(SDL_GetPerformanceCounter() - mBenchStart) /
+                             static_cast<double>(SDL_GetPerformanceFrequency());
+        const TDMap* map = mBoard && mBoard->GetSession() ? &mBoard->GetSession()->Map() : nullptr;
+        report.result = !map                             ? "none"
+                        : map->mResult == TDMap::Victory ? "victory"
+                        : map->mResult == TDMap::Defeat  ? "defeat"
+                                                         : "playing";
+        std::printf("%s\n", mBench->Json(GetFrameTimes(), report).c_str());
+        std::fflush(stdout);
+        Stop();
+    }
+    return result;
 }
 
 bool Game::ParseStartLevel(const std::vector<WString>& arguments, int& episode, int& level)
@@ -168,6 +232,11 @@ VNResultEnum Game::ShowStartScreen()
     int episode = 0, level = 0;
     if (ParseStartLevel(GetArguments(), episode, level))
         VN_LOG(u"Starting with level %d of episode %d\n", level + 1, episode + 1);
+    else if (mBench)
+    {
+        episode = mBench->Options().episode;
+        level = mBench->Options().level;
+    }
     auto board = std::make_unique<GameWindow>();
     result = board->Init(*mRender, episode, level);
     if (result != VN_OK)

@@ -4,6 +4,7 @@
 
 #include "Core/Render/Image.h"
 #include "Framework/GameApplication.h"
+#include "GameBench.h"
 #include "GameWindow.h"
 
 #include <memory>
@@ -17,7 +18,10 @@ public:
     // The running game, or null.
     static Game* Get();
 
+    VNResultEnum Start() override;
     VNResultEnum InitGameData() override;
+    // A benchmark run ("--bench") steps frames by a fixed time and ends by itself.
+    VNResultEnum UpdateFrame(float dt) override;
     VNResultEnum ShowStartScreen() override;
     VNResultEnum UpdateGame(float dt) override;
     // Sound output stops while the window is inactive or minimised.
@@ -58,4 +62,6 @@ private:
     std::unique_ptr<render::Image> mRightSideImage;
     std::unique_ptr<render::Image> mLoadingImage;
     GameWindow* mBoard = nullptr; // the root screen, owned as the application's current screen
+    std::unique_ptr<GameBench> mBench;
+    uint64_t mBenchStart = 0;
 };
