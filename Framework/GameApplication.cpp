@@ -1,6 +1,7 @@
 #include "Framework/GameApplication.h"
 
 #include "Core/Widget/PackScreen.h"
+#include "Framework/AllocatorSettings.h"
 
 #include "Core/Base/Log.h"
 #include "Core/Base/StringConv.h"
@@ -50,6 +51,16 @@ double ProcessAgeMs()
 }
 } // namespace
 
+double GameApplication::CpuSeconds()
+{
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) != 0)
+        return 0.0;
+    auto seconds = [](const timeval& t)
+    { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 long GameApplication::PeakResidentKb()
 {
     rusage usage{};
@@ -58,6 +69,8 @@ long GameApplication::PeakResidentKb()
 
 GameApplication::GameApplication()
 {
+    // Before the renderer and its driver allocate anything.
+    TuneAllocator();
     mStopWhenNoThreads = false;
     sCurrent = this;
 }

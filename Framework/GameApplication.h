@@ -50,6 +50,8 @@ public:
     double GetStartupMs() const { return mStartupMs; }
     // The process's peak resident size so far, in KiB (0 where the system does not say).
     static long PeakResidentKb();
+    // Processor time used by all the process's threads so far (the rasteriser's included), in seconds.
+    static double CpuSeconds();
     virtual void OnActivate() {}
     virtual void OnDeactivate() {}
     // Toggles windowed and full-screen display; nothing happens when a window would not fit.
