@@ -145,7 +145,10 @@ VNResultEnum Game::UpdateFrame(float dt)
     if (!mBench)
         return GameApplication::UpdateFrame(dt);
     if (mBench->Frames() == 0)
+    {
         mBenchStart = SDL_GetPerformanceCounter();
+        mBenchCpuStart = CpuSeconds();
+    }
     if (mBoard && mBoard->GetSession())
         mBench->BeforeFrame(*mBoard->GetSession());
     VNResultEnum result = GameApplication::UpdateFrame(GameBench::kStep);
@@ -160,6 +163,7 @@ VNResultEnum Game::UpdateFrame(float dt)
         report.peakRssKb = PeakResidentKb();
         report.wallSeconds = static_cast<double>(SDL_GetPerformanceCounter() - mBenchStart) /
                              static_cast<double>(SDL_GetPerformanceFrequency());
+        report.cpuSeconds = CpuSeconds() - mBenchCpuStart;
         const TDMap* map = mBoard && mBoard->GetSession() ? &mBoard->GetSession()->Map() : nullptr;
         report.result = !map                             ? "none"
                         : map->mResult == TDMap::Victory ? "victory"

@@ -64,4 +64,5 @@ private:
     GameWindow* mBoard = nullptr; // the root screen, owned as the application's current screen
     std::unique_ptr<GameBench> mBench;
     uint64_t mBenchStart = 0;
+    double mBenchCpuStart = 0.0;
 };

@@ -171,6 +171,7 @@ std::string GameBench::Json(const framework::FrameTimes& times, const Report& re
     add("worst_frame", std::to_string(mWorstFrame));
     add("first_frame_ms", Ms(mFirstMs));
     add("wall_s", Ms(report.wallSeconds));
+    add("cpu_ms_per_frame", Ms(mFrames > 0 ? report.cpuSeconds * 1000.0 / mFrames : 0.0));
     add("startup_ms", Ms(report.startupMs));
     add("peak_rss_kb", std::to_string(report.peakRssKb));
     add("towers_built", std::to_string(mBuilt));

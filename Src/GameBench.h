@@ -67,7 +67,8 @@ public:
         double startupMs = 0.0;
         long peakRssKb = 0;
         double wallSeconds = 0.0;
-        std::string result; // "victory", "defeat" or "playing"
+        double cpuSeconds = 0.0; // all threads over the frames: steadier than wall time on a busy machine
+        std::string result;      // "victory", "defeat" or "playing"
     };
     // The whole run as one line of JSON.
     std::string Json(const framework::FrameTimes& times, const Report& report) const;
