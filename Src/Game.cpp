@@ -33,6 +33,9 @@ Game::Game()
 
 Game::~Game()
 {
+    // A run whose window went away early still says how far it got.
+    if (mBench && mBench->Finish(true))
+        ReportBench(true);
     // Images, fonts and emitters go while the renderer that made them still exists.
     SetScreen(nullptr);
     mBoard = nullptr;
@@ -140,6 +143,27 @@ VNResultEnum Game::UpdateGame(float dt)
     return mBoard ? mBoard->Update(dt) : VN_OK;
 }
 
+void Game::ReportBench(bool interrupted)
+{
+    GameBench::Report report;
+    report.width = static_cast<int>(mLayout.clientWidth);
+    report.height = static_cast<int>(mLayout.clientHeight);
+    report.screenTarget = mScreenTarget != nullptr;
+    report.startupMs = GetStartupMs();
+    report.peakRssKb = PeakResidentKb();
+    report.wallSeconds = static_cast<double>(SDL_GetPerformanceCounter() - mBenchStart) /
+                         static_cast<double>(SDL_GetPerformanceFrequency());
+    report.cpuSeconds = CpuSeconds() - mBenchCpuStart;
+    const TDMap* map = mBoard && mBoard->GetSession() ? &mBoard->GetSession()->Map() : nullptr;
+    report.result = interrupted                      ? "interrupted"
+                    : !map                           ? "none"
+                    : map->mResult == TDMap::Victory ? "victory"
+                    : map->mResult == TDMap::Defeat  ? "defeat"
+                                                     : "playing";
+    std::printf("%s\n", mBench->Json(GetFrameTimes(), report).c_str());
+    std::fflush(stdout);
+}
+
 VNResultEnum Game::UpdateFrame(float dt)
 {
     if (!mBench)
@@ -155,22 +179,7 @@ VNResultEnum Game::UpdateFrame(float dt)
     mBench->AfterFrame(GetFrameTimes().Last());
     if (mBench->Finish())
     {
-        GameBench::Report report;
-        report.width = static_cast<int>(mLayout.clientWidth);
-        report.height = static_cast<int>(mLayout.clientHeight);
-        report.screenTarget = mScreenTarget != nullptr;
-        report.startupMs = GetStartupMs();
-        report.peakRssKb = PeakResidentKb();
-        report.wallSeconds = static_cast<double>(SDL_GetPerformanceCounter() - mBenchStart) /
-                             static_cast<double>(SDL_GetPerformanceFrequency());
-        report.cpuSeconds = CpuSeconds() - mBenchCpuStart;
-        const TDMap* map = mBoard && mBoard->GetSession() ? &mBoard->GetSession()->Map() : nullptr;
-        report.result = !map                             ? "none"
-                        : map->mResult == TDMap::Victory ? "victory"
-                        : map->mResult == TDMap::Defeat  ? "defeat"
-                                                         : "playing";
-        std::printf("%s\n", mBench->Json(GetFrameTimes(), report).c_str());
-        std::fflush(stdout);
+        ReportBench(false);
         Stop();
     }
     return result;

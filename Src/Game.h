@@ -57,6 +57,8 @@ private:
     // Loads one image of the start; a missing one is logged and left empty.
     std::unique_ptr<render::Image> LoadImage(WStringView name);
     VNResultEnum DrawLoadingFrame();
+    // Prints the benchmark's JSON line.
+    void ReportBench(bool interrupted);
 
     std::unique_ptr<render::Image> mLeftSideImage;
     std::unique_ptr<render::Image> mRightSideImage;

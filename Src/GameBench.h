@@ -47,10 +47,10 @@ public:
     // `milliseconds`: the frame's time as the application measured it.
     void AfterFrame(double milliseconds);
     bool Done() const { return mFrames >= TotalFrames(); }
-    // True once, after the last frame: the moment to report and stop.
-    bool Finish()
+    // True once, after the last frame (or at any time with `early`): the moment to report and stop.
+    bool Finish(bool early = false)
     {
-        if (!Done() || mFinished)
+        if ((!Done() && !early) || mFinished)
             return false;
         mFinished = true;
         return true;

@@ -28,7 +28,19 @@ def load():
         return float(f.read().split()[0])
 
 
-def run_once(binary, args, env):
+def run_once(binary, args, env, tries=3):
+    """One run; a run whose window went away early (another virtual X server took its display) is
+    run again."""
+    for _ in range(tries):
+        r = run_one(binary, args, env)
+        if r.get("result") != "interrupted":
+            return r
+        print("%s: interrupted after %d frames, running again" % (os.path.basename(binary), r["frames"]),
+              file=sys.stderr)
+    raise RuntimeError("%s was interrupted %d times" % (binary, tries))
+
+
+def run_one(binary, args, env):
     out = subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -nolisten tcp", binary, "--bench"] + args,
                          cwd=os.path.dirname(binary), env=env, capture_output=True, text=True, timeout=1800)
     for line in out.stdout.splitlines():
