@@ -14,7 +14,9 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 namespace
 {
@@ -143,6 +145,32 @@ VNResultEnum Game::UpdateGame(float dt)
     return mBoard ? mBoard->Update(dt) : VN_OK;
 }
 
+bool Game::WriteBackBufferPpm(const char* path)
+{
+    std::vector<uint32_t> argb;
+    if (!mRender || mRender->ReadBackBuffer(argb) != VN_OK)
+        return false;
+    FILE* file = std::fopen(path, "wb");
+    if (!file)
+        return false;
+    const uint32_t width = mRender->GetBackBufferWidth(), height = mRender->GetBackBufferHeight();
+    std::fprintf(file, "P6\n%u %u\n255\n", width, height);
+    std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
+    bool ok = true;
+    for (uint32_t y = 0; y < height && ok; ++y)
+    {
+        for (uint32_t x = 0; x < width; ++x)
+        {
+            const uint32_t p = argb[static_cast<size_t>(y) * width + x];
+            row[x * 3] = static_cast<uint8_t>(p >> 16);
+            row[x * 3 + 1] = static_cast<uint8_t>(p >> 8);
+            row[x * 3 + 2] = static_cast<uint8_t>(p);
+        }
+        ok = std::fwrite(row.data(), 1, row.size(), file) == row.size();
+    }
+    return std::fclose(file) == 0 && ok;
+}
+
 void Game::ReportBench(bool interrupted)
 {
     GameBench::Report report;
@@ -179,6 +207,10 @@ VNResultEnum Game::UpdateFrame(float dt)
     mBench->AfterFrame(GetFrameTimes().Last());
     if (mBench->Finish())
     {
+        // The last frame's picture, to compare builds with (ImageMagick reads PPM).
+        if (const char* shot = std::getenv("GEMHOLD_BENCH_SHOT"))
+            if (!WriteBackBufferPpm(shot))
+                VN_LOG(u"Benchmark: cannot write the picture to '%s'\n", base::FromUtf8(shot));
         ReportBench(false);
         Stop();
     }

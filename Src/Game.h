@@ -59,6 +59,8 @@ private:
     VNResultEnum DrawLoadingFrame();
     // Prints the benchmark's JSON line.
     void ReportBench(bool interrupted);
+    // The back buffer as a binary PPM file.
+    bool WriteBackBufferPpm(const char* path);
 
     std::unique_ptr<render::Image> mLeftSideImage;
     std::unique_ptr<render::Image> mRightSideImage;

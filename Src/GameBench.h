@@ -3,7 +3,8 @@
 // real renderer with a fixed time step and a scripted hard player (every open spot built, waves called
 // early, fast speed), as fast as the machine allows, and prints the frame-time statistics as one JSON
 // object on stdout. No mouse, no wall-clock timing in the input: two runs play the same frames, so
-// builds can be compared A/B.
+// builds can be compared A/B. With GEMHOLD_BENCH_SHOT=FILE.ppm set, the last frame's picture is written
+// there, so that the pictures of two builds can be compared too.
 
 #include "Core/Base/Types.h"
 
