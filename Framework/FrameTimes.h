@@ -18,6 +18,8 @@ public:
     // Over the kept samples; 0 without any.
     double Median() const;
     double Worst() const;
+    // The sample added last; 0 without any.
+    double Last() const { return mSamples.empty() ? 0.0 : mSamples[(mNext + mCapacity - 1) % mCapacity]; }
     // The given fraction (0..1) of frames took at most this long; 0 without samples.
     double Percentile(double fraction) const;
 

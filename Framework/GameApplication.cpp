@@ -1,6 +1,7 @@
 #include "Framework/GameApplication.h"
 
 #include "Core/Widget/PackScreen.h"
+#include "Framework/AllocatorSettings.h"
 
 #include "Core/Base/Log.h"
 #include "Core/Base/StringConv.h"
@@ -11,15 +12,66 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace framework
 {
 namespace
 {
 GameApplication* sCurrent = nullptr;
+
+// Milliseconds since the process was started (exec, dynamic loading included), from the kernel's
+// record of its start; -1 where that is not available.
+double ProcessAgeMs()
+{
+    FILE* file = std::fopen("/proc/self/stat", "r");
+    if (!file)
+        return -1.0;
+    char text[1024] = {};
+    size_t length = std::fread(text, 1, sizeof text - 1, file);
+    std::fclose(file);
+    text[length] = '\0';
+    // The command name may hold spaces; the fields after it are counted from its closing parenthesis.
+    const char* p = std::strrchr(text, ')');
+    unsigned long long startTicks = 0;
+    if (!p ||
+        std::sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %*u %*u %*d %*d %*d %*d %*d %*d %llu",
+                    &startTicks) != 1)
+        return -1.0;
+    timespec now{};
+    if (clock_gettime(CLOCK_BOOTTIME, &now) != 0)
+        return -1.0;
+    const double ticksPerSecond = static_cast<double>(sysconf(_SC_CLK_TCK));
+    const double nowMs = static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+    return nowMs - static_cast<double>(startTicks) * 1000.0 / ticksPerSecond;
+}
 } // namespace
+
+double GameApplication::CpuSeconds()
+{
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) != 0)
+        return 0.0;
+    auto seconds = [](const timeval& t)
+    { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+long GameApplication::PeakResidentKb()
+{
+    rusage usage{};
+    return getrusage(RUSAGE_SELF, &usage) == 0 ? usage.ru_maxrss : 0;
+}
 
 GameApplication::GameApplication()
 {
+    // Before the renderer and its driver allocate anything.
+    TuneAllocator();
     mStopWhenNoThreads = false;
     sCurrent = this;
 }
@@ -311,6 +363,12 @@ VNResultEnum GameApplication::UpdateFrame(float dt)
     VNResultEnum result = RunFrame(dt);
     mFrameTimes.Add(static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
                     static_cast<double>(SDL_GetPerformanceFrequency()));
+    if (mStartupMs == 0.0 && result == VN_OK)
+    {
+        mStartupMs = std::max(ProcessAgeMs(), 0.001);
+        VN_LOG(u"Start to first interactive frame: %.0f ms, peak resident size %d MiB\n", mStartupMs,
+               static_cast<int32_t>(PeakResidentKb() / 1024));
+    }
     return result;
 }
 

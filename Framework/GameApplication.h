@@ -45,6 +45,13 @@ public:
     // cannot draw.
     virtual VNResultEnum UpdateFrame(float dt);
     const FrameTimes& GetFrameTimes() const { return mFrameTimes; }
+    // From the start of the process to the end of the first frame of the start screen (0 before it);
+    // logged once with the peak resident size.
+    double GetStartupMs() const { return mStartupMs; }
+    // The process's peak resident size so far, in KiB (0 where the system does not say).
+    static long PeakResidentKb();
+    // Processor time used by all the process's threads so far (the rasteriser's included), in seconds.
+    static double CpuSeconds();
     virtual void OnActivate() {}
     virtual void OnDeactivate() {}
     // Toggles windowed and full-screen display; nothing happens when a window would not fit.
@@ -121,6 +128,7 @@ private:
     VNResultEnum DrawFrame();
 
     bool mVideoStarted = false;
+    double mStartupMs = 0.0;
     void* mGLContext = nullptr; // SDL_GLContext
 };
 } // namespace framework

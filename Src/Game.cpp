@@ -3,6 +3,7 @@
 #include "BuildInfo.h"
 #include "CommandLine.h"
 #include "Core/Base/Log.h"
+#include "Core/Base/StringConv.h"
 #include "Core/File/Archiver.h" // Container.h needs it complete
 #include "Core/File/FileManager.h"
 #include "Core/Render/Graphics.h"
@@ -11,8 +12,14 @@
 #include "UrlShortcut.h"
 #include "td/PlayerProgress.h"
 #include "td/Screens/TDGameSession.h"
+#include "td/TDMap.h"
 
 #include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
 
 namespace
 {
@@ -34,8 +41,11 @@ Game::Game()
 
 Game::~Game()
 {
+    // A run whose window went away early still says how far it got.
+    if (mBench && mBench->Finish(true))
+        ReportBench(true);
     // The shipped shortcut names no address, so this opens a page only where a packager set one.
-    if (mBoard)
+    if (mBoard && !mBench)
         url::OpenShortcut(u"play.url");
     // Images, fonts and emitters go while the renderer that made them still exists.
     SetScreen(nullptr);
@@ -52,9 +62,34 @@ Game* Game::Get()
     return sGame;
 }
 
+VNResultEnum Game::Start()
+{
+    GameBenchOptions options;
+    std::string error;
+    if (GameBench::Parse(GetArguments(), options, error))
+    {
+        if (!error.empty())
+        {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            Stop();
+            return VN_FAIL;
+        }
+        mBench = std::make_unique<GameBench>(options);
+        // A profile of its own: a run neither reads nor changes the player's progress and settings.
+        mGameFolder += u"/bench";
+    }
+    return GameApplication::Start();
+}
+
 VNResultEnum Game::InitGameData()
 {
     file::FileManager& files = file::FileManager::Instance();
+    if (mBench)
+    {
+        // A fresh profile every run, so each plays the same level the same way.
+        std::error_code ignored;
+        std::filesystem::remove(base::ToUtf8(mUserDataFolder + u"profiles.xml"), ignored);
+    }
     if (!files.FileExists(u"play.url"))
     {
         Stop();
@@ -66,6 +101,8 @@ VNResultEnum Game::InitGameData()
     mCaption = LocalStrings::Instance().Get(u"game_caption");
     PlayerProgress progress;
     mWindowed = !progress.GetFullScreen();
+    if (mBench && mBench->Options().display >= 0)
+        mWindowed = mBench->Options().display == 0;
     return VN_OK;
 }
 
@@ -117,6 +154,78 @@ VNResultEnum Game::UpdateGame(float dt)
     return mBoard ? mBoard->Update(dt) : VN_OK;
 }
 
+bool Game::WriteBackBufferPpm(const char* path)
+{
+    std::vector<uint32_t> argb;
+    if (!mRender || mRender->ReadBackBuffer(argb) != VN_OK)
+        return false;
+    FILE* file = std::fopen(path, "wb");
+    if (!file)
+        return false;
+    const uint32_t width = mRender->GetBackBufferWidth(), height = mRender->GetBackBufferHeight();
+    std::fprintf(file, "P6\n%u %u\n255\n", width, height);
+    std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
+    bool ok = true;
+    for (uint32_t y = 0; y < height && ok; ++y)
+    {
+        for (uint32_t x = 0; x < width; ++x)
+        {
+            const uint32_t p = argb[static_cast<size_t>(y) * width + x];
+            row[x * 3] = static_cast<uint8_t>(p >> 16);
+            row[x * 3 + 1] = static_cast<uint8_t>(p >> 8);
+            row[x * 3 + 2] = static_cast<uint8_t>(p);
+        }
+        ok = std::fwrite(row.data(), 1, row.size(), file) == row.size();
+    }
+    return std::fclose(file) == 0 && ok;
+}
+
+void Game::ReportBench(bool interrupted)
+{
+    GameBench::Report report;
+    report.width = static_cast<int>(mLayout.clientWidth);
+    report.height = static_cast<int>(mLayout.clientHeight);
+    report.screenTarget = mScreenTarget != nullptr;
+    report.startupMs = GetStartupMs();
+    report.peakRssKb = PeakResidentKb();
+    report.wallSeconds = static_cast<double>(SDL_GetPerformanceCounter() - mBenchStart) /
+                         static_cast<double>(SDL_GetPerformanceFrequency());
+    report.cpuSeconds = CpuSeconds() - mBenchCpuStart;
+    const TDMap* map = mBoard && mBoard->GetSession() ? &mBoard->GetSession()->Map() : nullptr;
+    report.result = interrupted                      ? "interrupted"
+                    : !map                           ? "none"
+                    : map->mResult == TDMap::Victory ? "victory"
+                    : map->mResult == TDMap::Defeat  ? "defeat"
+                                                     : "playing";
+    std::printf("%s\n", mBench->Json(GetFrameTimes(), report).c_str());
+    std::fflush(stdout);
+}
+
+VNResultEnum Game::UpdateFrame(float dt)
+{
+    if (!mBench)
+        return GameApplication::UpdateFrame(dt);
+    if (mBench->Frames() == 0)
+    {
+        mBenchStart = SDL_GetPerformanceCounter();
+        mBenchCpuStart = CpuSeconds();
+    }
+    if (mBoard && mBoard->GetSession())
+        mBench->BeforeFrame(*mBoard->GetSession());
+    VNResultEnum result = GameApplication::UpdateFrame(GameBench::kStep);
+    mBench->AfterFrame(GetFrameTimes().Last());
+    if (mBench->Finish())
+    {
+        // The last frame's picture, to compare builds with (ImageMagick reads PPM).
+        if (const char* shot = std::getenv("GEMHOLD_BENCH_SHOT"))
+            if (!WriteBackBufferPpm(shot))
+                VN_LOG(u"Benchmark: cannot write the picture to '%s'\n", base::FromUtf8(shot));
+        ReportBench(false);
+        Stop();
+    }
+    return result;
+}
+
 bool Game::ParseStartLevel(const std::vector<WString>& arguments, int& episode, int& level)
 {
     const CommandLine command = CommandLine::Parse(arguments);
@@ -163,6 +272,8 @@ VNResultEnum Game::ShowStartScreen()
         VN_LOG(u"Starting with level %d of episode %d\n", level + 1, episode + 1);
         startLevel.emplace(episode, level);
     }
+    else if (mBench)
+        startLevel.emplace(mBench->Options().episode, mBench->Options().level);
     auto board = std::make_unique<GameWindow>();
     result = board->Init(*mRender, startLevel);
     if (result != VN_OK)

@@ -4,6 +4,7 @@
 
 #include "Core/Render/Image.h"
 #include "Framework/GameApplication.h"
+#include "GameBench.h"
 #include "GameWindow.h"
 
 #include <memory>
@@ -17,7 +18,10 @@ public:
     // The running game, or null.
     static Game* Get();
 
+    VNResultEnum Start() override;
     VNResultEnum InitGameData() override;
+    // A benchmark run ("--bench") steps frames by a fixed time and ends by itself.
+    VNResultEnum UpdateFrame(float dt) override;
     VNResultEnum ShowStartScreen() override;
     VNResultEnum UpdateGame(float dt) override;
     // Sound output stops while the window is inactive or minimised.
@@ -54,9 +58,16 @@ private:
     // Loads one image of the start; a missing one is logged and left empty.
     std::unique_ptr<render::Image> LoadImage(WStringView name);
     VNResultEnum DrawLoadingFrame();
+    // Prints the benchmark's JSON line.
+    void ReportBench(bool interrupted);
+    // The back buffer as a binary PPM file.
+    bool WriteBackBufferPpm(const char* path);
 
     std::unique_ptr<render::Image> mLeftSideImage;
     std::unique_ptr<render::Image> mRightSideImage;
     std::unique_ptr<render::Image> mLoadingImage;
     GameWindow* mBoard = nullptr; // the root screen, owned as the application's current screen
+    std::unique_ptr<GameBench> mBench;
+    uint64_t mBenchStart = 0;
+    double mBenchCpuStart = 0.0;
 };

@@ -137,7 +137,10 @@ VNResultEnum Render::InitCommon(const RenderInitParam& param)
             return static_cast<VNResultEnum>(r);
         mVertexCaches[f.index].reset(cache);
     }
-    auto c16 = std::make_unique<IndexCache16>(*this, 10240, 1024);
+    // Room for the six indices of every quad the primary and overflow 2D vertex blocks hold: with
+    // fewer, a frame of small sprites ran out of index space first and split one texture's batch into
+    // a draw call per 1024-index overflow block (5,000 sprites took 21 calls).
+    auto c16 = std::make_unique<IndexCache16>(*this, 61440, 15360);
     if (VNResultEnum r = c16->Init(); r != VN_OK)
         return r;
     auto c32 = std::make_unique<IndexCache32>(*this, 61440, 10240);

@@ -1,6 +1,6 @@
 #pragma once
 // OpenGL vertex and index buffers. Drawing code writes into a CPU copy while the frame is
-// recorded; Unlock sends what was written in one upload into a freshly orphaned buffer object.
+// recorded; Unlock sends what was written in one upload into fresh storage of just that size.
 
 #include "Core/Render/Buffer.h"
 #include "Core/Render/GL/GLHeaders.h"
@@ -34,13 +34,17 @@ public:
         if (!mId || !this->mLocked)
             return VN_FAIL;
         // The copy-write binding belongs to no vertex array, so uploads never disturb bound state.
-        glBindBuffer(GL_COPY_WRITE_BUFFER, mId);
-        glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(mShadow.size()), nullptr, mUsage);
+        // Draws read only what this frame wrote, so the new storage is just that big: orphaning the
+        // whole block (1.3 MB for the 2D vertices) made the driver allocate and fault in that much
+        // every frame for a few kilobytes of sprites.
         if (this->mWritePosition)
-            glBufferSubData(GL_COPY_WRITE_BUFFER, 0,
-                            static_cast<GLsizeiptr>(this->mWritePosition) * this->mElementSize,
-                            mShadow.data());
-        glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+        {
+            glBindBuffer(GL_COPY_WRITE_BUFFER, mId);
+            glBufferData(GL_COPY_WRITE_BUFFER,
+                         static_cast<GLsizeiptr>(this->mWritePosition) * this->mElementSize, mShadow.data(),
+                         mUsage);
+            glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+        }
         this->mLocked = false;
         this->mData = nullptr;
         this->mWritePosition = 0;

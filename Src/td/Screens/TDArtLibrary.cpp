@@ -171,6 +171,31 @@ const render::Image* TDArtLibrary::LayoutImage(const std::string& layout, const 
     return it->second.image.get();
 }
 
+int TDArtLibrary::PreloadAtlases()
+{
+    if (mPreloaded)
+        return 0;
+    mPreloaded = true;
+    int loaded = 0;
+    for (const std::string& layout : SetLayouts())
+    {
+        file::ImageContainer* container = Layout(layout);
+        if (!container)
+            continue;
+        // One layer of each atlas: the layers of an atlas share its texture, which the kept image
+        // holds for the library's life.
+        std::set<WString> atlases;
+        for (int32_t i = 0; i < container->GetLayerCount(); ++i)
+        {
+            const base::ImageInfo* info = container->GetLayer(i);
+            if (info && info->inAtlas && atlases.insert(info->atlasPath).second &&
+                LayoutImage(layout, base::ToUtf8(info->name)))
+                ++loaded;
+        }
+    }
+    return loaded;
+}
+
 const render::Image* TDArtLibrary::FileImage(const std::string& path)
 {
     auto it = mFileImages.find(path);

@@ -63,6 +63,10 @@ public:
     // One layer of a layout ("td/spots", "spots/s"); `info` receives its rectangle. Null when missing.
     const render::Image* LayoutImage(const std::string& layout, const std::string& layer,
                                      TDFrame* rect = nullptr);
+    // Loads every atlas of the animation-set layouts now, so that no frame of a running level waits
+    // for one (decoding a 2048 x 1024 atlas on first use stalled a software-rendered frame). Runs
+    // once; later calls do nothing. Returns the number of atlases loaded.
+    int PreloadAtlases();
     // An image file ("td/data/shot1", extension optional). Null when missing.
     const render::Image* FileImage(const std::string& path);
     // The opened layout, or null (cached, missing ones too).
@@ -76,6 +80,7 @@ private:
         std::unique_ptr<render::Image> image;
         TDFrame rect;
     };
+    bool mPreloaded = false;
     // Logs a missing picture once per name.
     void Missing(const std::string& what);
 

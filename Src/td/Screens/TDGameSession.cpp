@@ -125,6 +125,17 @@ bool TDGameSession::ShowUnlockMessage(const std::vector<int>& ids)
     return true;
 }
 
+void TDGameSession::CloseUnlockMessage()
+{
+    if (mScreen != ScreenState::UnlockMessage)
+        return;
+    mHUD->CloseTop();
+    mHUD->StopDimming();
+    mMap->SetSpeed(1.0f);
+    SetScreen(ScreenState::Playing);
+    mMap->Tutorial("unlock_window_close");
+}
+
 // --- Levels ---
 
 void TDGameSession::StartLevel(int episode, int level)
@@ -344,13 +355,7 @@ void TDGameSession::OnMouseDown(float x, float y)
         return;
     case ScreenState::UnlockMessage:
         if (mHUD->CommandAt(x, y) == u"ok")
-        {
-            mHUD->CloseTop();
-            mHUD->StopDimming();
-            mMap->SetSpeed(1.0f);
-            SetScreen(ScreenState::Playing);
-            mMap->Tutorial("unlock_window_close");
-        }
+            CloseUnlockMessage();
         break;
     case ScreenState::Splash:
         if (mHUD->CommandAt(x, y) == u"done")

@@ -75,6 +75,8 @@ public:
     // The unlock message for these ids over the running level, which stands still meanwhile; nothing
     // when no id has an icon to show (false).
     bool ShowUnlockMessage(const std::vector<int>& ids);
+    // The level goes on after its unlock message (its last item's button, or a scripted player).
+    void CloseUnlockMessage();
 
     // Starts the chosen level (indexes from 0) with an empty window stack and the level's spell
     // buttons, then shows what it unlocks.

@@ -185,6 +185,8 @@ void TDLevelView::OnLevelStarted(render::Render& render)
         m.font = SharedPtr<render::BMFont>();
         m.fontTried = false;
     }
+    // Towers, units and their shots appear mid-level: their atlases are ready before the first frame.
+    m.library->PreloadAtlases();
     m.emitters.clear();
     m.muzzle.clear();
     m.impacts.clear();

@@ -34,7 +34,8 @@ TEST(VertexFormats, RendererMakesCachesOnlyForFormatsWithSizes)
     EXPECT_NE(r->VertexCache(1), nullptr);
     EXPECT_EQ(r->VertexCache(2), nullptr);
     EXPECT_EQ(r->GetVertexCache2D()->Primary()->Impl()->Count(), 40960u);
-    EXPECT_EQ(r->GetIndexCache16()->Primary()->Impl()->Count(), 10240u);
+    // Six 16-bit indices for each quad of the primary 2D vertex block.
+    EXPECT_EQ(r->GetIndexCache16()->Primary()->Impl()->Count(), 61440u);
     EXPECT_EQ(r->GetIndexCache32()->Primary()->Impl()->Count(), 61440u);
 }
 

@@ -150,6 +150,33 @@ TEST_F(GraphicsDraw, TintWeightsTravelInTheSecondColour)
     EXPECT_EQ(CountPrefix(calls, "SetShader Tint"), 1u);
 }
 
+// Sprites of one atlas batch into one draw call for as long as the primary vertex block lasts: the
+// 16-bit index block has room for the indices of every quad the vertex block holds. Past it, each
+// overflow block of vertices is one more call.
+TEST_F(GraphicsDraw, OneTexturesQuadsBatchIntoOneCallPerVertexBlock)
+{
+    const uint32_t primaryQuads = r->GetVertexCache2D()->Primary()->Impl()->Count() / 4;
+    const uint32_t overflowQuads = 10240 / 4;
+    struct Case
+    {
+        uint32_t sprites;
+        size_t calls;
+    };
+    for (const Case& c : {Case{5000, 1}, Case{primaryQuads, 1}, Case{primaryQuads + 1, 2},
+                          Case{primaryQuads + overflowQuads + 1, 3}})
+    {
+        {
+            Graphics g(*r);
+            for (uint32_t i = 0; i < c.sprites; ++i)
+                ASSERT_EQ(g.DrawImage(image).Translate(float(i % 100), float(i / 100)).Execute(), VN_OK);
+        }
+        std::vector<std::string> calls = Finish();
+        EXPECT_EQ(CountPrefix(calls, "DrawIndexedPrimitive"), c.calls) << c.sprites << " sprites";
+        EXPECT_EQ(r->DrawCallsLastFrame(), c.calls) << c.sprites << " sprites";
+        ASSERT_EQ(r->BeginFrame(), VN_OK);
+    }
+}
+
 TEST_F(GraphicsDraw, GeometryUsesGeomCacheAndRelativeIndices)
 {
     Graphics g(*r);

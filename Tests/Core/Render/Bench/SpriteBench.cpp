@@ -1,5 +1,6 @@
 // Sprite throughput: many small alpha-blended quads from one atlas, moving every frame, drawn by our
-// renderer (RenderGL) and by SDL's own SDL_Renderer (opengl driver) at the same window size and count.
+// renderer (RenderGL) and by SDL's own SDL_Renderer (opengl driver) at the same window size, count and
+// sprite size (arguments: sprites per frame, sprite edge in pixels). Compare "sprites_per_s".
 // Run under a virtual X server with Mesa's software OpenGL:
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x1024x24" build/tests/bench_render
 #include "Core/Render/GL/RenderGL.h"
@@ -19,35 +20,38 @@ using namespace render;
 namespace
 {
 constexpr int kWidth = 1024, kHeight = 768;
-constexpr int kAtlas = 128, kCell = 32; // 16 sprites of 32 x 32
+constexpr int kCells = 4; // the atlas holds 4 x 4 sprites
 
-// Soft discs in 16 colours, alpha falling off toward the edge.
-std::vector<uint32_t> AtlasPixels()
+// Soft discs in 16 colours, alpha falling off toward the edge, each in a cell of cellSize pixels.
+std::vector<uint32_t> AtlasPixels(int cellSize)
 {
-    std::vector<uint32_t> px(kAtlas * kAtlas);
-    for (int y = 0; y < kAtlas; ++y)
-        for (int x = 0; x < kAtlas; ++x)
+    const int atlasSize = kCells * cellSize;
+    std::vector<uint32_t> px(static_cast<size_t>(atlasSize * atlasSize));
+    for (int y = 0; y < atlasSize; ++y)
+        for (int x = 0; x < atlasSize; ++x)
         {
-            int cell = (y / kCell) * (kAtlas / kCell) + x / kCell;
-            float dx = (x % kCell) - kCell / 2 + 0.5f, dy = (y % kCell) - kCell / 2 + 0.5f;
-            float d = std::sqrt(dx * dx + dy * dy) / (kCell / 2);
+            int cell = (y / cellSize) * (atlasSize / cellSize) + x / cellSize;
+            float dx = (x % cellSize) - cellSize / 2 + 0.5f, dy = (y % cellSize) - cellSize / 2 + 0.5f;
+            float d = std::sqrt(dx * dx + dy * dy) / (cellSize / 2);
             uint32_t a = d >= 1 ? 0 : static_cast<uint32_t>((1 - d) * 255);
             uint32_t r = 64 + (cell * 37) % 192, g = 64 + (cell * 91) % 192, b = 64 + (cell * 53) % 192;
-            px[static_cast<size_t>(y) * kAtlas + x] = a << 24 | r << 16 | g << 8 | b;
+            px[static_cast<size_t>(y) * atlasSize + x] = a << 24 | r << 16 | g << 8 | b;
         }
     return px;
 }
 
-void SpritePosition(int i, int frame, float& x, float& y)
+void SpritePosition(int i, int frame, int cellSize, float& x, float& y)
 {
     float t = frame * 0.01f + i * 0.37f;
-    x = (kWidth - kCell) * (0.5f + 0.5f * std::sin(t * 1.3f + i));
-    y = (kHeight - kCell) * (0.5f + 0.5f * std::cos(t * 0.7f + i * 0.5f));
+    x = (kWidth - cellSize) * (0.5f + 0.5f * std::sin(t * 1.3f + i));
+    y = (kHeight - cellSize) * (0.5f + 0.5f * std::cos(t * 0.7f + i * 0.5f));
 }
 
 void OurRenderer(benchmark::State& state)
 {
     const int sprites = static_cast<int>(state.range(0));
+    const int cellSize = static_cast<int>(state.range(1));
+    const int atlasSize = kCells * cellSize;
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -77,16 +81,16 @@ void OurRenderer(benchmark::State& state)
         Image atlas;
         std::unique_ptr<Texture> t;
         r.CreateTexture(t);
-        t->CreateLockable(kAtlas, kAtlas);
+        t->CreateLockable(atlasSize, atlasSize);
         uint32_t count = 0, pitch = 0;
         void* bits = nullptr;
         t->Lock(count, pitch, bits);
-        auto pixels = AtlasPixels();
+        auto pixels = AtlasPixels(cellSize);
         std::memcpy(bits, pixels.data(), pixels.size() * 4);
         t->Unlock();
         atlas.mTexture = t.get();
         atlas.mOwnedTexture = std::move(t);
-        atlas.mWidth = atlas.mHeight = kAtlas;
+        atlas.mWidth = atlas.mHeight = atlasSize;
 
         int frame = 0;
         uint32_t drawCalls = 0;
@@ -103,8 +107,9 @@ void OurRenderer(benchmark::State& state)
                 {
                     int cell = i % 16;
                     float x, y;
-                    SpritePosition(i, frame, x, y);
-                    g.DrawImage(atlas, RectF{float(cell % 4 * kCell), float(cell / 4 * kCell), kCell, kCell})
+                    SpritePosition(i, frame, cellSize, x, y);
+                    g.DrawImage(atlas, RectF{float(cell % kCells * cellSize), float(cell / kCells * cellSize),
+                                             float(cellSize), float(cellSize)})
                         .Translate(x, y);
                 }
             }
@@ -115,6 +120,8 @@ void OurRenderer(benchmark::State& state)
             ++frame;
         }
         state.counters["fps"] = benchmark::Counter(static_cast<double>(frame), benchmark::Counter::kIsRate);
+        state.counters["sprites_per_s"] =
+            benchmark::Counter(static_cast<double>(frame) * sprites, benchmark::Counter::kIsRate);
         state.counters["draw_calls"] = drawCalls;
     }
     SDL_GL_DeleteContext(context);
@@ -124,6 +131,8 @@ void OurRenderer(benchmark::State& state)
 void SdlRenderer(benchmark::State& state)
 {
     const int sprites = static_cast<int>(state.range(0));
+    const int cellSize = static_cast<int>(state.range(1));
+    const int atlasSize = kCells * cellSize;
     SDL_GL_ResetAttributes(); // the opengl driver makes its own (compatibility) context
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1"); // asked for explicitly, since a named driver turns it off
@@ -139,9 +148,9 @@ void SdlRenderer(benchmark::State& state)
         return;
     }
     SDL_Texture* atlas =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kAtlas, kAtlas);
-    auto pixels = AtlasPixels();
-    SDL_UpdateTexture(atlas, nullptr, pixels.data(), kAtlas * 4);
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, atlasSize, atlasSize);
+    auto pixels = AtlasPixels(cellSize);
+    SDL_UpdateTexture(atlas, nullptr, pixels.data(), atlasSize * 4);
     SDL_SetTextureBlendMode(atlas, SDL_BLENDMODE_BLEND);
     int frame = 0;
     for (auto _ : state)
@@ -152,23 +161,30 @@ void SdlRenderer(benchmark::State& state)
         {
             int cell = i % 16;
             float x, y;
-            SpritePosition(i, frame, x, y);
-            SDL_Rect src{cell % 4 * kCell, cell / 4 * kCell, kCell, kCell};
-            SDL_FRect dst{x, y, kCell, kCell};
+            SpritePosition(i, frame, cellSize, x, y);
+            SDL_Rect src{cell % kCells * cellSize, cell / kCells * cellSize, cellSize, cellSize};
+            SDL_FRect dst{x, y, float(cellSize), float(cellSize)};
             SDL_RenderCopyF(renderer, atlas, &src, &dst);
         }
         SDL_RenderPresent(renderer);
         ++frame;
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(frame), benchmark::Counter::kIsRate);
+    state.counters["sprites_per_s"] =
+        benchmark::Counter(static_cast<double>(frame) * sprites, benchmark::Counter::kIsRate);
     SDL_DestroyTexture(atlas);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
 }
 } // namespace
 
-BENCHMARK(OurRenderer)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(SdlRenderer)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+// Our renderer and SDL's take turns on each size, so that a busy machine weighs on both alike.
+BENCHMARK(OurRenderer)->Args({1000, 32})->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(SdlRenderer)->Args({1000, 32})->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(OurRenderer)->Args({5000, 32})->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(SdlRenderer)->Args({5000, 32})->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(OurRenderer)->Args({20000, 8})->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(SdlRenderer)->Args({20000, 8})->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 int main(int argc, char** argv)
 {
