@@ -1,5 +1,6 @@
 #include "TDGameSession.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -208,7 +209,16 @@ void TDGameSession::Update(float dt)
     // The level stands still under every screen but its own.
     const bool levelOnTop = mScreen == ScreenState::Playing;
     if (levelOnTop)
-        mMap->Update(dt);
+    {
+        // The rules step at most kMaxStep at a time: on a slow machine a long frame must not let
+        // shots fly past their targets or towers miss whole waves.
+        for (float left = dt; left > 0.0f && mMap->mState == TDMap::Playing;)
+        {
+            const float step = std::min(left, kMaxStep);
+            mMap->Update(step);
+            left -= step;
+        }
+    }
     float scaled = levelOnTop ? mMap->mSpeed * dt : 0.0f;
     if (!CoversLevel(mScreen))
         mView->Update(dt, scaled);

@@ -44,6 +44,8 @@ public:
     static constexpr int kLevelsPerEpisode = 20;
     static constexpr const char* kMenuMusic = "td/data/music/main_menu.ogg";
     static constexpr const char* kLevelMusic = "td/data/music/ingame.ogg";
+    // The longest simulation step a frame is cut into (seconds of real time).
+    static constexpr float kMaxStep = 0.02f;
 
     // Where the shop was opened from: the menus, or a level's result.
     enum class ShopOrigin

@@ -404,7 +404,7 @@ TEST_F(TDScreenFlowTest, FromTheSplashThroughTheMenusIntoTheFirstLevel)
     session->ShowSplash();
     EXPECT_EQ(session->Screen(), ScreenState::Splash);
     Frames(1);
-    session->OnMouseDown(10, 10); // the only picture: done
+    Click(10, 10); // the only picture: done
     EXPECT_EQ(session->Screen(), ScreenState::MainMenu);
     EXPECT_EQ(session->ReturnTo(), u"mmenu");
     Release(512, 530);
@@ -523,9 +523,9 @@ TEST_F(TDScreenFlowTest, TheUnlockMessageHoldsTheLevelUntilItsLastItem)
     EXPECT_EQ(Map().mSpeed, 0.0f);
     Frames(5);
     EXPECT_EQ(Map().mGameTime, 0.0f);
-    session->OnMouseDown(500, 500); // the second item
+    Click(500, 500); // the second item: a press and its release show one item, not two
     EXPECT_EQ(session->Screen(), ScreenState::UnlockMessage);
-    session->OnMouseDown(500, 500);
+    Click(500, 500);
     EXPECT_EQ(session->Screen(), ScreenState::Playing);
     EXPECT_EQ(Map().mSpeed, 1.0f);
     Frames(1);
@@ -551,4 +551,24 @@ TEST_F(TDScreenFlowTest, FullScreenScreensHideTheLevel)
     session->ShowMainMenu();
     Frames(1);
     EXPECT_EQ(drawn(), menuAlone); // nothing of the level under it
+}
+
+// A slow machine's long frames play the level as short ones do: the rules step in short slices.
+TEST_F(TDGameSessionTest, LongFramesPlayTheLevelLikeShortOnes)
+{
+    const std::string waves =
+        "<wave spawn=\"-1\" timeout=\"1\"><u id=\"1\" upgrade=\"1\"/><u id=\"1\" upgrade=\"1\"/>"
+        "<u id=\"1\" upgrade=\"1\"/></wave>";
+    auto play = [&](float frame)
+    {
+        progress.mLevels.clear();
+        Begin(Spot(300, 160), waves);
+        EXPECT_TRUE(Map().BuildTower(10000, SpotNo(0)));
+        for (int i = 0; i < int(60.0f / frame) && Map().mState == TDMap::Playing; ++i)
+            session->Update(frame);
+        return std::make_pair(Map().mUnitsKilled, Map().mLives);
+    };
+    const auto smooth = play(0.02f);
+    EXPECT_GT(smooth.first, 0);
+    EXPECT_EQ(play(0.5f), smooth);
 }
