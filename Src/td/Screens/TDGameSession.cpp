@@ -33,20 +33,22 @@ TDGameSession::~TDGameSession()
     mMap.reset();
 }
 
-void TDGameSession::StartLevel(int episode, int level)
+bool TDGameSession::StartLevel(int episode, int level)
 {
     mMenu.reset();
     mHUD->CloseAllWindows();
-    mMap->StartLevel(episode, level);
+    bool playable = mMap->StartLevel(episode, level);
     AfterLevelStart();
+    return playable;
 }
 
-void TDGameSession::RestartLevel()
+bool TDGameSession::RestartLevel()
 {
     mMenu.reset();
     mHUD->CloseAllWindows();
-    mMap->RestartLevel();
+    bool playable = mMap->RestartLevel();
     AfterLevelStart();
+    return playable;
 }
 
 void TDGameSession::AfterLevelStart()

@@ -40,8 +40,9 @@ public:
     TDGameSession& operator=(const TDGameSession&) = delete;
 
     // Starts a level (indexes from 0) with an empty window stack and the level's spell buttons.
-    void StartLevel(int episode, int level);
-    void RestartLevel();
+    // False when the level cannot be played (TDMap::LoadError says why): nothing is won or stored.
+    bool StartLevel(int episode, int level);
+    bool RestartLevel();
 
     // One frame of real time `dt`: the simulation (scaled by the game speed), the view, the HUD and
     // its windows, the menu and the popups; opens the result window when the level has just ended.

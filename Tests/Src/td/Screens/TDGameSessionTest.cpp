@@ -63,7 +63,7 @@ protected:
     {
         WriteLevel(Level(spots, waves, budget));
         session = std::make_unique<TDGameSession>(progress, *render);
-        session->StartLevel(0, 0);
+        ASSERT_TRUE(session->StartLevel(0, 0));
         Frames(1);
     }
     void Frames(int n)
