@@ -380,6 +380,9 @@ std::vector<ContentProblem> ContentChecker::Run()
         int line = 0;
         if (!ParseLoaderLine(text, file, line, message))
             continue;
+        // Loaders that name files by their full path: reported relative to the data folder.
+        if (const std::string root = mRoot + "/"; file.rfind(root, 0) == 0)
+            file.erase(0, root.size());
         bool known = std::any_of(mProblems.begin(), mProblems.end(),
                                  [&](const ContentProblem& p) { return p.file == file && p.line == line; });
         if (!known)
