@@ -41,7 +41,7 @@ seeds() {
     fuzz_anim_data)    find "$SEED_BIN/data" -type f ! -name '*.xml' ! -name '*.lib' ! -name '*.png' | head -50 ;;
     fuzz_mesh_library) find "$SEED_BIN/data" -name '*.lib' ;;
     fuzz_pack)         ls "$SEED_BIN"/data.dat 2>/dev/null || true ;;
-    fuzz_profiles)     ls "$data"/profiles/*.xml 2>/dev/null || true ;;
+    fuzz_profiles)     ls "$ROOT"/Tests/Fuzz/seeds/profiles.xml ;;
     fuzz_sim_script)   find "$data"/td/sim -name script -o -name '*.txt' ;;
   esac 2>/dev/null
 }
