@@ -298,8 +298,10 @@ TEST_F(TDGameSessionTest, ResultWindowCommands)
     };
     for (const Case c : {Case{true, 520}, Case{true, 450}, Case{false, 450}})
     {
-        Begin("", c.victory ? "" : IdleWave());
-        if (!c.victory)
+        Begin("", IdleWave()); // a level without waves is refused, never won
+        if (c.victory)
+            Map().OnVictory();
+        else
         {
             Map().mLives = 0.0f;
             Map().OnDefeat();
