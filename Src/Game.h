@@ -48,7 +48,8 @@ public:
     static bool ParseStartLevel(const std::vector<WString>& arguments, int& episode, int& level);
 
     // What the message box says when "play.url" is missing.
-    static constexpr const char* MISSING_PLAY_URL_TEXT = "An error have occured";
+    static constexpr const char* MISSING_PLAY_URL_TEXT =
+        "The file \"play.url\" is missing next to the game. Please reinstall the game.";
 
 protected:
     // Shows the error message box (and waits for the player to close it).

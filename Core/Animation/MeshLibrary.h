@@ -48,12 +48,14 @@ public:
     const std::vector<Mesh>& GetMeshes() const { return mMeshes; }
     size_t GetImageCount() const { return mImages.size(); }
 
+    // Reads the file format from memory (the textures come later, with Load). Used by DoLoad.
+    VNResultEnum Read(const std::vector<uint8_t>& bytes);
+
 protected:
     VNResultEnum DoLoad() override;
     VNResultEnum DoUnLoad() override;
 
 private:
-    VNResultEnum Read(const std::vector<uint8_t>& bytes);
     VNResultEnum LoadTextures();
 
     render::Render* mRender = nullptr;

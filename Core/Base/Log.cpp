@@ -87,6 +87,18 @@ void Log::AddTextOutput(std::unique_ptr<LogOutput> sink)
     mTextOutputs.push_back(std::move(sink));
 }
 
+std::unique_ptr<LogOutput> Log::RemoveTextOutput(const LogOutput* sink)
+{
+    for (auto it = mTextOutputs.begin(); it != mTextOutputs.end(); ++it)
+        if (it->get() == sink)
+        {
+            std::unique_ptr<LogOutput> taken = std::move(*it);
+            mTextOutputs.erase(it);
+            return taken;
+        }
+    return nullptr;
+}
+
 void Log::CloseOutputs()
 {
     // Taken out first so that a sink's last write cannot reach a half-closed list.

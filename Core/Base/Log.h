@@ -54,6 +54,8 @@ public:
     ~Log();
     void AddHtmlOutput(std::unique_ptr<LogOutput> sink);
     void AddTextOutput(std::unique_ptr<LogOutput> sink);
+    // Takes a text sink back out (a tool that listens for a while); null when it is not there.
+    std::unique_ptr<LogOutput> RemoveTextOutput(const LogOutput* sink);
     bool HasOutputs() const { return !mHtmlOutputs.empty() || !mTextOutputs.empty(); }
 
     const std::vector<std::unique_ptr<LogOutput>>& HtmlOutputs() const { return mHtmlOutputs; }

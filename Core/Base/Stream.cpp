@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace base
 {
@@ -77,6 +78,10 @@ FileStream::~FileStream()
 VNResultEnum FileStream::Open(const std::string& pathUtf8, int32_t access, int32_t disposition)
 {
     Close();
+    // Only regular files: opening a FIFO blocks, and a folder reads as a size of 4 GiB.
+    struct stat info;
+    if (::stat(pathUtf8.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+        return VN_FAIL;
     const bool exists = [&]
     {
         std::FILE* probe = std::fopen(pathUtf8.c_str(), "rb");

@@ -4,6 +4,8 @@
 #include "Core/File/FileManager.h"
 #include "Core/File/Path.h"
 
+#include <filesystem>
+
 namespace file
 {
 namespace
@@ -12,6 +14,19 @@ void PutU32(std::vector<uint8_t>& out, uint32_t value)
 {
     for (int shift = 0; shift < 32; shift += 8)
         out.push_back(static_cast<uint8_t>(value >> shift));
+}
+
+// Only the folder's own regular files go into a pack: nothing reached through a link (which could
+// lead anywhere on the disk) and no FIFO or device (which would block or never end).
+bool IsOwnRegularFile(const WString& folder, const WString& name)
+{
+    std::error_code error;
+    for (size_t slash = name.find(u'/'); slash != WString::npos; slash = name.find(u'/', slash + 1))
+        if (std::filesystem::is_symlink(
+                std::filesystem::symlink_status(base::ToUtf8(folder + name.substr(0, slash)), error)))
+            return false;
+    return std::filesystem::is_regular_file(
+        std::filesystem::symlink_status(base::ToUtf8(folder + name), error));
 }
 
 VNResultEnum Fail(WStringView archiveName, WStringView what, WStringView path = u"")
@@ -36,6 +51,15 @@ VNResultEnum BuildPack(WStringView folderPath, WStringView archiveName)
 
     std::map<WString, Archiver::Entry> directory;
     uint64_t headerLength = 4 + Archiver::TAG_LENGTH + 4;
+    std::erase_if(names,
+                  [&](const WString& name)
+                  {
+                      if (IsOwnRegularFile(folder, name))
+                          return false;
+                      VN_LOG(u"Packing %s: %s is a link or not a regular file; it is left out\n",
+                             WString(archiveName), folder + name);
+                      return true;
+                  });
     for (const WString& name : names)
     {
         std::unique_ptr<base::Stream> source = files.OpenFile(folder + name);

@@ -113,6 +113,11 @@ std::string ReadTextFile(WStringView path, bool* hadBom)
     if (!stream)
         return std::string();
     const uint32_t size = stream->GetSize();
+    if (size > MAX_TEXT_FILE_SIZE)
+    {
+        VN_LOG(u"The file '%s' is too large to be read as text (%u bytes).\n", path, size);
+        return std::string();
+    }
     std::string text(size, '\0');
     if (size > 0 && stream->Read(text.data(), size) != size)
         return std::string();

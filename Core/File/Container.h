@@ -85,7 +85,11 @@ protected:
     std::map<WString, std::unique_ptr<Archiver>> mArchives;
 };
 
+// Text files of the game are kilobytes; anything beyond this is damaged or not ours.
+constexpr uint32_t MAX_TEXT_FILE_SIZE = 64u << 20;
+
 // Reads a whole file found through the file manager as UTF-8 text; a leading byte-order mark
-// (on files longer than two bytes) is dropped and reported. Missing or unreadable: empty string.
+// (on files longer than two bytes) is dropped and reported. Missing, unreadable or larger than
+// MAX_TEXT_FILE_SIZE (logged): empty string.
 std::string ReadTextFile(WStringView path, bool* hadBom = nullptr);
 } // namespace file

@@ -33,8 +33,8 @@ bool IsFolder(const fs::path& path)
 bool IsFile(const fs::path& path)
 {
     std::error_code error;
-    fs::file_status status = fs::status(path, error);
-    return !error && fs::exists(status) && !fs::is_directory(status);
+    // Only regular files: a FIFO or device would block or never end when read.
+    return fs::is_regular_file(fs::status(path, error)) && !error;
 }
 
 struct FolderItem

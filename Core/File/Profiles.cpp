@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace file
@@ -34,10 +35,14 @@ tinyxml2::XMLElement* FindProfile(tinyxml2::XMLElement* root, WStringView name)
 // Writes all of `text` to `path` and makes sure it reached the disk.
 bool WriteWholeFile(const std::string& path, const std::string_view text, std::string& error)
 {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
+    // Never through a link: the temporary is always a file of our own.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    std::FILE* f = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
     if (!f)
     {
         error = std::strerror(errno);
+        if (fd >= 0)
+            ::close(fd);
         return false;
     }
     bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0 &&
@@ -84,13 +89,15 @@ void Profiles::StartAfresh()
 
 VNResultEnum Profiles::Load()
 {
+    ++mGeneration;
     const WString path = GetPath();
     const std::string narrow = base::ToNarrow(path, base::CONV_ANSI);
     mDocument.reset();
     mRoot = mCurrent = nullptr;
 
     std::error_code ec;
-    if (!std::filesystem::exists(narrow, ec))
+    const std::filesystem::file_status status = std::filesystem::symlink_status(narrow, ec);
+    if (!std::filesystem::exists(status) && !std::filesystem::is_symlink(status))
     {
         StartAfresh();
         return VN_OK;
@@ -99,7 +106,15 @@ VNResultEnum Profiles::Load()
     std::string problem;
     base::FileStream stream;
     auto document = std::make_unique<tinyxml2::XMLDocument>();
-    if (stream.Open(narrow, base::FileStream::READ, base::FileStream::OPEN_EXISTING) != VN_OK)
+    // Checked before opening: a FIFO would block and a folder reads as 4 GiB.
+    const std::filesystem::file_status target = std::filesystem::status(narrow, ec);
+    const uint64_t size =
+        std::filesystem::is_regular_file(target) ? std::filesystem::file_size(narrow, ec) : 0;
+    if (!std::filesystem::is_regular_file(target))
+        problem = "it is not a regular file";
+    else if (ec || size > MAX_FILE_SIZE)
+        problem = "it is larger than " + std::to_string(MAX_FILE_SIZE >> 20) + " MiB";
+    else if (stream.Open(narrow, base::FileStream::READ, base::FileStream::OPEN_EXISTING) != VN_OK)
         problem = "it cannot be opened";
     else
     {
@@ -130,8 +145,11 @@ VNResultEnum Profiles::Load()
         VN_LOG(u"The profiles file '%s' cannot be read (%s) nor moved aside; starting with a new one.\n",
                path, problem);
     else
+    {
         VN_LOG(u"The profiles file '%s' cannot be read (%s); it is kept as '%s' and a new one is started.\n",
                path, problem, kept);
+        mWarnings.push_back({Warning::FileSetAside, base::FromUtf8(kept)});
+    }
     StartAfresh();
     return VN_OK;
 }
@@ -148,6 +166,7 @@ std::string Profiles::KeepBadFile(const std::string& path)
 
 void Profiles::Select(WStringView name)
 {
+    ++mGeneration;
     if (!mRoot)
         Load();
     tinyxml2::XMLElement* profile = FindProfile(mRoot, name);
@@ -168,6 +187,7 @@ WString Profiles::GetCurrentName() const
 
 void Profiles::Rename(WStringView newName)
 {
+    ++mGeneration;
     if (!mCurrent)
         return;
     const std::string utf8 = base::ToUtf8(newName);
@@ -177,6 +197,7 @@ void Profiles::Rename(WStringView newName)
 
 void Profiles::Delete(WStringView name)
 {
+    ++mGeneration;
     if (!mRoot)
         return;
     tinyxml2::XMLElement* profile = FindProfile(mRoot, name);
@@ -203,27 +224,56 @@ std::vector<WString> Profiles::List() const
 
 VNResultEnum Profiles::Save()
 {
+    ++mGeneration;
     if (!mDocument || !mRoot)
         return VN_FAIL; // nothing loaded: never replace the player's file with an empty one
     const WString path = GetPath();
     const std::string narrow = base::ToNarrow(path, base::CONV_ANSI);
     const std::string temporary = narrow + ".tmp";
 
+    // A temporary left behind that is not a plain file (a folder, a link, a FIFO) would make every
+    // save fail or write elsewhere: move it aside, keeping whatever it holds.
+    std::error_code ec;
+    const std::filesystem::file_status stale = std::filesystem::symlink_status(temporary, ec);
+    if (std::filesystem::exists(stale) && !std::filesystem::is_regular_file(stale))
+    {
+        const std::string kept = KeepBadFile(temporary);
+        if (!kept.empty())
+            VN_LOG(u"A stale '%s' was in the way of saving; it is kept as '%s'.\n", temporary, kept);
+    }
+
     tinyxml2::XMLPrinter printer;
     mDocument->Print(&printer);
     std::string error;
     if (WriteWholeFile(temporary, std::string_view(printer.CStr(), size_t(printer.CStrSize() - 1)), error))
     {
-        std::error_code ec;
         std::filesystem::rename(temporary, narrow, ec);
         if (!ec)
+        {
+            if (mSaveFailing)
+                VN_LOG(u"The profiles are saved again to '%s'.\n", path);
+            mSaveFailing = false;
             return VN_OK;
+        }
         error = ec.message();
     }
     std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(temporary, ignored)))
+        std::filesystem::remove(temporary, ignored);
     VN_LOG(u"Could not save the profiles to '%s': %s.\n", path, error);
+    if (!mSaveFailing)
+        mWarnings.push_back({Warning::SaveFailed, base::FromUtf8(error)});
+    mSaveFailing = true;
     return VN_FAIL;
+}
+
+Profiles::PendingWarning Profiles::TakeWarning()
+{
+    if (mWarnings.empty())
+        return {};
+    PendingWarning first = std::move(mWarnings.front());
+    mWarnings.erase(mWarnings.begin());
+    return first;
 }
 
 void Profiles::GetDependencies(std::vector<base::SingletoneBase*>& out) const

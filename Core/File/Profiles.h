@@ -48,9 +48,31 @@ public:
     std::vector<WString> List() const;
 
     // Writes the whole document to a temporary file beside the store and renames it over the store,
-    // so a crash or a full disk never leaves a half-written file. A failure is logged; the document
-    // in memory stays as it is and the next save tries again.
+    // so a crash or a full disk never leaves a half-written file. A stale temporary in the way (a
+    // folder, a link) is moved aside first. A failure is logged and raises SaveFailed once until a
+    // save succeeds again; the document in memory stays as it is and the next save tries again.
     VNResultEnum Save();
+
+    // Something the player must be told about the store, taken once by the game (a message box).
+    enum class Warning
+    {
+        None,
+        SaveFailed,  // progress cannot be saved at the moment; detail: the reason
+        FileSetAside // the store could not be read and was kept aside; detail: the name it has now
+    };
+    struct PendingWarning
+    {
+        Warning kind = Warning::None;
+        WString detail;
+    };
+    // The oldest warning not yet taken, or kind None; each warning is handed out once.
+    PendingWarning TakeWarning();
+    // A store larger than this is not read (it is set aside as damaged).
+    static constexpr uint64_t MAX_FILE_SIZE = 16u << 20;
+
+    // Changes with every load, selection, rename, deletion and save (every write ends in a save), so
+    // that readers can keep what they computed from the document until it changes.
+    uint64_t GetGeneration() const { return mGeneration; }
 
     tinyxml2::XMLDocument* GetDocument() { return mDocument.get(); }
     tinyxml2::XMLElement* GetRoot() { return mRoot; }
@@ -69,5 +91,8 @@ private:
     tinyxml2::XMLElement* mRoot = nullptr;    // "Profiles"
     tinyxml2::XMLElement* mCurrent = nullptr; // the current "Profile"
     WString mPath;
+    std::vector<PendingWarning> mWarnings;
+    uint64_t mGeneration = 0;
+    bool mSaveFailing = false; // the last save failed: a further failure raises no new warning
 };
 } // namespace file

@@ -249,8 +249,9 @@ bool ReadPsdRecords(const uint8_t* data, size_t size, std::vector<PsdRecord>& ou
             const size_t blockEnd = r.Pos() + length;
             if (std::strcmp(key, "luni") == 0)
             {
-                uint32_t units = r.U32();
-                if (units <= (length - 4) / 2)
+                // The count must fit the block: a block shorter than its count field holds no name.
+                uint32_t units = length >= 4 ? r.U32() : 0;
+                if (length >= 4 && units <= (length - 4) / 2)
                 {
                     WString name;
                     for (uint32_t i = 0; i < units; ++i)
@@ -278,6 +279,31 @@ bool ReadPsdRecords(const uint8_t* data, size_t size, std::vector<PsdRecord>& ou
             return error = "bad layer rectangle", false;
         rec.record.width = static_cast<int32_t>(w);
         rec.record.height = static_cast<int32_t>(h);
+    }
+
+    // Before anything is allocated, every pixel layer's size is checked against the data the file
+    // really holds: a colour channel needs at least its raw bytes or the smallest PackBits form
+    // of its rows, whichever is less.
+    uint64_t dataLeft = r.Left();
+    for (const RawRecord& rec : raw)
+    {
+        const PsdRecord& p = rec.record;
+        if (p.kind != PsdRecord::Pixels || p.width == 0 || p.height == 0)
+            continue;
+        const uint64_t rowRuns = (static_cast<uint64_t>(p.width) + 127) / 128;
+        const uint64_t pixels = static_cast<uint64_t>(p.width) * static_cast<uint64_t>(p.height);
+        const uint64_t smallest = 2 + std::min(pixels, 2 * static_cast<uint64_t>(p.height) * (1 + rowRuns));
+        bool colour = false;
+        for (const ChannelInfo& ch : rec.channels)
+        {
+            if (ch.id < -1 || ch.id > 2)
+                continue;
+            if (ch.length < smallest || ch.length > dataLeft)
+                return error = "layer is larger than the data the file holds for it", false;
+            colour = true;
+        }
+        if (!colour)
+            return error = "pixel layer without colour channels", false;
     }
 
     // Channel image data follows the records, layer by layer, channel by channel.
@@ -346,9 +372,10 @@ bool PsdFile::LoadFromMemory(const uint8_t* data, size_t size)
         return false;
     }
     VN_LOG(u"Layers count: %d\n", static_cast<int32_t>(records.size()));
-    // Topmost record first, so groups open before their layers.
+    // Topmost record first, so groups open before their layers; the bottom-most record (the
+    // document's background) is not part of a layout.
     std::vector<WString> groups;
-    for (size_t i = records.size(); i-- > 0;)
+    for (size_t i = records.size(); i-- > 1;)
     {
         PsdRecord& rec = records[i];
         if (rec.kind == PsdRecord::GroupStart)

@@ -3,6 +3,8 @@
 #include "Core/Base/Log.h"
 #include "Core/Base/StringConv.h"
 
+#include <algorithm>
+#include <cmath>
 #include <tinyxml2.h>
 
 namespace file
@@ -17,13 +19,37 @@ void ReadInt(const tinyxml2::XMLElement& e, const char* name, int32_t& field)
         field = value;
 }
 
-void ReadFloat(const tinyxml2::XMLElement& e, const char* name, float& field)
+// Reads a real attribute; a malformed, infinite or NaN value leaves the field as it was (logged).
+void ReadFloat(const tinyxml2::XMLElement& e, const char* name, float& field, WStringView file)
 {
     float value = 0;
-    if (e.QueryFloatAttribute(name, &value) == tinyxml2::XML_SUCCESS)
-        field = value;
+    if (e.QueryFloatAttribute(name, &value) != tinyxml2::XML_SUCCESS)
+        return;
+    if (!std::isfinite(value))
+    {
+        VN_LOG(u"%s:%d: %s is not a finite number; ignored\n", file, e.GetLineNum(), name);
+        return;
+    }
+    field = value;
 }
 } // namespace
+
+bool IsNameInsideFolder(WStringView name)
+{
+    if (name.empty() || name.front() == u'/' || name.front() == u'\\' || name.find(u':') != WStringView::npos)
+        return false;
+    size_t start = 0;
+    while (start <= name.size())
+    {
+        size_t end = name.find_first_of(u"/\\", start);
+        if (end == WStringView::npos)
+            end = name.size();
+        if (name.substr(start, end - start) == u"..")
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
 
 PsdFolder::PsdFolder(WString name, Container* parent) : ImageContainer(std::move(name), parent)
 {
@@ -51,6 +77,7 @@ bool PsdFolder::ParseLayerList(std::string_view xml)
     if (!root)
         return false;
     const WString path = GetPath();
+    const WString listName = mName + u"/layers.xml";
     for (const auto* e = root->FirstChildElement("Layer"); e; e = e->NextSiblingElement("Layer"))
     {
         const char* name = e->Attribute("name");
@@ -58,11 +85,22 @@ bool PsdFolder::ParseLayerList(std::string_view xml)
             break; // the list ends at the first unnamed layer
         auto record = std::make_unique<base::ImageInfo>();
         record->name = base::FromUtf8(name);
+        // A layout names files inside its own folder only.
+        if (!IsNameInsideFolder(record->name) ||
+            (e->Attribute("atlas") && !IsNameInsideFolder(base::FromUtf8(e->Attribute("atlas")))))
+        {
+            VN_LOG(u"%s:%d: layer '%s' names a file outside the layout folder; skipped\n", listName,
+                   e->GetLineNum(), record->name);
+            continue;
+        }
         ReadInt(*e, "x", record->x);
         ReadInt(*e, "y", record->y);
         ReadInt(*e, "width", record->width);
         ReadInt(*e, "height", record->height);
         ReadInt(*e, "opacity", record->opacity);
+        record->width = std::max(record->width, 0);
+        record->height = std::max(record->height, 0);
+        record->opacity = std::clamp(record->opacity, 0, 255);
         ReadInt(*e, "ind", record->index);
         // Marker layers only place texts and widgets; they have no pixels in either layout form.
         record->isImage =
@@ -70,10 +108,10 @@ bool PsdFolder::ParseLayerList(std::string_view xml)
         if (const char* atlas = e->Attribute("atlas"))
         {
             float tu1 = 0, tv1 = 0, tu2 = 1, tv2 = 1;
-            ReadFloat(*e, "tu1", tu1);
-            ReadFloat(*e, "tv1", tv1);
-            ReadFloat(*e, "tu2", tu2);
-            ReadFloat(*e, "tv2", tv2);
+            ReadFloat(*e, "tu1", tu1, listName);
+            ReadFloat(*e, "tv1", tv1, listName);
+            ReadFloat(*e, "tu2", tu2, listName);
+            ReadFloat(*e, "tv2", tv2, listName);
             record->inAtlas = true;
             record->atlasPath = path + base::FromUtf8(atlas);
             // Atlas v runs from the bottom; regions are kept with the origin at the top.
@@ -89,7 +127,7 @@ bool PsdFolder::ParseLayerList(std::string_view xml)
 
 std::unique_ptr<base::Stream> PsdFolder::OpenStream(WStringView name)
 {
-    if (!mParent)
+    if (!mParent || !IsNameInsideFolder(name))
         return nullptr;
     auto info = mParent->GetFileInfo(mName + u"/" + WString(name));
     return info ? info->Open() : nullptr;
@@ -125,6 +163,6 @@ std::unique_ptr<ImageFileInfo> PsdFolder::FindImage(WStringView name, const WStr
 
 bool PsdFolder::FileExists(WStringView path, const WString*, int32_t, int32_t*)
 {
-    return mParent && mParent->FileExists(mName + u"/" + WString(path));
+    return mParent && IsNameInsideFolder(path) && mParent->FileExists(mName + u"/" + WString(path));
 }
 } // namespace file

@@ -6,6 +6,9 @@
 
 namespace file
 {
+// Whether a name from a layout stays inside the layout's folder: relative, no ".." part, no drive.
+bool IsNameInsideFolder(WStringView name);
+
 class PsdFolder : public ImageContainer
 {
 public:

@@ -3,6 +3,7 @@
 #include "Core/Base/Log.h"
 #include "Core/Base/StringConv.h"
 
+#include <cmath>
 #include <tinyxml2.h>
 
 #include <cstdlib>
@@ -24,7 +25,16 @@ public:
 
     VNResultEnum Result() const { return mResult; }
 
-    void Float(const char* name, float& out) { Check(name, mElement->QueryFloatAttribute(name, &out)); }
+    void Float(const char* name, float& out)
+    {
+        Check(name, mElement->QueryFloatAttribute(name, &out));
+        // The XML reader accepts "nan" and "inf"; no size or position of a glyph may be either.
+        if (mResult == VN_OK && !std::isfinite(out))
+        {
+            out = 0.0f;
+            Fail(name, VN_BAD_NUMBER);
+        }
+    }
     void Unsigned(const char* name, uint32_t& out)
     {
         Check(name, mElement->QueryUnsignedAttribute(name, &out));

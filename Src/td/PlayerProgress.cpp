@@ -347,19 +347,46 @@ tinyxml2::XMLElement* PlayerProgress::EnsureUpgrades(bool& created)
     return upgrades;
 }
 
+const PlayerProgress::Cache& PlayerProgress::Cached()
+{
+    tinyxml2::XMLElement* profile = Profile();
+    const uint64_t generation = file::Profiles::Instance().GetGeneration();
+    if (mCacheValid && mCache.profile == profile && mCache.generation == generation)
+        return mCache;
+    Cache cache;
+    cache.profile = profile;
+    cache.generation = generation;
+    cache.mode = CurrentMode();
+    if (const tinyxml2::XMLElement* levels = profile->FirstChildElement("levels"))
+        for (auto* level = levels->FirstChildElement("level"); level;
+             level = level->NextSiblingElement("level"))
+            if (level->IntAttribute("mode", 0) == cache.mode)
+            {
+                cache.maxEpisode = std::max(cache.maxEpisode, level->IntAttribute("episode", 0));
+                cache.maxLevel = std::max(cache.maxLevel, level->IntAttribute("n", 0));
+            }
+    if (const tinyxml2::XMLElement* upgrades = profile->FirstChildElement("upgrades"))
+    {
+        cache.hasUpgrades = true;
+        for (auto* upgrade = upgrades->FirstChildElement(); upgrade; upgrade = upgrade->NextSiblingElement())
+            cache.upgrades.emplace(upgrade->IntAttribute("id", 0), upgrade->IntAttribute("level", 0));
+    }
+    mCache = std::move(cache);
+    mCacheValid = true;
+    return mCache;
+}
+
 int32_t PlayerProgress::GetUpgradeLevel(int32_t id)
 {
-    bool created = false;
-    tinyxml2::XMLElement* upgrades = EnsureUpgrades(created);
-    if (created)
+    if (!Cached().hasUpgrades)
     {
+        bool created = false;
+        EnsureUpgrades(created);
         Save();
         return -1;
     }
-    for (auto* upgrade = upgrades->FirstChildElement(); upgrade; upgrade = upgrade->NextSiblingElement())
-        if (upgrade->IntAttribute("id", 0) == id)
-            return upgrade->IntAttribute("level", 0);
-    return -2;
+    auto found = mCache.upgrades.find(id);
+    return found == mCache.upgrades.end() ? -2 : found->second;
 }
 
 void PlayerProgress::SetUpgradeLevel(int32_t id, int32_t level)
@@ -456,24 +483,10 @@ void PlayerProgress::SaveLevelResult(int32_t episode, int32_t n, const LevelResu
 
 int32_t PlayerProgress::GetMaxEpisode()
 {
-    const int32_t mode = CurrentMode();
-    int32_t best = 0;
-    if (const tinyxml2::XMLElement* levels = Profile()->FirstChildElement("levels"))
-        for (auto* level = levels->FirstChildElement("level"); level;
-             level = level->NextSiblingElement("level"))
-            if (level->IntAttribute("mode", 0) == mode)
-                best = std::max(best, level->IntAttribute("episode", 0));
-    return best;
+    return Cached().maxEpisode;
 }
 
 int32_t PlayerProgress::GetMaxLevel()
 {
-    const int32_t mode = CurrentMode();
-    int32_t best = 0;
-    if (const tinyxml2::XMLElement* levels = Profile()->FirstChildElement("levels"))
-        for (auto* level = levels->FirstChildElement("level"); level;
-             level = level->NextSiblingElement("level"))
-            if (level->IntAttribute("mode", 0) == mode)
-                best = std::max(best, level->IntAttribute("n", 0));
-    return best;
+    return Cached().maxLevel;
 }

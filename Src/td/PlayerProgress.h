@@ -10,6 +10,7 @@
 #include <tinyxml2.h>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -94,6 +95,19 @@ private:
     void SetVolume(const char* element, float volume);
     int32_t CurrentMode();
     static void Save();
+    // What play reads every frame (shop steps per tower, unlocks), computed once per change of the
+    // store: scanning the level records each time made long careers slow.
+    struct Cache
+    {
+        tinyxml2::XMLElement* profile = nullptr;
+        uint64_t generation = 0;
+        int32_t mode = 0;
+        int32_t maxEpisode = 0;
+        int32_t maxLevel = 0;
+        std::map<int32_t, int32_t> upgrades; // first "upgrade" of each id
+        bool hasUpgrades = false;
+    };
+    const Cache& Cached();
 
     tinyxml2::XMLElement* mProfile = nullptr; // the current "Profile"
     int32_t mMode = 0;
@@ -104,4 +118,6 @@ private:
     std::vector<int32_t> mUpgradeIds;
     std::function<bool()> mIsFullScreen;
     std::function<void()> mSwitchScreenMode;
+    Cache mCache;
+    bool mCacheValid = false;
 };

@@ -2,6 +2,7 @@
 
 #include "StringTokenizer.h"
 #include "TDDataFiles.h"
+#include "TDLog.h"
 #include "TDResources.h"
 
 #include <algorithm>
@@ -62,10 +63,24 @@ enum Cell
     cAddons
 };
 
-SheetRecord ParseRow(const std::vector<std::string>& c)
+// Sheet numbers beyond this are typos or attacks; the rules' arithmetic must never see them.
+constexpr float kMaxSheetValue = 1000000.0f;
+
+SheetRecord ParseRow(const std::vector<std::string>& c, const std::string& source, int line)
 {
     auto i = [&](Cell k) { return ParseLeadingInt(c[k]); };
-    auto f = [&](Cell k) { return ParseLeadingFloat(c[k]); };
+    auto f = [&](Cell k)
+    {
+        float value = ParseLeadingFloat(c[k]);
+        // Prices and health below 0 would pay the player or kill at once.
+        float low = (k == cCost || k == cTierCost || k == cHealth) ? 0.0f : -kMaxSheetValue;
+        if (value >= low && value <= kMaxSheetValue)
+            return value;
+        float kept = std::clamp(value, low, kMaxSheetValue);
+        TDLog(source + ":" + std::to_string(line) + ": cell " + std::to_string(int(k) + 1) + " value " +
+              c[k] + " is out of range; read as " + std::to_string(kept));
+        return kept;
+    };
     auto b = [&](Cell k) { return ParseLeadingInt(c[k]) != 0; };
     SheetRecord r;
     r.parent = i(cParent);
@@ -131,7 +146,8 @@ std::string ReadFile(const std::string& path)
 }
 } // namespace
 
-std::vector<SheetRecord> SheetDatabase::ParseSheet(const std::string& text, const RowObserver& observer)
+std::vector<SheetRecord> SheetDatabase::ParseSheet(const std::string& text, const RowObserver& observer,
+                                                   const std::string& source)
 {
     std::vector<SheetRecord> section;
     // Empty lines are skipped but counted, so that every row knows its line.
@@ -152,7 +168,7 @@ std::vector<SheetRecord> SheetDatabase::ParseSheet(const std::string& text, cons
         if (observer)
             observer(number, cells);
         cells.resize(std::max(cells.size(), kCellCount)); // missing trailing cells read as empty
-        SheetRecord row = ParseRow(cells);
+        SheetRecord row = ParseRow(cells, source, number);
         row.line = number;
         if (row.parent != -1)
         {
@@ -169,7 +185,7 @@ std::vector<SheetRecord> SheetDatabase::ParseSheet(const std::string& text, cons
     return section;
 }
 
-void SheetDatabase::ParseSetup(const std::string& text)
+void SheetDatabase::ParseSetup(const std::string& text, const std::string& source)
 {
     mStartGems = 0;
     mSellRatio = 0.0f;
@@ -179,15 +195,22 @@ void SheetDatabase::ParseSetup(const std::string& text)
         mStartGems = ParseLeadingInt(cell);
     if (cells.Next(cell))
         mSellRatio = ParseLeadingFloat(cell);
+    // Selling refunds at most what was paid; a larger ratio overflows the refund.
+    if (!(mSellRatio >= 0.0f && mSellRatio <= 1.0f))
+    {
+        float kept = std::clamp(mSellRatio, 0.0f, 1.0f);
+        TDLog(source + ":1: sell ratio " + cell + " is out of range; read as " + std::to_string(kept));
+        mSellRatio = kept;
+    }
 }
 
 void SheetDatabase::Load()
 {
     mRecords.clear();
     mFirstTower = mFirstAmmo = 0;
-    auto towers = ParseSheet(ReadFile("td/towers_sheet.csv"));
-    auto units = ParseSheet(ReadFile("td/units_sheet.csv"));
-    auto ammo = ParseSheet(ReadFile("td/ammo_sheet.csv"));
+    auto towers = ParseSheet(ReadFile("td/towers_sheet.csv"), {}, "td/towers_sheet.csv");
+    auto units = ParseSheet(ReadFile("td/units_sheet.csv"), {}, "td/units_sheet.csv");
+    auto ammo = ParseSheet(ReadFile("td/ammo_sheet.csv"), {}, "td/ammo_sheet.csv");
     for (auto* section : {&units, &towers, &ammo})
     {
         if (section == &towers)
@@ -205,6 +228,19 @@ bool SheetDatabase::IsTowerKind(const SheetRecord* record) const
     for (size_t i = mFirstTower; i < mFirstAmmo && i < mRecords.size(); ++i)
         if (&mRecords[i] == record)
             return true;
+    return false;
+}
+
+bool SheetDatabase::IsUnitId(int id) const
+{
+    for (size_t i = 0; i < mFirstTower && i < mRecords.size(); ++i)
+    {
+        if (mRecords[i].id == id)
+            return true;
+        for (const auto& child : mRecords[i].children)
+            if (child.id == id)
+                return true;
+    }
     return false;
 }
 

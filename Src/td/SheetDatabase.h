@@ -19,16 +19,20 @@ public:
     // missing cells are filled in; lets a checker report rows that the game reads leniently.
     using RowObserver = std::function<void(int line, const std::vector<std::string>& cells)>;
     // Parses one data sheet's text into top-level rows with their children (exposed for tests).
-    static std::vector<SheetRecord> ParseSheet(const std::string& text, const RowObserver& observer = {});
+    // Numbers out of range are clamped with a log line naming `source` and the line.
+    static std::vector<SheetRecord> ParseSheet(const std::string& text, const RowObserver& observer = {},
+                                               const std::string& source = "sheet");
     // Top-level records in order (units, towers, ammo) and their direct children; null if none.
     const SheetRecord* FindRecord(int id) const;
     const std::vector<SheetRecord>& Records() const { return mRecords; }
     // Whether the record is a top-level row of the towers sheet (a kind the player can build).
     bool IsTowerKind(const SheetRecord* record) const;
+    // Whether a row of the units sheet (top-level or a level of one) has this id.
+    bool IsUnitId(int id) const;
 
     int StartGems() const { return mStartGems; }
     float SellRatio() const { return mSellRatio; }
-    void ParseSetup(const std::string& text);
+    void ParseSetup(const std::string& text, const std::string& source = "td/setup_sheet.csv");
 
 private:
     std::vector<SheetRecord> mRecords;

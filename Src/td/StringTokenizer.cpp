@@ -1,5 +1,6 @@
 #include "StringTokenizer.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
@@ -90,5 +91,9 @@ float ParseLeadingFloat(std::string_view text)
         }
     }
     std::string prefix(text.substr(0, i));
-    return std::strtof(prefix.c_str(), nullptr);
+    // Saturate like the integers do: an overflow must not turn into infinity in the rules.
+    float value = std::strtof(prefix.c_str(), nullptr);
+    if (std::isinf(value))
+        return value < 0.0f ? -std::numeric_limits<float>::max() : std::numeric_limits<float>::max();
+    return value;
 }

@@ -26,4 +26,5 @@ private:
 
 // Longest leading numeric prefix rules shared by every sheet: an empty or non-numeric text gives 0.
 int ParseLeadingInt(std::string_view text);
+// Both saturate at their type's limits instead of overflowing; a float is never infinite or NaN.
 float ParseLeadingFloat(std::string_view text);

@@ -3,6 +3,9 @@
 #include "Core/Base/StringConv.h"
 #include "Core/File/Container.h"
 #include "Core/File/FileManager.h"
+#include "TDLog.h"
+
+#include <set>
 
 namespace
 {
@@ -32,7 +35,13 @@ bool TDDataFiles::ReadText(const std::string& path, std::string& out)
     out.clear();
     WString full = Resolve(path);
     if (!file::FileManager::Instance().FileExists(full))
+    {
+        // Once per file: sheets are read again at every level start.
+        static std::set<std::string> reported;
+        if (reported.insert(base::ToUtf8(full)).second)
+            TDLog("td data: '" + base::ToUtf8(full) + "' is missing; it reads as empty");
         return false;
+    }
     out = file::ReadTextFile(full);
     return true;
 }

@@ -23,6 +23,25 @@ int IntAttribute(const tinyxml2::XMLElement* e, const char* name)
     const char* v = e->Attribute(name);
     return v ? ParseLeadingInt(StringTokenizer::Trim(v)) : 0;
 }
+
+// Map positions lie near the 1024 x 768 screen; anything far off it is a broken file.
+constexpr float kMaxCoordinate = 100000.0f;
+
+template <typename T>
+T Clamped(T value, T low, T high, const std::string& source, const tinyxml2::XMLElement* e, const char* what)
+{
+    if (value >= low && value <= high)
+        return value;
+    T kept = value < low ? low : high;
+    TDLog(source + ":" + std::to_string(e->GetLineNum()) + ": " + what + " " + std::to_string(value) +
+          " is out of range; read as " + std::to_string(kept));
+    return kept;
+}
+
+float Coordinate(const tinyxml2::XMLElement* e, const char* name, const std::string& source)
+{
+    return Clamped(FloatAttribute(e, name), -kMaxCoordinate, kMaxCoordinate, source, e, name);
+}
 } // namespace
 
 void TDLevelMap::Clear()
@@ -44,7 +63,7 @@ std::string TDLevelMap::LayoutFromLi(const std::string& li)
     return path.substr(0, slash);
 }
 
-void TDLevelMap::Load(const tinyxml2::XMLElement* map)
+void TDLevelMap::Load(const tinyxml2::XMLElement* map, const std::string& source)
 {
     Clear();
     if (!map)
@@ -53,15 +72,16 @@ void TDLevelMap::Load(const tinyxml2::XMLElement* map)
     if (const auto* li = map->FirstChildElement("li"); li && li->GetText())
         mLi = li->GetText();
     if (const auto* budget = map->FirstChildElement("budget"); budget && budget->GetText())
-        mBudget = ParseLeadingInt(StringTokenizer::Trim(budget->GetText()));
+        mBudget = Clamped(ParseLeadingInt(StringTokenizer::Trim(budget->GetText())), 0, 10000000, source,
+                          budget, "budget");
 
     if (const auto* points = map->FirstChildElement("points"))
         for (const auto* e = points->FirstChildElement(); e; e = e->NextSiblingElement())
         {
             auto p = std::make_unique<TDPoint>();
             p->id = IntAttribute(e, "id");
-            p->x = FloatAttribute(e, "x");
-            p->y = FloatAttribute(e, "y");
+            p->x = Coordinate(e, "x", source);
+            p->y = Coordinate(e, "y", source);
             p->params.Load(e);
             char line[96];
             std::snprintf(line, sizeof line, "new td point (%g, %g)#%d!", double(p->x), double(p->y), p->id);
@@ -75,8 +95,8 @@ void TDLevelMap::Load(const tinyxml2::XMLElement* map)
             auto l = std::make_unique<TDLink>();
             l->sid = IntAttribute(e, "sid");
             l->eid = IntAttribute(e, "eid");
-            l->anchorX = FloatAttribute(e, "anchor_x");
-            l->anchorY = FloatAttribute(e, "anchor_y");
+            l->anchorX = Coordinate(e, "anchor_x", source);
+            l->anchorY = Coordinate(e, "anchor_y", source);
             mLinks.push_back(std::move(l));
         }
 
@@ -88,11 +108,14 @@ void TDLevelMap::Load(const tinyxml2::XMLElement* map)
     for (const auto* e = first; e; e = e->NextSiblingElement())
     {
         auto s = std::make_unique<TDSpot>();
-        s->x = FloatAttribute(e, "x");
-        s->y = FloatAttribute(e, "y");
+        s->x = Coordinate(e, "x", source);
+        s->y = Coordinate(e, "y", source);
         s->params.Load(e);
-        s->costGold = static_cast<int>(s->params.Get("cost_gold"));
-        s->costReal = static_cast<int>(s->params.Get("cost_real"));
+        // A negative price would pay the player for buying the spot.
+        s->costGold = Clamped(static_cast<int>(std::clamp(s->params.Get("cost_gold"), -1e9f, 1e9f)), 0,
+                              1000000000, source, e, "cost_gold");
+        s->costReal = Clamped(static_cast<int>(std::clamp(s->params.Get("cost_real"), -1e9f, 1e9f)), 0,
+                              1000000000, source, e, "cost_real");
         s->kind = static_cast<int>(s->params.Get("type"));
         s->open = s->costGold == 0 && s->costReal == 0;
         // The tower stands at the centre of the spot's picture, which is placed at whole pixels.

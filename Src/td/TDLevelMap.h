@@ -19,8 +19,9 @@ class TDLevelMap
 {
 public:
     void Clear();
-    // Reads "budget", "points", "links" and "spots" of the level's "map" element.
-    void Load(const tinyxml2::XMLElement* map);
+    // Reads "budget", "points", "links" and "spots" of the level's "map" element. Coordinates off
+    // any screen and negative prices are clamped, with a log line naming `source` and the line.
+    void Load(const tinyxml2::XMLElement* map, const std::string& source = {});
     // The art layout that the map's "li" names: its folder below "td/data/" ("" when it names none).
     static std::string LayoutFromLi(const std::string& li);
 

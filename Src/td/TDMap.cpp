@@ -60,18 +60,21 @@ void TDMap::ClearLevel()
     mMap.Clear();
 }
 
-void TDMap::StartLevel(int episode, int level)
+bool TDMap::StartLevel(int episode, int level)
 {
     mEpisode = episode;
     mLevel = level;
     mLevelPath = LevelFileName(episode, level);
+    if (!RestartLevel())
+        return false;
+    // Recorded only once the level can be played, so a broken file leaves the profile untouched.
     mProgress.StartLevel(level, episode);
-    RestartLevel();
     mDropOverride = float(mProgress.TutorialParam("dropChanceOverride"));
     Tutorial("level_" + std::to_string(episode + 1) + "_" + std::to_string(level + 1) + "_start");
+    return true;
 }
 
-void TDMap::RestartLevel()
+bool TDMap::RestartLevel()
 {
     // The difficulty follows the profile: the level selection may have changed it.
     mDifficulty = std::clamp(mProgress.Difficulty(), 0, 2);
@@ -93,42 +96,49 @@ void TDMap::RestartLevel()
     mLives = mMaxLives = float(mExtraLives + 25);
     if (mLevelPath.empty())
         mLevelPath = LevelFileName(mEpisode, mLevel);
-    LoadLevel(mLevelPath);
+    if (!LoadLevel(mLevelPath))
+        return false; // stays Starting: Update never steps it, so it can never be won
     tz::SoundTags::Instance().LoadSheet("td/sounds_sheet.csv");
     std::fill(std::begin(mSpellCooldowns), std::end(mSpellCooldowns), 0.0f);
     SetSpeed(1.0f);
     mState = Playing;
+    return true;
+}
+
+bool TDMap::Refuse(const std::string& reason)
+{
+    mLoadError = reason;
+    TDLog("td map: " + reason + "; the level cannot be played");
+    ClearLevel();
+    mStats.Clear();
+    mBudget = 0;
+    return false;
 }
 
 bool TDMap::LoadLevel(const std::string& path)
 {
     ClearLevel();
     mLevelPath = path;
+    mLoadError.clear();
     mBudget = 0;
     std::string text;
     if (!TDDataFiles::ReadText(path, text))
-    {
-        TDLog("td map: level file " + path + " not found");
-        return false;
-    }
+        return Refuse("level file " + path + " cannot be read");
     tinyxml2::XMLDocument doc;
     if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS)
-    {
-        TDLog("td map: level file " + path + " is not well-formed XML");
-        return false;
-    }
+        return Refuse(path + ":" + std::to_string(doc.ErrorLineNum()) +
+                      ": level file is not well-formed XML");
     const tinyxml2::XMLElement* map = doc.FirstChildElement("map");
     if (!map)
-    {
-        TDLog("td map: level file " + path + " has no map element");
-        return false;
-    }
-    mMap.Load(map);
+        return Refuse("level file " + path + " has no map element");
+    mMap.Load(map, path);
+    mWaves.Load(map->FirstChildElement("waves"), path);
+    if (std::string reason = CheckPlayable(); !reason.empty())
+        return Refuse(reason);
     mBudget = mMap.Budget();
     int startMoney = mBudget + static_cast<int>(float(mBudget) * mBudgetBonus);
     mStats.AddMoney(startMoney);
     mStats.mStartMoney = startMoney;
-    mWaves.Load(map->FirstChildElement("waves"));
     auto& spots = mMap.Spots();
     for (size_t i = 0; i < spots.size(); ++i)
     {
@@ -149,6 +159,39 @@ bool TDMap::LoadLevel(const std::string& path)
         BuildTower(towerId, spot);
     }
     return true;
+}
+
+std::string TDMap::CheckPlayable() const
+{
+    const std::string& path = mLevelPath;
+    if (mWaves.mProtos.empty())
+        return "level file " + path + " has no waves";
+    const TDPoint* goal = mMap.FirstGoal();
+    if (!goal)
+        return "level file " + path + " has no goal point";
+    for (const auto& wave : mWaves.mProtos)
+    {
+        std::string where = path + ":" + std::to_string(wave->mLine) + ": ";
+        const TDPoint* spawn = mWaves.SpawnPoint(*wave);
+        if (!spawn)
+            return where + (wave->mSpawn == -1
+                                ? std::string("wave spawns at the first spawn point, and no point is one")
+                                : "wave spawns at point " + std::to_string(wave->mSpawn) +
+                                      ", which the level does not have");
+        bool walkers = false;
+        for (const auto& unit : wave->mUnits)
+        {
+            if (!mSheets.IsUnitId(unit->mId))
+                return path + ":" + std::to_string(unit->mLine) + ": unit kind " + std::to_string(unit->mId) +
+                       " is not in the units sheet";
+            const SheetRecord* record = FindRecord(unit->mId);
+            walkers = walkers || !(record && record->straight);
+        }
+        if (walkers && mMap.FindRoute(spawn->id, goal->id).size() < 2)
+            return where + "no route leads from point " + std::to_string(spawn->id) + " to the goal " +
+                   std::to_string(goal->id);
+    }
+    return {};
 }
 
 void TDMap::SetSpeed(float speed)
@@ -489,7 +532,7 @@ int TDMap::Stars() const
 
 void TDMap::OnVictory()
 {
-    if (mState != Playing)
+    if (mState != Playing || !mLoadError.empty())
         return;
     int lying = static_cast<int>(std::count_if(mDrops.begin(), mDrops.end(),
                                                [](const auto& drop)

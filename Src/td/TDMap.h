@@ -48,11 +48,16 @@ public:
 
     // "td/level_EE_LL.xml" for indexes counted from 0.
     static std::string LevelFileName(int episode, int level);
-    // Starts a level (indexes from 0): records it in the profile, restarts the session, loads the file.
-    void StartLevel(int episode, int level);
-    void RestartLevel();
-    // Reads a level file; false (with an empty map) when it is missing or malformed.
+    // Starts a level (indexes from 0): restarts the session, loads the file, records it in the profile.
+    // False when the level cannot be played: the session then stays in Starting, never reaches a
+    // result, and LoadError() says why.
+    bool StartLevel(int episode, int level);
+    bool RestartLevel();
+    // Reads a level file and checks that it can be played; false (with LoadError()) when it is
+    // missing, malformed, has no waves, or its waves name spawn points, routes or units that do not exist.
     bool LoadLevel(const std::string& path);
+    // Why the last level could not be played; empty after a good load.
+    const std::string& LoadError() const { return mLoadError; }
     void Update(float dt);
 
     // Player commands. Each returns whether it changed anything.
@@ -135,9 +140,13 @@ public:
 
 private:
     void ClearLevel();
+    bool Refuse(const std::string& reason);
+    // The reason the loaded level cannot be played, or empty.
+    std::string CheckPlayable() const;
 
     TDListener* mListener;
     TDListener mSilent;
     std::string mLevelPath;
+    std::string mLoadError;
     float mSpellCooldowns[kSpellButtons] = {};
 };

@@ -5,6 +5,7 @@
 #include "Core/File/FileManager.h"
 #include "Core/File/ImageContainer.h"
 #include "TDDataFiles.h"
+#include "TDLog.h"
 
 #include <algorithm>
 #include <set>
@@ -25,7 +26,10 @@ std::vector<TDResources::Layer> TDResources::ReadLayers(const std::string& layou
     WString name = base::FromUtf8(root.empty() ? layout : root + "/" + layout);
     auto container = file::OpenImageContainer(file::FileManager::Instance(), name);
     if (!container)
+    {
+        TDLog("td resources: layout '" + base::ToUtf8(name) + "' is missing; its images are not drawn");
         return layers;
+    }
     for (int32_t i = 0; i < container->GetLayerCount(); ++i)
     {
         const base::ImageInfo* info = container->GetLayer(i);

@@ -148,7 +148,12 @@ bool TDSimRunner::Run(const TDSimOptions& options, TDProgress& progress, std::st
     TDMap map(progress, this);
     mMap = &map;
     mClock = 0.0;
-    map.StartLevel(options.episode - 1, options.level - 1);
+    if (!map.StartLevel(options.episode - 1, options.level - 1))
+    {
+        error = map.LoadError();
+        mMap = nullptr;
+        return false;
+    }
 
     int rejected = 0;
     size_t next = 0;

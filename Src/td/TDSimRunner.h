@@ -26,7 +26,7 @@ struct TDSimOptions
 class TDSimRunner : public TDListener
 {
 public:
-    // Runs the level; false with `error` when it cannot run (missing level file, bad folder).
+    // Runs the level; false with `error` when it cannot run (missing or unplayable level, bad folder).
     bool Run(const TDSimOptions& options, TDProgress& progress, std::string& json, std::string& error);
 
     void OnSound(const std::string& tag) override;

@@ -19,17 +19,31 @@ float FloatAttr(const tinyxml2::XMLElement* e, const char* name, float missing)
     const char* v = e->Attribute(name);
     return v ? ParseLeadingFloat(StringTokenizer::Trim(v)) : missing;
 }
+
+// Keeps `value` within [low, high]; a value outside is logged with its place in the file.
+template <typename T>
+T Clamped(T value, T low, T high, const std::string& source, const tinyxml2::XMLElement* e, const char* name)
+{
+    if (value >= low && value <= high)
+        return value;
+    T kept = value < low ? low : high;
+    TDLog(source + ":" + std::to_string(e->GetLineNum()) + ": " + name + " " + std::to_string(value) +
+          " is out of range; read as " + std::to_string(kept));
+    return kept;
+}
 } // namespace
 
-void TDWaveProto::loadFromXML(const tinyxml2::XMLElement* wave)
+void TDWaveProto::loadFromXML(const tinyxml2::XMLElement* wave, const std::string& source)
 {
-    mTimeout = IntAttr(wave, "timeout", 0);
+    mLine = wave->GetLineNum();
+    mTimeout = Clamped(IntAttr(wave, "timeout", 0), -kMaxTimeout, kMaxTimeout, source, wave, "timeout");
     mSpawn = IntAttr(wave, "spawn", 0);
-    mWipeAward = IntAttr(wave, "wipeAward", 0);
+    mWipeAward = Clamped(IntAttr(wave, "wipeAward", 0), 0, 1000000, source, wave, "wipeAward");
     mScale = FloatAttr(wave, "scale", 1.0f);
     mLinked = IntAttr(wave, "linked", -1);
     if (mScale == 0.0f)
         mScale = 1.0f;
+    mScale = Clamped(mScale, 0.0f, kMaxScale, source, wave, "scale");
     char line[96];
     std::snprintf(line, sizeof line, "LOADED ENEMY WAVE=(timeout=%d, spawner=%d)", mTimeout, mSpawn);
     TDLog(line);
@@ -37,10 +51,11 @@ void TDWaveProto::loadFromXML(const tinyxml2::XMLElement* wave)
     {
         auto unit = std::make_unique<TDWaveUnit>();
         unit->mWave = this;
+        unit->mLine = e->GetLineNum();
         unit->mUpgrade = IntAttr(e, "upgrade", 0);
         unit->mId = IntAttr(e, "id", 0);
-        unit->mX = FloatAttr(e, "x", 0.0f);
-        unit->mY = FloatAttr(e, "y", 0.0f);
+        unit->mX = Clamped(FloatAttr(e, "x", 0.0f), -kMaxTimeline, kMaxTimeline, source, e, "x");
+        unit->mY = Clamped(FloatAttr(e, "y", 0.0f), -1000.0f, 1000.0f, source, e, "y");
         mUnits.push_back(std::move(unit));
     }
 }

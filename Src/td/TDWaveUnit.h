@@ -19,5 +19,6 @@ struct TDWaveUnit
     float mX = 0.0f;  // timeline position in 1/45 s
     float mY = 0.0f;  // lane
     bool mSpawned = false;
+    int mLine = 0; // line in the level file, for messages
     TDWaveProto* mWave = nullptr;
 };

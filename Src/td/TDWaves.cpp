@@ -25,17 +25,23 @@ void TDWaves::Clear()
     mTimer = 0.0f;
 }
 
-void TDWaves::Load(const tinyxml2::XMLElement* waves)
+void TDWaves::Load(const tinyxml2::XMLElement* waves, const std::string& source)
 {
     Clear();
     if (!waves)
         return;
     if (const char* timeout = waves->Attribute("timeout"))
         mGlobalTimeout = ParseLeadingFloat(StringTokenizer::Trim(timeout));
+    if (!(std::fabs(mGlobalTimeout) <= float(TDWaveProto::kMaxTimeout)))
+    {
+        TDLog(source + ":" + std::to_string(waves->GetLineNum()) + ": timeout " +
+              std::to_string(mGlobalTimeout) + " is out of range; read as 0");
+        mGlobalTimeout = 0.0f;
+    }
     for (const auto* e = waves->FirstChildElement("wave"); e; e = e->NextSiblingElement("wave"))
     {
         auto wave = std::make_unique<TDWaveProto>();
-        wave->loadFromXML(e);
+        wave->loadFromXML(e, source);
         wave->mTimeout += static_cast<int>(std::floor(mGlobalTimeout));
         if (!wave->mUnits.empty())
             mProtos.push_back(std::move(wave));

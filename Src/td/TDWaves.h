@@ -6,6 +6,7 @@
 #include "TDWaveProto.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class TDMap;
@@ -19,7 +20,8 @@ public:
     ~TDWaves();
 
     void Clear();
-    void Load(const tinyxml2::XMLElement* waves);
+    // `source` names the level file in log lines about values out of range.
+    void Load(const tinyxml2::XMLElement* waves, const std::string& source = {});
     void Update(float dt);
     // Creates the unit for the record at the point, with its spawn set-up; null when the unit
     // cannot walk (no route) — the record then counts as killed without reward.

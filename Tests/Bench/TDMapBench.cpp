@@ -1,11 +1,14 @@
 // The level step under stress (about 1000 live units on a branching graph, 60 towers of every kind,
 // hundreds of bullets and area modifiers) and a typical level played from start to victory.
 
+#include "Core/Base/StringConv.h"
+#include "Core/File/Profiles.h"
 #include "td/TDDataFiles.h"
 #include "td/TDLog.h"
 #include "td/TDMap.h"
 #include "td/TDModifiers.h"
 #include "td/TDProgressMemory.h"
+#include "td/TDProgressProfile.h"
 #include "td/TDRandom.h"
 #include "td/TDResources.h"
 #include "td/TDSimRunner.h"
@@ -232,6 +235,42 @@ void BM_LevelStepUnderStress(benchmark::State& state)
     TDDataFiles::SetRoot("");
 }
 BENCHMARK(BM_LevelStepUnderStress)->Unit(benchmark::kMicrosecond);
+
+// One step of a level with 60 towers for a player whose profile holds range(0) level records: the
+// towers' shop steps and unlocks are read from the profile every step, so a long career must not
+// make play slower.
+void BM_LevelStepLongCareer(benchmark::State& state)
+{
+    TDSetLogEnabled(false);
+    BenchData data;
+    data.Write("td/level_01_01.xml", "<map><budget>100000</budget>" + BenchData::Graph() + BenchData::Spots(60) +
+                                         "<waves><wave spawn=\"-1\" timeout=\"3600\"><u id=\"1\" "
+                                         "upgrade=\"1\"/></wave></waves></map>");
+    std::ostringstream levels;
+    for (int64_t i = 0; i < state.range(0); ++i)
+        levels << "<level n=\"" << i % 20 << "\" episode=\"" << i / 20 % 2 << "\" combo=\"0\" kills=\"0\" "
+               << "healthBonus=\"0\" stars=\"3\" gems=\"0\" high=\"0\" mode=\"" << i % 3 << "\"/>";
+    data.Write("profiles.xml", "<Profiles currentProfile=\"P\"><Profile name=\"P\"><levels>" + levels.str() +
+                                   "</levels><mode v=\"1\"/></Profile></Profiles>");
+    file::Profiles::Instance().SetPath(base::FromUtf8(data.Root() + "/profiles.xml"));
+    file::Profiles::Instance().Load();
+    TDDataFiles::SetRoot(data.Root());
+    TDResources::Instance().Clear();
+    Random01Reset(0);
+    {
+        TDProgressProfile progress;
+        TDMap map(progress);
+        map.StartLevel(0, 0);
+        for (int i = 0; i < 60; ++i)
+            map.BuildTower(100 + i % 7, *map.mMap.Spots()[i]);
+        for (auto _ : state)
+            map.Update(0.02f);
+        state.counters["towers"] = double(map.mTowers.size());
+    }
+    file::Profiles::Destroy();
+    TDDataFiles::SetRoot("");
+}
+BENCHMARK(BM_LevelStepLongCareer)->Arg(0)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 void BM_TypicalLevelToVictory(benchmark::State& state)
 {

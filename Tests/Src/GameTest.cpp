@@ -102,7 +102,7 @@ SDL_Event Key(uint32_t type, SDL_Keycode sym)
 TEST_F(GameFixture, WithoutPlayUrlStartUpStopsBeforeAnyWindow)
 {
     EXPECT_EQ(game->Start(), VN_FAIL);
-    EXPECT_EQ(game->shownError, "An error have occured");
+    EXPECT_EQ(game->shownError, Game::MISSING_PLAY_URL_TEXT);
     EXPECT_EQ(game->GetWindow(), nullptr);
     EXPECT_TRUE(game->IsStopping());
     game->Update(0.0f);
@@ -150,7 +150,12 @@ TEST_F(GameFixture, StartsDrawsSwitchesModeAndEndsWhenClosed)
     // A first level whose first wave is far off, so the level is still running when keys arrive.
     std::filesystem::create_directories(dir / "td");
     std::ofstream(dir / "td" / "level_01_01.xml")
-        << "<map><budget>10</budget><waves timeout=\"1000\"><wave><unit id=\"1\"/></wave></waves></map>";
+        << "<map><budget>10</budget><points><p id=\"1\" x=\"0\" y=\"100\"><v name=\"spawn\" value=\"1\"/></p>"
+           "<p id=\"2\" x=\"900\" y=\"100\"><v name=\"goal\" value=\"1\"/></p></points>"
+           "<links><l sid=\"1\" eid=\"2\" anchor_x=\"450\" anchor_y=\"100\"/></links>"
+           "<waves timeout=\"1000\"><wave spawn=\"-1\"><unit id=\"1\" upgrade=\"1\"/></wave></waves></map>";
+    std::ofstream(dir / "td" / "units_sheet.csv")
+        << "grunt;1;;;10;1;;;;;;;;;;;;50;;;;;;;;;;;;;;-1;;;;5;;;;;;;;;;;;\n";
     game->SetArgs({u"--level", u"1", u"1"}); // straight into the level, past the splash and menus
     ASSERT_EQ(game->Start(), VN_OK);
     ASSERT_NE(game->GetWindow(), nullptr);

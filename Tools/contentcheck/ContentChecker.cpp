@@ -1,5 +1,6 @@
 #include "ContentChecker.h"
 
+#include "Core/Base/Log.h"
 #include "Core/Base/StringConv.h"
 #include "Core/File/Container.h"
 #include "Core/File/FileManager.h"
@@ -314,7 +315,83 @@ bool ContentChecker::HasString(const std::string& key) const
     return mStrings && mStrings->Has(base::FromUtf8(key));
 }
 
+namespace
+{
+// Hears the loaders' own "file:line: message" lines while the checks run, so that every value a
+// loader clamps or refuses is reported as well.
+class LoaderLines : public base::LogOutput
+{
+public:
+    void Write(WStringView text) override { mLines.push_back(base::ToUtf8(text)); }
+    std::vector<std::string> mLines;
+};
+
+class LoaderLinesScope
+{
+public:
+    LoaderLinesScope()
+    {
+        auto sink = std::make_unique<LoaderLines>();
+        mSink = sink.get();
+        base::MainLog::Instance().AddTextOutput(std::move(sink));
+    }
+    ~LoaderLinesScope() { base::MainLog::Instance().RemoveTextOutput(mSink); }
+    const std::vector<std::string>& Lines() const { return mSink->mLines; }
+
+private:
+    LoaderLines* mSink;
+};
+
+// "td/x.csv:12: message" anywhere in a log line.
+bool ParseLoaderLine(const std::string& text, std::string& file, int& line, std::string& message)
+{
+    for (size_t at = text.find(':'); at != std::string::npos; at = text.find(':', at + 1))
+    {
+        size_t digits = at + 1;
+        while (digits < text.size() && std::isdigit(static_cast<unsigned char>(text[digits])))
+            ++digits;
+        if (digits == at + 1 || text.compare(digits, 2, ": ") != 0)
+            continue;
+        size_t start = text.rfind(' ', at);
+        start = start == std::string::npos ? 0 : start + 1;
+        size_t tag = text.find('>', start);
+        if (tag != std::string::npos && tag < at)
+            start = tag + 1;
+        file = text.substr(start, at - start);
+        if (file.empty() || file.find('/') == std::string::npos)
+            continue;
+        line = std::atoi(text.substr(at + 1, digits - at - 1).c_str());
+        message = text.substr(digits + 2);
+        while (!message.empty() && (message.back() == '\n' || message.back() == '\r'))
+            message.pop_back();
+        return true;
+    }
+    return false;
+}
+} // namespace
+
 std::vector<ContentProblem> ContentChecker::Run()
+{
+    LoaderLinesScope loaderLines;
+    RunChecks();
+    for (const std::string& text : loaderLines.Lines())
+    {
+        std::string file, message;
+        int line = 0;
+        if (!ParseLoaderLine(text, file, line, message))
+            continue;
+        // Loaders that name files by their full path: reported relative to the data folder.
+        if (const std::string root = mRoot + "/"; file.rfind(root, 0) == 0)
+            file.erase(0, root.size());
+        bool known = std::any_of(mProblems.begin(), mProblems.end(),
+                                 [&](const ContentProblem& p) { return p.file == file && p.line == line; });
+        if (!known)
+            Problem(file, line, message);
+    }
+    return mProblems;
+}
+
+void ContentChecker::RunChecks()
 {
     DataRootScope root(mRoot);
     mProblems.clear();
@@ -365,7 +442,6 @@ std::vector<ContentProblem> ContentChecker::Run()
     CheckSounds();
     CheckFixedNames();
     CheckLogo();
-    return mProblems;
 }
 
 void ContentChecker::CheckDataSheet(const std::string& file, std::vector<SheetRecord>& section)
@@ -396,7 +472,7 @@ void ContentChecker::CheckDataSheet(const std::string& file, std::vector<SheetRe
         // The record keeps no img of its own (the game only looks its set up by it).
         mImgCells[file][line] = cells[kImg];
     };
-    section = SheetDatabase::ParseSheet(text, lint);
+    section = SheetDatabase::ParseSheet(text, lint, file);
 
     // Ids in row order over all sheets, so that the later row of a pair is the one reported.
     std::vector<const SheetRecord*> rows;
@@ -488,7 +564,7 @@ void ContentChecker::CheckSetup()
     if (!ReadText(file, text))
         return;
     SheetDatabase setup;
-    setup.ParseSetup(text);
+    setup.ParseSetup(text, file);
     const std::vector<std::string> cells = Cells(text.substr(0, text.find_first_of("\r\n")), ';');
     if (cells.size() < 2 || !IsWholeNumber(cells[0]) || !IsNumber(cells[1]) || setup.SellRatio() < 0 ||
         setup.SellRatio() > 1)
@@ -721,7 +797,7 @@ void ContentChecker::CheckLevel(const std::string& file)
         Problem(file, li->GetLineNum(), "the art layout \"" + art + "\" that \"li\" names does not exist");
 
     TDLevelMap level;
-    level.Load(map);
+    level.Load(map, file);
     const auto* budget = map->FirstChildElement("budget");
     if (level.Budget() <= 0 || !budget ||
         !IsWholeNumber(std::string(StringTokenizer::Trim(budget->GetText() ? budget->GetText() : ""))))
@@ -802,7 +878,7 @@ void ContentChecker::CheckLevel(const std::string& file)
         const tinyxml2::XMLElement* element = waveElements[waveIndex];
         const int line = element->GetLineNum();
         TDWaveProto wave;
-        wave.loadFromXML(element);
+        wave.loadFromXML(element, file);
         const TDPoint* spawn = wave.mSpawn == -1 ? level.FirstSpawn() : level.FindPoint(wave.mSpawn);
         if (!spawn)
             Problem(file, line, "the wave's spawn point " + std::to_string(wave.mSpawn) + " does not exist");

@@ -49,6 +49,7 @@ public:
     std::vector<ContentProblem> Run();
 
 private:
+    void RunChecks();
     struct Line
     {
         int number = 0;

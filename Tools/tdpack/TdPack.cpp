@@ -1,5 +1,6 @@
 // tdpack FOLDER ARCHIVE   packs every file under FOLDER into ARCHIVE (replacing it)
-// tdpack --list ARCHIVE   prints "name<TAB>size<TAB>offset" per entry, in directory order
+// tdpack --list ARCHIVE   prints "name<TAB>size<TAB>offset" per entry, in directory order; control
+//                         characters and backslashes in names are escaped (\n, \t, \\, \xHH)
 #include "Core/Base/Log.h"
 #include "Core/Base/StringConv.h"
 #include "Core/File/Archiver.h"
@@ -7,9 +8,36 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace
 {
+// One entry a line, whatever a name holds.
+std::string Escaped(const std::string& name)
+{
+    std::string out;
+    for (unsigned char c : name)
+    {
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c < 0x20 || c == 0x7f)
+        {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        }
+        else
+            out += static_cast<char>(c);
+    }
+    return out;
+}
+
 int Usage()
 {
     std::fputs("usage: tdpack FOLDER ARCHIVE\n       tdpack --list ARCHIVE\n", stderr);
@@ -31,7 +59,7 @@ int List(const char* archivePath)
         return 1;
     }
     for (const auto& [name, entry] : archive.Entries())
-        std::printf("%s\t%u\t%u\n", base::ToUtf8(name).c_str(), entry.size, entry.offset);
+        std::printf("%s\t%u\t%u\n", Escaped(base::ToUtf8(name)).c_str(), entry.size, entry.offset);
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 

@@ -6,6 +6,7 @@
 #include "Core/File/Path.h"
 #include "Core/File/PlatformFolders.h"
 
+#include <csignal>
 #include <memory>
 
 namespace app
@@ -59,15 +60,53 @@ void ApplicationSDL::SetArguments(int argc, const char* const* argv)
         mArguments.push_back(base::FromUtf8(argv[i]));
 }
 
+namespace
+{
+volatile std::sig_atomic_t sStopSignal = 0;
+
+void OnStopSignal(int signal)
+{
+    sStopSignal = signal;
+}
+} // namespace
+
 void ApplicationSDL::Run()
 {
+    // SIGTERM, SIGINT and SIGHUP end the game the ordinary way, which saves on the way out, whatever
+    // the window or the display is doing (SDL only queues a quit event that a stuck loop never reads).
+    struct sigaction action = {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(signal, &action, nullptr);
+    sStopSignal = 0;
+
     Start(); // a failed start leaves no window task, so the loop ends after its first pass
     TimerLocal timer;
     timer.Start();
+    double stopping = -1.0; // seconds since the signal, once one came
     while (!(IsFinished() && !HasChildren()))
     {
         timer.Tick();
         ++mPasses;
+        if (sStopSignal != 0 && stopping < 0.0)
+        {
+            VN_LOG(u"Signal %d: quitting\n", static_cast<int32_t>(sStopSignal));
+            stopping = 0.0;
+            Stop();
+        }
+        if (stopping >= 0.0)
+        {
+            stopping += timer.GetDelta();
+            // A task that never finishes must not keep the process alive: leave the loop; the
+            // singletons (the profiles among them) are still saved at exit.
+            if (stopping > STOP_GRACE_SECONDS)
+            {
+                VN_LOG(u"The tasks did not end within %d seconds of the signal; leaving the main loop\n",
+                       static_cast<int32_t>(STOP_GRACE_SECONDS));
+                break;
+            }
+        }
         if (!IsPaused())
             Update(timer.GetDelta());
     }

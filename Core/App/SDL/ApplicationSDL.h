@@ -24,8 +24,10 @@ public:
     // Engine and game start-up; the platform's own hook does nothing.
     virtual VNResultEnum Start() { return VN_OK; }
     // Runs Start, then the main loop until the application task is finished and has no children.
-    // There is no frame cap: the loop runs as fast as the frames allow.
+    // There is no frame cap: the loop runs as fast as the frames allow. SIGTERM, SIGINT and SIGHUP
+    // stop the application; when its tasks have not ended STOP_GRACE_SECONDS later, the loop is left.
     void Run() override;
+    static constexpr double STOP_GRACE_SECONDS = 3.0;
 
     // The command line without the program's own name.
     void SetArguments(int argc, const char* const* argv);

@@ -6,10 +6,44 @@
 #include "Core/Input/SDL/InputSDL.h"
 #include "Core/Input/SDL/SDLKeyMap.h"
 
+#include "Core/File/Profiles.h"
+
 #include <SDL.h>
+#include <cstring>
+#include <dlfcn.h>
+#include <unistd.h>
 
 namespace app
 {
+namespace
+{
+// When the X server goes away, Xlib calls this and then ends the process; SDL's own handler
+// would leave the loop spinning on a dead connection instead. The player's progress is saved first.
+int OnDisplayLost(void*)
+{
+    VN_LOG(u"The connection to the display is lost; saving the profiles and quitting\n");
+    if (file::Profiles* profiles = file::Profiles::Peek())
+        profiles->Save();
+    ::_exit(1);
+}
+
+// Xlib is loaded by SDL, not linked by us: its handler hook is looked up in the loaded library.
+void WatchDisplayConnection()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0)
+        return;
+    void* xlib = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!xlib)
+        return;
+    using Handler = int (*)(void*);
+    using SetHandler = Handler (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(::dlsym(xlib, "XSetIOErrorHandler")))
+        set(OnDisplayLost);
+    ::dlclose(xlib); // still held by SDL
+}
+} // namespace
+
 WindowSDL::WindowSDL(input::InputSDL* input) : base::Task(false, false, true, true), mInput(input) {}
 
 WindowSDL::~WindowSDL()
@@ -36,6 +70,7 @@ VNResultEnum WindowSDL::Create(int32_t x, int32_t y, int32_t width, int32_t heig
             return VN_FAIL;
         }
         mVideoStarted = true;
+        WatchDisplayConnection();
     }
     mX = x;
     mY = y;

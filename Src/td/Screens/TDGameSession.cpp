@@ -139,24 +139,38 @@ void TDGameSession::CloseUnlockMessage()
 
 // --- Levels ---
 
-void TDGameSession::StartLevel(int episode, int level)
+bool TDGameSession::StartLevel(int episode, int level)
 {
     mEpisode = episode;
     mLevel = level;
     mMenu.reset();
     mHUD->CloseAllWindows();
     SetScreen(ScreenState::Loading);
-    mMap->StartLevel(episode, level);
+    if (!mMap->StartLevel(episode, level))
+        return RefuseLevel();
     AfterLevelStart();
+    return true;
 }
 
-void TDGameSession::RestartLevel()
+bool TDGameSession::RestartLevel()
 {
     mMenu.reset();
     mHUD->CloseAllWindows();
     SetScreen(ScreenState::Loading);
-    mMap->RestartLevel();
+    if (!mMap->RestartLevel())
+        return RefuseLevel();
     AfterLevelStart();
+    return true;
+}
+
+bool TDGameSession::RefuseLevel()
+{
+    VN_LOG(u"Level %d of episode %d cannot be played: %s
+", mLevel + 1, mEpisode + 1,
+           base::FromUtf8(mMap->LoadError()));
+    mOutcome = Outcome::None;
+    ShowLevelSelect();
+    return false;
 }
 
 void TDGameSession::AfterLevelStart()

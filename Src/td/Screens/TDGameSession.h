@@ -81,9 +81,10 @@ public:
     void CloseUnlockMessage();
 
     // Starts the chosen level (indexes from 0) with an empty window stack and the level's spell
-    // buttons, then shows what it unlocks.
-    void StartLevel(int episode, int level);
-    void RestartLevel();
+    // buttons, then shows what it unlocks. A level that cannot be played is refused (false): the
+    // player is told why and finds the level selection, and nothing is won or stored.
+    bool StartLevel(int episode, int level);
+    bool RestartLevel();
     // Where "return" in the shop leads: the same level after a defeat; after a victory the next one
     // (the main menu after the last level of the last episode).
     void NextLevel();
@@ -128,6 +129,8 @@ public:
 
 private:
     void SetScreen(ScreenState state);
+    // After a level was refused: back to the level selection with the reason.
+    bool RefuseLevel();
     void PlayMusic(const std::string& track);
     void AfterLevelStart();
     void ShowResult();

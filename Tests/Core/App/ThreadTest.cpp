@@ -1,9 +1,12 @@
 #include "Core/App/Thread.h"
 #include "Core/App/CriticalSectionLock.h"
+#include "Core/App/SDL/ApplicationSDL.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -93,3 +96,69 @@ TEST(CriticalSection, IsRecursiveAndExcludesOtherThreads)
     EXPECT_EQ(shared, 40001);
 }
 } // namespace
+
+namespace
+{
+// Raises a signal at its third update; when `stubborn`, it never ends, not even when stopped.
+class SignalRaiser : public base::Task
+{
+public:
+    SignalRaiser(int signal, bool stubborn) : Task(true), mSignal(signal), mStubborn(stubborn) {}
+    VNResultEnum OnUpdate(float) override
+    {
+        if (++mUpdates == 3)
+            std::raise(mSignal);
+        return VN_OK;
+    }
+    void OnStop() override
+    {
+        if (!mStubborn)
+            Task::OnStop();
+    }
+
+private:
+    int mSignal;
+    bool mStubborn;
+    int mUpdates = 0;
+};
+
+class SignalledApplication : public app::ApplicationSDL
+{
+public:
+    SignalledApplication(int signal, bool stubborn) : mSignal(signal), mStubborn(stubborn)
+    {
+        mStopWhenNoThreads = false; // like a game whose window never closes: only the signal ends it
+    }
+    VNResultEnum Start() override
+    {
+        AddTask(new SignalRaiser(mSignal, mStubborn));
+        return VN_OK;
+    }
+
+private:
+    int mSignal;
+    bool mStubborn;
+};
+} // namespace
+
+// A termination request ends the main loop the ordinary way (so the exit path saves), even when a
+// task would keep it running for ever.
+TEST(ApplicationSDL, TerminationSignalsEndTheMainLoop)
+{
+    struct sigaction previous[3] = {};
+    const int signals[3] = {SIGTERM, SIGINT, SIGHUP};
+    for (int i = 0; i < 3; ++i)
+        ::sigaction(signals[i], nullptr, &previous[i]);
+    for (int signal : signals)
+        for (bool stubborn : {false, true})
+        {
+            if (stubborn && signal != SIGTERM)
+                continue;
+            SCOPED_TRACE(std::to_string(signal) + (stubborn ? " stubborn" : ""));
+            SignalledApplication application(signal, stubborn);
+            application.Run(); // would never return before
+            EXPECT_GE(application.GetPassCount(), 3u);
+        }
+    for (int i = 0; i < 3; ++i)
+        ::sigaction(signals[i], &previous[i], nullptr);
+}

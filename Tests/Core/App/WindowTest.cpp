@@ -1,11 +1,14 @@
 #include "Core/App/Window.h"
 #include "Core/App/InstanceLock.h"
+#include "Core/Base/StringConv.h"
+#include "Core/File/Profiles.h"
 #include "Core/Input/Input.h"
 #include "XvfbDisplay.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -153,4 +156,77 @@ TEST(InstanceLock, SecondHolderIsRefusedAndAsksTheFirstToComeForward)
     app::InstanceLock again; // released with its holder
     EXPECT_TRUE(again.Acquire(path.string()));
     std::filesystem::remove(path);
+}
+
+// The child half of the test below, run in a fresh process of this executable: a window on a private
+// X server that then goes away. The process must save the profiles and end, not spin.
+TEST(WindowDisplayLost, ChildSavesAndEnds)
+{
+    const char* store = std::getenv("GEMHOLD_DISPLAY_LOST_STORE");
+    if (!store)
+        GTEST_SKIP() << "run by WindowDisplayLost.SavesTheProfilesAndEnds";
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    pid_t server = ::fork();
+    if (server == 0)
+    {
+        ::close(fds[0]);
+        std::string fd = std::to_string(fds[1]);
+        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
+                 static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    char buffer[16] = {};
+    ssize_t n = ::read(fds[0], buffer, sizeof(buffer) - 1);
+    if (n <= 0)
+        GTEST_SKIP() << "no Xvfb";
+    std::string display = ":" + std::string(buffer, static_cast<size_t>(n));
+    while (!display.empty() && (display.back() == '\n' || display.back() == ' '))
+        display.pop_back();
+    ::setenv("DISPLAY", display.c_str(), 1);
+
+    file::Profiles::Instance().SetPath(base::FromUtf8(store));
+    file::Profiles::Instance().Load();
+    file::Profiles::Instance().Select(u"Kept");
+    Keys keys;
+    Identity identity;
+    input::Input input{keys, identity};
+    TestWindow window{&input};
+    ASSERT_EQ(window.Create(10, 10, 200, 100, true, u"Gemhold test"), VN_OK);
+    ::kill(server, SIGKILL);
+    ::waitpid(server, nullptr, 0);
+    for (int i = 0; i < 500; ++i) // five seconds of frames on a dead connection
+    {
+        window.Update(0.0f);
+        SDL_Delay(10);
+    }
+    ::_exit(2); // still running: the failure the parent reports
+}
+
+TEST(WindowDisplayLost, SavesTheProfilesAndEnds)
+{
+    if (std::getenv("GEMHOLD_DISPLAY_LOST_STORE"))
+        GTEST_SKIP();
+    const std::filesystem::path store = std::filesystem::temp_directory_path() /
+                                        ("gemhold_lost_display_" + std::to_string(::getpid()) + ".xml");
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        ::setenv("GEMHOLD_DISPLAY_LOST_STORE", store.c_str(), 1);
+        ::execl("/proc/self/exe", "test", "--gtest_filter=WindowDisplayLost.ChildSavesAndEnds",
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 0)
+        GTEST_SKIP() << "no Xvfb to take away";
+    EXPECT_EQ(WEXITSTATUS(status), 1) << "2: the process kept running without its display";
+    std::ifstream in(store);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("name=\"Kept\""), std::string::npos) << text;
+    std::filesystem::remove(store);
 }

@@ -121,10 +121,12 @@ TEST_F(ArchiveTest, BuildPackFailsLoudlyAndLeavesNoArchiveBehindWhenTheFolderIsM
     EXPECT_FALSE(std::filesystem::exists("out.dat"));
     EXPECT_NE(mLog.find(u"out.dat"), WString::npos);
 
-    // A listed file that cannot be opened (here a dangling link) stops the build.
+    // A link (here a dangling one) is not the folder's own file: it is left out, with a log line.
     Write("broken/a", "x");
     std::filesystem::create_symlink("nowhere", "broken/b");
-    EXPECT_EQ(file::BuildPack(u"broken", u"broken.dat"), VN_FAIL);
+    EXPECT_EQ(file::BuildPack(u"broken", u"broken.dat"), VN_OK);
+    EXPECT_EQ(ReadBytes("broken.dat"), MakeArchive({{u"a", "x"}}));
+    EXPECT_NE(mLog.find(u"broken/b"), WString::npos);
 
     // An archive that cannot be created.
     EXPECT_EQ(file::BuildPack(u"missing", u"no/such/folder/out.dat"), VN_FAIL);

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -256,10 +258,13 @@ TEST_F(PsdFileTest, MatchesWhatAnIndependentReaderReports)
     file::PsdFile psd(u"doc", nullptr);
     ASSERT_TRUE(psd.LoadFromMemory(bytes.data(), bytes.size()));
     ASSERT_EQ(tool.size(), 6u);
-    ASSERT_EQ(psd.GetLayerCount(), 6);
+    ASSERT_EQ(psd.GetLayerCount(), 5); // the bottom-most record (the background) is not a layer
+    EXPECT_EQ(psd.GetImageInfo(u"background"), nullptr);
     for (const ToolLayer& t : tool)
     {
         SCOPED_TRACE(t.name);
+        if (t.name == "background")
+            continue;
         const base::ImageInfo* info = psd.GetImageInfo(base::FromUtf8(t.name));
         ASSERT_TRUE(info);
         EXPECT_TRUE(info->rawPixels);
@@ -285,7 +290,7 @@ TEST_F(PsdFileTest, MatchesWhatAnIndependentReaderReports)
     }
     // Layout order runs from the topmost record down.
     EXPECT_EQ(psd.GetLayer(0)->name, u"anchor|center");
-    EXPECT_EQ(psd.GetLayer(5)->name, u"background");
+    EXPECT_EQ(psd.GetLayer(4)->name, u"ui/button");
 }
 
 TEST_F(PsdFileTest, FolderAndDocumentGiveTheSameAnswers)
@@ -295,7 +300,7 @@ TEST_F(PsdFileTest, FolderAndDocumentGiveTheSameAnswers)
     std::string xml = "<Layers>";
     for (const ToolLayer& t : tool)
     {
-        if (t.name.find("|center") != std::string::npos)
+        if (t.name.find("|center") != std::string::npos || t.name == "background")
             continue; // a folder stores the collapsed point; compared below from the document
         xml += "<Layer name=\"" + t.name + "\" x=\"" + std::to_string(t.left) + "\" y=\"" +
                std::to_string(t.top) + "\" width=\"" + std::to_string(t.width) + "\" height=\"" +
@@ -356,4 +361,127 @@ TEST_F(PsdFileTest, TruncatedOrAlteredDocumentsAreRefusedSafely)
     EXPECT_FALSE(withHeaderField(24, 4));  // CMYK
     EXPECT_FALSE(withHeaderField(4, 2));   // large-document format
     EXPECT_TRUE(withHeaderField(22, 8));
+}
+
+namespace
+{
+// A hand-made PSD document: a 1 x 1 bottom-most "background" record and one record above it with
+// the given rectangle, channel lengths and extra blocks; the channel data is `channelData` bytes
+// of a raw plane for each channel.
+struct TinyRecord
+{
+    int32_t width = 1, height = 1;
+    uint32_t channelLength = 3; // compression field + pixels
+    std::string extraBlocks;    // "8BIM" key length data, ...
+};
+
+std::vector<uint8_t> TinyPsd(const TinyRecord& top)
+{
+    std::string out;
+    auto u8 = [&](uint32_t v) { out += static_cast<char>(v & 0xff); };
+    auto u16 = [&](uint32_t v) { u8(v >> 8), u8(v); };
+    auto u32 = [&](uint32_t v) { u16(v >> 16), u16(v); };
+    auto record = [&](const char* name, int32_t w, int32_t h, uint32_t length, const std::string& extra)
+    {
+        u32(0), u32(0), u32(static_cast<uint32_t>(h)), u32(static_cast<uint32_t>(w)); // top left bottom right
+        u16(3);
+        for (int c = 0; c < 3; ++c)
+            u16(static_cast<uint32_t>(c)), u32(length);
+        out += "8BIMnorm";
+        u8(255), u8(0), u8(0), u8(0);
+        std::string pascal(1, static_cast<char>(std::strlen(name)));
+        pascal += name;
+        while (pascal.size() % 4)
+            pascal += '\0';
+        u32(static_cast<uint32_t>(8 + pascal.size() + extra.size()));
+        u32(0), u32(0);
+        out += pascal + extra;
+    };
+    std::string header = "8BPS";
+    out = header;
+    u16(1), out.append(6, '\0'), u16(3), u32(1), u32(1), u16(8), u16(3);
+    u32(0), u32(0);
+    const size_t sectionAt = out.size();
+    u32(0), u32(0); // layer and mask length, layer info length: patched below
+    const size_t infoStart = out.size();
+    u16(2);
+    record("background", 1, 1, 3, "");
+    record("top", top.width, top.height, top.channelLength, top.extraBlocks);
+    for (int c = 0; c < 3; ++c) // the background's raw planes
+        u16(0), u8(0x40);
+    for (int c = 0; c < 3; ++c)
+    {
+        u16(0);
+        out.append(top.channelLength >= 2 ? top.channelLength - 2 : 0, '\x7f');
+    }
+    const uint32_t info = static_cast<uint32_t>(out.size() - infoStart);
+    std::string patch;
+    std::swap(out, patch);
+    u32(info + 4), u32(info);
+    std::swap(out, patch);
+    out.replace(sectionAt, 8, patch);
+    return std::vector<uint8_t>(out.begin(), out.end());
+}
+} // namespace
+
+// Regression cases found by fuzzing and by hand: sizes are checked against the file's data before
+// anything is allocated, and a short Unicode-name block is not read as a huge count.
+TEST(PsdFile, HostileSizesAreRefusedBeforeAllocation)
+{
+    std::string shortName = "8BIMluni";
+    shortName += std::string("\0\0\0\2\xff\xff", 6); // a 2-byte block: too short for its count
+    shortName += std::string("\xff\xff\xff\xff\0\0", 6);
+    const struct
+    {
+        const char* name;
+        TinyRecord record;
+        bool loads;
+    } cases[] = {
+        {"plain", {}, true},
+        {"huge layer, little data", {300000, 300000, 12, ""}, false},
+        {"wide layer, little data", {300000, 1, 6, ""}, false},
+        {"short unicode-name block", {1, 1, 3, shortName}, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> bytes = TinyPsd(c.record);
+        file::PsdFile psd(u"tiny", nullptr);
+        EXPECT_EQ(psd.LoadFromMemory(bytes.data(), bytes.size()), c.loads);
+        if (!c.loads)
+            continue;
+        // The bottom-most record is the document's background, not a layer of the layout.
+        ASSERT_EQ(psd.GetLayerCount(), 1);
+        EXPECT_EQ(psd.GetLayer(0)->name, u"top");
+        EXPECT_EQ(psd.GetImageInfo(u"background"), nullptr);
+    }
+}
+
+TEST(PsdFolder, NamesOutsideTheLayoutFolderAndNonFiniteRegionsAreRefused)
+{
+    MemoryContainer mem;
+    mem.Put(u"secret.png", "x");
+    mem.Put(u"ui/layers.xml",
+            "<Layers>"
+            "<Layer name=\"../secret\" x=\"1\"/>"
+            "<Layer name=\"a/../../secret\"/>"
+            "<Layer name=\"/etc/passwd\"/>"
+            "<Layer name=\"ok\" atlas=\"../secret.png\" tu1=\"0\" tv1=\"0\" tu2=\"1\" tv2=\"1\"/>"
+            "<Layer name=\"group/kept\" atlas=\"atlas.png\" tu1=\"nan\" tv1=\"0\" tu2=\"inf\" tv2=\"1\" "
+            "width=\"-5\" opacity=\"900\"/>"
+            "</Layers>");
+    auto layout = file::OpenImageContainer(mem, u"ui");
+    ASSERT_TRUE(layout);
+    ASSERT_EQ(layout->GetLayerCount(), 1);
+    const base::ImageInfo* kept = layout->GetLayer(0);
+    EXPECT_EQ(kept->name, u"group/kept");
+    EXPECT_TRUE(std::isfinite(kept->u) && std::isfinite(kept->du));
+    EXPECT_EQ(kept->width, 0);
+    EXPECT_EQ(kept->opacity, 255);
+    EXPECT_FALSE(layout->OpenStream(u"../secret.png"));
+    EXPECT_FALSE(layout->FileExists(u"../secret.png"));
+    for (const WStringView name : {u"../x", u"a/../../x", u"/x", u"..", u"a\\..\\x", u"c:x"})
+        EXPECT_FALSE(file::IsNameInsideFolder(name)) << base::ToUtf8(name);
+    for (const WStringView name : {u"x", u"a/b", u"..x", u"a/.b/c"})
+        EXPECT_TRUE(file::IsNameInsideFolder(name)) << base::ToUtf8(name);
 }

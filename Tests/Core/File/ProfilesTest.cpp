@@ -6,10 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <tinyxml2.h>
+#include <unistd.h>
 
 using file::Profiles;
 namespace fs = std::filesystem;
@@ -115,31 +121,116 @@ TEST_F(ProfilesTest, SelectRenameAndDeleteKeepTheCurrentProfileConsistent)
     EXPECT_EQ(again.List().size(), 2u);
 }
 
-TEST_F(ProfilesTest, FailedSaveLeavesTheOldFileWholeAndIsLogged)
+TEST_F(ProfilesTest, FailedSaveLeavesTheOldFileWholeAndIsWarnedOnce)
 {
     const std::string old = "<Profiles currentProfile=\"Anna\"><Profile name=\"Anna\"/></Profiles>";
     WriteBytes(mFile, old);
     Profiles& store = Store();
     ASSERT_EQ(store.Load(), VN_OK);
+    EXPECT_EQ(store.TakeWarning().kind, Profiles::Warning::None);
     store.Select(u"Bob");
 
-    // The temporary file cannot be written (a folder is in its way, which stops root too).
-    fs::create_directory(mFolder / "profiles.xml.tmp");
+    // The store's name is taken by a folder with content: the rename cannot replace it (not even as root).
+    fs::rename(mFile, mFolder / "old.xml");
+    fs::create_directories(mFile / "inside");
     EXPECT_EQ(store.Save(), VN_FAIL);
-    EXPECT_EQ(ReadBytes(mFile), old);
     EXPECT_NE(mLog.find("Could not save the profiles"), std::string::npos) << mLog;
     EXPECT_EQ(store.GetCurrentName(), u"Bob"); // the document in memory is kept
-
-    // The folder itself is gone: nothing can be written at all.
-    store.SetPath(base::FromUtf8((mFolder / "missing" / "profiles.xml").string()));
+    // The player is told once, not at every later failure.
+    Profiles::PendingWarning warning = store.TakeWarning();
+    EXPECT_EQ(warning.kind, Profiles::Warning::SaveFailed);
+    EXPECT_FALSE(warning.detail.empty());
     EXPECT_EQ(store.Save(), VN_FAIL);
+    EXPECT_EQ(store.TakeWarning().kind, Profiles::Warning::None);
+    EXPECT_FALSE(fs::exists(mFolder / "profiles.xml.tmp"));
 
-    // The next save with the way clear writes everything.
-    fs::remove(mFolder / "profiles.xml.tmp");
-    store.SetPath(base::FromUtf8(mFile.string()));
+    // With the way clear the next save writes everything; a later failure is told again.
+    fs::remove_all(mFile);
     ASSERT_EQ(store.Save(), VN_OK);
     EXPECT_NE(ReadBytes(mFile).find("name=\"Bob\""), std::string::npos);
-    EXPECT_FALSE(fs::exists(mFolder / "profiles.xml.tmp"));
+    store.SetPath(base::FromUtf8((mFolder / "missing" / "profiles.xml").string()));
+    EXPECT_EQ(store.Save(), VN_FAIL);
+    EXPECT_EQ(store.TakeWarning().kind, Profiles::Warning::SaveFailed);
+}
+
+TEST_F(ProfilesTest, StaleTemporaryInTheWayIsSetAsideAndTheSaveRecovers)
+{
+    const std::string old = "<Profiles currentProfile=\"Anna\"><Profile name=\"Anna\"/></Profiles>";
+    const fs::path temporary = mFolder / "profiles.xml.tmp";
+    const fs::path outside = mFolder / "outside.txt";
+    WriteBytes(outside, "not ours");
+    const struct
+    {
+        const char* name;
+        std::function<void()> make;
+    } cases[] = {
+        {"folder", [&] { fs::create_directories(temporary / "x"); }},
+        {"link", [&] { fs::create_symlink(outside, temporary); }},
+        {"fifo", [&] { ASSERT_EQ(::mkfifo(temporary.c_str(), 0600), 0); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        WriteBytes(mFile, old);
+        Profiles::Destroy();
+        Profiles& store = Store();
+        ASSERT_EQ(store.Load(), VN_OK);
+        c.make();
+        store.Select(u"Bob");
+        ASSERT_EQ(store.Save(), VN_OK);
+        EXPECT_NE(ReadBytes(mFile).find("name=\"Bob\""), std::string::npos);
+        EXPECT_EQ(ReadBytes(outside), "not ours"); // never written through the link
+        EXPECT_FALSE(fs::exists(fs::symlink_status(temporary)));
+        EXPECT_EQ(store.TakeWarning().kind, Profiles::Warning::None);
+        for (const auto& entry : fs::directory_iterator(mFolder)) // the set-aside one goes for the next case
+            if (entry.path().filename().string().rfind("profiles.xml.tmp.bad", 0) == 0)
+                fs::remove_all(entry.path());
+    }
+}
+
+// Killed at any moment of a save, the store on disk is the old one or the new one, always whole.
+TEST_F(ProfilesTest, WriterKilledMidSaveLeavesAWholeFile)
+{
+    Profiles& store = Store();
+    ASSERT_EQ(store.Load(), VN_OK);
+    for (int i = 0; i < 2000; ++i) // large enough that a save takes a while
+        store.Select(base::FromUtf8("player " + std::to_string(i)));
+    ASSERT_EQ(store.Save(), VN_OK);
+    const std::string first = ReadBytes(mFile);
+    Profiles::Destroy();
+
+    for (int round = 0; round < 8; ++round)
+    {
+        SCOPED_TRACE(round);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            // Saves without end, each time with a different current profile.
+            Profiles& writer = Store();
+            writer.Load();
+            for (int i = 0;; ++i)
+            {
+                writer.Select(base::FromUtf8("player " + std::to_string(i % 2000)));
+                writer.Save();
+            }
+        }
+        ::usleep(20000 + 7000 * round);
+        ASSERT_EQ(::kill(child, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        const std::string now = ReadBytes(mFile);
+        tinyxml2::XMLDocument doc;
+        ASSERT_EQ(doc.Parse(now.data(), now.size()), tinyxml2::XML_SUCCESS);
+        Profiles::Destroy();
+        Profiles& reader = Store();
+        ASSERT_EQ(reader.Load(), VN_OK);
+        EXPECT_EQ(reader.List().size(), 2001u);
+        EXPECT_EQ(reader.TakeWarning().kind, Profiles::Warning::None);
+        Profiles::Destroy();
+    }
 }
 
 TEST_F(ProfilesTest, UnreadableFileIsKeptAsABackupAndTheGameStartsAfresh)
@@ -164,7 +255,38 @@ TEST_F(ProfilesTest, UnreadableFileIsKeptAsABackupAndTheGameStartsAfresh)
         EXPECT_FALSE(fs::exists(mFile));
         EXPECT_EQ(store.List(), std::vector<WString>{WString(Profiles::DEFAULT_NAME)});
         EXPECT_NE(mLog.find(c.keptAs), std::string::npos) << mLog;
+        Profiles::PendingWarning warning = store.TakeWarning(); // the player is told, not only the log
+        EXPECT_EQ(warning.kind, Profiles::Warning::FileSetAside);
+        EXPECT_NE(base::ToUtf8(warning.detail).find(c.keptAs), std::string::npos);
         Profiles::Destroy(); // saves the fresh store
         EXPECT_TRUE(fs::exists(mFile));
+    }
+}
+
+// A folder or a FIFO named like the store is neither read (no 4 GiB buffer, no blocking) nor lost.
+TEST_F(ProfilesTest, StoreThatIsNoRegularFileIsSetAsideWithoutReadingIt)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void()> make;
+    } cases[] = {
+        {"folder", [&] { fs::create_directories(mFile / "inside"); }},
+        {"fifo", [&] { ASSERT_EQ(::mkfifo(mFile.c_str(), 0600), 0); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        c.make();
+        Profiles& store = Store();
+        ASSERT_EQ(store.Load(), VN_OK);
+        EXPECT_EQ(store.List(), std::vector<WString>{WString(Profiles::DEFAULT_NAME)});
+        EXPECT_NE(mLog.find("not a regular file"), std::string::npos) << mLog;
+        EXPECT_EQ(store.TakeWarning().kind, Profiles::Warning::FileSetAside);
+        ASSERT_EQ(store.Save(), VN_OK); // the new store takes the name; the old one is kept aside
+        EXPECT_TRUE(fs::is_regular_file(mFile));
+        Profiles::Destroy(); // its last save goes before the folder is cleared for the next case
+        for (const auto& entry : fs::directory_iterator(mFolder))
+            fs::remove_all(entry.path());
     }
 }

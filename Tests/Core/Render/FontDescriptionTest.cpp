@@ -76,6 +76,10 @@ TEST(FontDescription, RejectsBrokenAndUnsupportedFonts)
         {"malformed number",
          Replace(kValid, "yoffset=\"6\" xadvance=\"19\"", "yoffset=\"six\" xadvance=\"19\""), VN_BAD_NUMBER},
         {"malformed padding", Replace(kValid, "padding=\"1,2,3,4\"", "padding=\"1,2,3\""), VN_BAD_NUMBER},
+        // The XML reader takes "nan" and "inf" as numbers; no font size or advance may be either.
+        {"line height not a number", Replace(kValid, "lineHeight=\"38\"", "lineHeight=\"nan\""),
+         VN_BAD_NUMBER},
+        {"infinite advance", Replace(kValid, "xadvance=\"18.5\"", "xadvance=\"inf\""), VN_BAD_NUMBER},
         {"page beyond count", Replace(kValid, "page id=\"1\"", "page id=\"2\""), VN_FAIL},
         {"glyph on missing page", Replace(kValid, "page=\"1\" chnl", "page=\"7\" chnl"), VN_FAIL},
         {"no chars", Replace(Replace(kValid, "<chars ", "<chaos "), "</chars>", "</chaos>"), VN_FAIL},

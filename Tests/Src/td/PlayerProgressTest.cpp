@@ -292,3 +292,35 @@ TEST_F(PlayerProgressTest, ProfilesAreSwitchedRenamedAndDeletedWithTheDisplayFol
     EXPECT_TRUE(progress.GetOtherNames().empty());
     EXPECT_EQ(Profiles::Instance().GetCurrentName(), Profiles::DEFAULT_NAME);
 }
+
+// What play reads every frame is kept between changes, and every change shows at once, whoever
+// made it: another PlayerProgress, a switch of profile or of difficulty, a reload of the store.
+TEST_F(PlayerProgressTest, CachedReadsFollowEveryChangeOfTheStore)
+{
+    PlayerProgress reader;
+    reader.SetUpgradeIds({1, 2});
+    EXPECT_EQ(reader.GetUpgradeLevel(1), -1); // creates the list
+    EXPECT_EQ(reader.GetMaxEpisode(), 0);
+
+    PlayerProgress writer;
+    writer.SetUpgradeIds({1, 2});
+    writer.SetUpgradeLevel(1, 2);
+    writer.SaveLevelResult(1, 7, LevelResult{});
+    EXPECT_EQ(reader.GetUpgradeLevel(1), 2);
+    EXPECT_EQ(reader.GetUpgradeLevel(9), -2);
+    EXPECT_EQ(reader.GetMaxEpisode(), 1);
+    EXPECT_EQ(reader.GetMaxLevel(), 7);
+
+    writer.SetMode(2); // results are per difficulty
+    EXPECT_EQ(reader.GetMaxEpisode(), 0);
+    writer.SetMode(0);
+
+    writer.SwitchTo(u"Other"); // a fresh profile: nothing bought, nothing played
+    EXPECT_EQ(reader.GetMaxLevel(), 0);
+    EXPECT_EQ(reader.GetUpgradeLevel(1), -1);
+
+    Restart(); // the store read again from disk
+    writer.SwitchTo(Profiles::DEFAULT_NAME);
+    EXPECT_EQ(reader.GetUpgradeLevel(1), 2);
+    EXPECT_EQ(reader.GetMaxLevel(), 7);
+}

@@ -42,7 +42,7 @@ protected:
         folder.Write("td/level_01_01.xml", level);
         Random01Reset(0);
         map = std::make_unique<TDMap>(progress);
-        map->StartLevel(0, 0);
+        ASSERT_TRUE(map->StartLevel(0, 0)) << map->LoadError();
     }
 
     TDUnit* Spawn(int id, float lane = -65.0f, int upgrade = 1)

@@ -84,7 +84,8 @@ TEST_F(TDUnitTest, KillGoldCountsGoldTowersInRange)
 
 TEST_F(TDUnitTest, CarrierReleasesThreeUnitsBehindItIntoItsWave)
 {
-    Sheets(SheetRow({{col::id, "5"},
+    Sheets(SheetRow({{col::id, "1"}, {col::health, "10"}, {col::speed, "50"}, {col::parent, "-1"}}) + "\n" +
+           SheetRow({{col::id, "5"},
                      {col::health, "10"},
                      {col::speed, "50"},
                      {col::carrier, "1"},

@@ -1,5 +1,7 @@
 #include "TDSimFixture.h"
 
+#include <cmath>
+#include <filesystem>
 #include <tinyxml2.h>
 
 namespace
@@ -92,14 +94,72 @@ TEST_F(TDWavesTest, GroupsRunInOrderAndWipeAwardNeedsEveryKill)
     EXPECT_EQ(map->Stars(), 2);
 }
 
-TEST_F(TDWavesTest, UnreachableGoalEndsTheUnitWithoutReward)
+// A level that cannot be played must never end in a victory (nor reach the profile).
+TEST_F(TDWavesTest, UnplayableLevelIsRefusedAndNeverWon)
 {
-    Sheets(kGrunt);
-    std::string level = Level("<wave spawn=\"2\"><u id=\"1\" upgrade=\"1\"/></wave>", "", 0);
-    level.replace(level.find("<l sid=\"2\""), std::string("<l sid=\"2\"").size(), "<l sid=\"9\""); // cut 2-3
-    Start(level);
-    Run(1.0f);
-    EXPECT_EQ(map->mResult, TDMap::Victory);
-    EXPECT_EQ(map->mUnitsSpawned, 0);
-    EXPECT_EQ(map->mStats.mMoney, 0);
+    const std::string wave = "<wave spawn=\"-1\"><u id=\"1\" upgrade=\"1\"/></wave>";
+    std::string noRoute = Level(wave);
+    noRoute.replace(noRoute.find("<l sid=\"2\""), std::string("<l sid=\"2\"").size(), "<l sid=\"9\"");
+    std::string noGoal = Level(wave);
+    noGoal.replace(noGoal.find("\"goal\""), 6, "\"gaol\"");
+    const struct
+    {
+        const char* name;
+        std::string file; // empty: no level file at all
+        const char* reason;
+    } cases[] = {
+        {"missing", "", "cannot be read"},
+        {"empty", " ", "not well-formed"},
+        {"not XML", "<map><budget>", "not well-formed"},
+        {"no map", "<level/>", "no map element"},
+        {"no waves", Level(""), "has no waves"},
+        {"wave without units", Level("<wave spawn=\"-1\"/>"), "has no waves"},
+        {"no goal", noGoal, "no goal point"},
+        {"unknown spawn", Level("<wave spawn=\"77\"><u id=\"1\" upgrade=\"1\"/></wave>"), "point 77"},
+        {"no route", noRoute, "no route"},
+        {"unknown unit", Level("<wave spawn=\"-1\"><u id=\"99\" upgrade=\"1\"/></wave>"), "unit kind 99"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Sheets(kGrunt);
+        std::filesystem::remove(folder.Root() + "/td/level_01_01.xml");
+        if (!c.file.empty())
+            folder.Write("td/level_01_01.xml", c.file);
+        TDMap session(progress);
+        EXPECT_FALSE(session.StartLevel(0, 0));
+        EXPECT_NE(session.LoadError().find(c.reason), std::string::npos) << session.LoadError();
+        for (int i = 0; i < 100; ++i)
+            session.Update(0.1f);
+        session.mState = TDMap::Playing; // even a screen that resumes play must not make it a win
+        session.Update(0.1f);
+        EXPECT_EQ(session.mResult, TDMap::NoResult);
+        EXPECT_TRUE(progress.mLevels.empty());
+    }
+    // A folder where the level file should be.
+    std::filesystem::remove(folder.Root() + "/td/level_01_01.xml");
+    std::filesystem::create_directories(folder.Root() + "/td/level_01_01.xml");
+    TDMap session(progress);
+    EXPECT_FALSE(session.StartLevel(0, 0));
+    EXPECT_TRUE(progress.mLevels.empty());
+}
+
+// Values that make no sense are clamped before they reach the rules.
+TEST_F(TDWavesTest, OutOfRangeValuesAreClampedOnLoad)
+{
+    Sheets(kGrunt, "", "", "10;1e308");
+    Start(Level("<wave spawn=\"-1\" scale=\"1e39\" timeout=\"99999999\">"
+                "<u id=\"1\" upgrade=\"1\" x=\"1e39\" y=\"-1e39\"/></wave>",
+                Spot(500, 300, "<p name=\"cost_gold\" value=\"-500\"/><p name=\"cost_real\" value=\"-3\"/>"),
+                -7));
+    EXPECT_FLOAT_EQ(map->mSellRatio, 1.0f);
+    EXPECT_EQ(map->mBudget, 0);
+    const TDSpot& spot = *map->mMap.Spots()[0];
+    EXPECT_EQ(spot.costGold, 0);
+    EXPECT_EQ(spot.costReal, 0);
+    const TDWaveProto& wave = *map->mWaves.mProtos[0];
+    const TDWaveUnit& unit = *wave.mUnits[0];
+    EXPECT_TRUE(std::isfinite(wave.SpawnTime(unit)));
+    EXPECT_LE(wave.SpawnTime(unit), TDWaveProto::kMaxScale * TDWaveProto::kMaxTimeline / 45.0f + 3600.0f);
+    EXPECT_FLOAT_EQ(unit.mY, -1000.0f);
 }

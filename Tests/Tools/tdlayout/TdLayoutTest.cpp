@@ -104,7 +104,7 @@ TEST_F(TdLayout, ReadsAPsdDocumentWrittenByAnIndependentTool)
         0);
     ToolRun run = Shell(dir, Tool() + " doc");
     EXPECT_EQ(run.status, 0);
-    EXPECT_NE(run.out.find("layers\t6\n"), std::string::npos);
+    EXPECT_NE(run.out.find("layers\t5\n"), std::string::npos); // the bottom-most record is no layer
     EXPECT_NE(run.out.find("ui/inner/label|box\t30\t2\t12\t3\t255\t5\tmarker\t-\n"), std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("anchor|center\t20\t7\t0\t0\t255\t9\tmarker\t-\n"), std::string::npos) << run.out;

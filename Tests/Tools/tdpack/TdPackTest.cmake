@@ -65,3 +65,28 @@ run(rc so se --list nowhere.dat)
 check(NOT rc EQUAL 0 AND se MATCHES "nowhere.dat" MESSAGE "a missing archive gave ${rc}: ${se}")
 run(rc so se)
 check(NOT rc EQUAL 0 AND se MATCHES "usage" MESSAGE "no arguments gave ${rc}: ${se}")
+
+# Only the folder's own regular files are packed: links (to a file or a folder outside) and FIFOs
+# are left out with a message, and packing neither blocks nor fails.
+file(MAKE_DIRECTORY ${WORK}/own ${WORK}/outside)
+file(WRITE ${WORK}/outside/secret.txt "secret")
+file(WRITE ${WORK}/own/kept.txt "kept")
+file(CREATE_LINK ${WORK}/outside/secret.txt ${WORK}/own/file_link.txt SYMBOLIC)
+file(CREATE_LINK ${WORK}/outside ${WORK}/own/folder_link SYMBOLIC)
+execute_process(COMMAND mkfifo ${WORK}/own/pipe RESULT_VARIABLE fifo_rc)
+check(fifo_rc EQUAL 0 MESSAGE "mkfifo failed")
+execute_process(COMMAND ${TDPACK} own own.dat WORKING_DIRECTORY ${WORK} TIMEOUT 20
+                RESULT_VARIABLE rc OUTPUT_VARIABLE so ERROR_VARIABLE se)
+check(rc EQUAL 0 MESSAGE "packing a folder with links and a FIFO gave ${rc}: ${se}")
+check(se MATCHES "file_link.txt" AND se MATCHES "pipe" MESSAGE "left-out files are not named: ${se}")
+run(rc so se --list own.dat)
+check(so STREQUAL "kept.txt\t4\t47\n" MESSAGE "the pack holds more than the folder's own files: ${so}")
+
+# A name with a line break or a tab is listed escaped, one entry a line.
+file(MAKE_DIRECTORY ${WORK}/odd)
+file(WRITE "${WORK}/odd/two\nlines" "x")
+file(WRITE "${WORK}/odd/tab\there" "y")
+run(rc so se odd odd.dat)
+check(rc EQUAL 0 MESSAGE "packing odd names failed: ${se}")
+run(rc so se --list odd.dat)
+check(so MATCHES "^tab\\\\there\t1\t[0-9]+\ntwo\\\\nlines\t1\t[0-9]+\n$" MESSAGE "odd names listed as: ${so}")

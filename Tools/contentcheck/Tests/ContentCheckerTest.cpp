@@ -166,6 +166,16 @@ TEST_F(ContentCheckerTest, EachFaultIsReportedWithFileAndLine)
          "the art layout \"td/data/maps/level_09_09\" that \"li\" names does not exist", true},
         {"particle file broken", "td/fx/fx2.ptc", "duration 0.1\n", "duration soon\n",
          "does not load: 'soon' is not a number", true},
+        // Values the loaders clamp or refuse are reported where they stand.
+        {"unit beyond the timeline", "td/level_01_01.xml", "<unit id=\"1\" upgrade=\"1\" x=\"0\"",
+         "<unit id=\"1\" upgrade=\"1\" x=\"1e39\"", "is out of range", true},
+        {"negative spot price", "td/level_01_01.xml", "<spot x=\"150\" y=\"370\">",
+         "<spot x=\"150\" y=\"370\"><p name=\"cost_gold\" value=\"-50\"/>", "cost_gold -50 is out of range",
+         true},
+        {"overflowing health", "td/units_sheet.csv", "Goblin;1;;unit01;30;", "Goblin;1;;unit01;1e39;",
+         "is out of range", true},
+        {"atlas region not a number", "td/data/maps/level_01_01/layers.xml", "tu1=\"0.0009823183\"",
+         "tu1=\"nan\"", "tu1 is not a finite number", true},
         {"emitter the code uses missing", "td/fx/fx2.ptc", "emitter build\n", "emitter built\n",
          "no emitter \"build\" (used by a tower built or sold (TDMap))", false},
     };

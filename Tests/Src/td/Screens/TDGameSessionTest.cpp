@@ -63,7 +63,7 @@ protected:
     {
         WriteLevel(Level(spots, waves, budget));
         session = std::make_unique<TDGameSession>(progress, *render);
-        session->StartLevel(0, 0);
+        ASSERT_TRUE(session->StartLevel(0, 0));
         Frames(1);
     }
     void WriteLevelFile(int episode, int level, const std::string& text)
@@ -303,8 +303,10 @@ TEST_F(TDGameSessionTest, ResultWindowCommands)
     for (const Case c : {Case{true, 520}, Case{true, 450}, Case{false, 450}})
     {
         progress.mLevels.clear();
-        Begin("", c.victory ? "" : IdleWave());
-        if (!c.victory)
+        Begin("", IdleWave()); // a level without waves is refused, never won
+        if (c.victory)
+            Map().OnVictory();
+        else
         {
             Map().mLives = 0.0f;
             Map().OnDefeat();

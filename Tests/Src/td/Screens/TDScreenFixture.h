@@ -144,7 +144,7 @@ protected:
     {
         WriteLevel(level);
         map = std::make_unique<TDMap>(progress, &listener);
-        map->StartLevel(0, 0);
+        ASSERT_TRUE(map->StartLevel(0, 0)) << map->LoadError();
     }
 
     TDTestFolder folder;

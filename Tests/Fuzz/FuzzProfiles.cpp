@@ -1,0 +1,32 @@
+// The profile store, read from disk, then the typed reads the game makes at start.
+#include "Core/Base/StringConv.h"
+#include "Core/File/Profiles.h"
+#include "FuzzSupport.h"
+#include "td/PlayerProgress.h"
+
+#include <fstream>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const auto path = fuzz::Scratch() / "profiles.xml";
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    file::Profiles& store = file::Profiles::Instance();
+    store.SetPath(base::FromUtf8(path.string()));
+    store.Load();
+    (void)store.List();
+    (void)store.TakeWarning();
+    {
+        PlayerProgress progress;
+        (void)progress.GetMode();
+        (void)progress.GetGems();
+        (void)progress.GetAvailableLevel(0);
+        (void)progress.GetLevelResult(0, 0);
+        (void)progress.GetUpgradeLevel(1);
+        (void)progress.IsTutorialAvailable();
+    }
+    // A store set aside as damaged must not pile up across runs.
+    for (const auto& entry : std::filesystem::directory_iterator(fuzz::Scratch()))
+        std::filesystem::remove_all(entry.path());
+    return 0;
+}
