@@ -2,6 +2,7 @@
 // What the level session reads from and writes to the player's profile. The game implements it
 // over its profiles; `TDProgressMemory` keeps it in memory for the runner and the tests.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ public:
     virtual int UpgradeLevel(int upgradeId) const = 0;
     virtual int TutorialParam(const std::string& name) const = 0;
     virtual void SaveLevelResult(int level, int episode, const TDLevelResult& result) = 0;
+    // The stored best score of a level at the current difficulty; none before it has a score (starting
+    // a level already makes its record, with every value 0).
+    virtual std::optional<int> BestScore(int level, int episode) const = 0;
     // Highest episode index and highest level index among the level records of the current
     // difficulty (0 when there are none); they decide what is unlocked.
     virtual int HighestEpisode() const = 0;

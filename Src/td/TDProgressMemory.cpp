@@ -64,3 +64,11 @@ int TDProgressMemory::HighestLevel() const
             l = std::max(l, std::get<1>(key));
     return l;
 }
+
+std::optional<int> TDProgressMemory::BestScore(int level, int episode) const
+{
+    auto it = mLevels.find({episode, level, mDifficulty});
+    if (it == mLevels.end() || it->second.high <= 0)
+        return std::nullopt;
+    return it->second.high;
+}

@@ -19,6 +19,7 @@ public:
     int UpgradeLevel(int upgradeId) const override;
     int TutorialParam(const std::string& name) const override;
     void SaveLevelResult(int level, int episode, const TDLevelResult& result) override;
+    std::optional<int> BestScore(int level, int episode) const override;
     int HighestEpisode() const override;
     int HighestLevel() const override;
 

@@ -35,3 +35,10 @@ void TDProgressProfile::SetKnown(int startGems, const std::vector<int>& upgradeI
     mProgress.SetStartGems(startGems);
     mProgress.SetUpgradeIds(upgradeIds);
 }
+
+std::optional<int> TDProgressProfile::BestScore(int level, int episode) const
+{
+    if (auto stored = mProgress.GetLevelResult(episode, level); stored && stored->high > 0)
+        return stored->high;
+    return std::nullopt;
+}

@@ -16,6 +16,7 @@ public:
     int UpgradeLevel(int upgradeId) const override { return mProgress.GetUpgradeLevel(upgradeId); }
     int TutorialParam(const std::string& name) const override;
     void SaveLevelResult(int level, int episode, const TDLevelResult& result) override;
+    std::optional<int> BestScore(int level, int episode) const override;
     int HighestEpisode() const override { return mProgress.GetMaxEpisode(); }
     int HighestLevel() const override { return mProgress.GetMaxLevel(); }
     void SetKnown(int startGems, const std::vector<int>& upgradeIds) override;
