@@ -8,6 +8,7 @@
 #include "HUD.h"
 #include "HUDIngameMenu.h"
 #include "HUDLevelResultWindow.h"
+#include "TDLevelAssist.h"
 #include "TDLevelView.h"
 #include "td/TDDataFiles.h"
 #include "td/TDMap.h"
@@ -22,11 +23,13 @@ TDGameSession::TDGameSession(TDProgress& progress, render::Render& render)
     mView = std::make_unique<TDLevelView>(*mMap);
     mHUD->SetMap(mMap.get());
     mImages.SetRender(&render);
+    mAssist = std::make_unique<TDLevelAssist>(&render);
 }
 
 TDGameSession::~TDGameSession()
 {
     // The windows and the menu point into the level; they go before it.
+    mAssist.reset();
     mMenu.reset();
     mHUD.reset();
     mView.reset();
@@ -55,6 +58,7 @@ void TDGameSession::AfterLevelStart()
     mPopups.Clear();
     mPopupAt.reset();
     mResultShown = false;
+    mBestBefore = mProgress.BestScore(mMap->mLevel, mMap->mEpisode);
     mView->OnLevelStarted(mRender);
     mImages.SetLibrary(mView->Library());
     mHUD->ClearSpellButtons();
@@ -97,11 +101,9 @@ void TDGameSession::ShowResult()
     values.episode = map.mEpisode;
     values.level = map.mLevel;
     values.victory = map.mResult == TDMap::Victory;
-    // The profile's best, read before a defeat is stored; a victory the level session stored already.
-    auto* profile = dynamic_cast<TDProgressProfile*>(&mProgress);
-    if (profile)
-        if (auto stored = profile->Progress().GetLevelResult(map.mEpisode, map.mLevel))
-            values.bestScore = stored->high;
+    // The best from before this level was played: a victory is stored by the simulation before this
+    // runs, and reading it now would call a first completion a best score.
+    values.bestScore = mBestBefore;
     if (!values.victory)
     {
         // A defeat is kept too (with no stars), so the level counts as tried.
@@ -121,13 +123,25 @@ void TDGameSession::ShowResult()
 VNResultEnum TDGameSession::Draw(render::Graphics& graphics)
 {
     mView->DrawLevel(graphics);
+    // Popups go under the ring menu, whose prices must stay readable. Once a window is stacked, the
+    // level's popups, menu and effects (the butterflies) go under the dimming and the window.
+    auto drawLevelExtras = [&]
+    {
+        mPopups.Draw(graphics, mImages);
+        if (mMenu)
+            mMenu->Draw(graphics, mImages);
+        mView->DrawEffects(graphics);
+    };
+    const bool windowsUp = !mHUD->Windows().empty();
+    if (windowsUp)
+        drawLevelExtras();
     VNResultEnum result = mHUD->Draw(graphics);
     mHUD->DrawWindows(graphics, 0);
-    if (mMenu)
-        mMenu->Draw(graphics, mImages);
-    mPopups.Draw(graphics, mImages);
-    mView->DrawEffects(graphics);
+    if (!windowsUp)
+        drawLevelExtras();
     mHUD->DrawWindows(graphics, 1);
+    if (VNResultEnum r = mAssist->Draw(*this, graphics); result == VN_OK)
+        result = r;
     graphics.SetColour(1.0f, 1.0f, 1.0f, 1.0f);
     return result;
 }
@@ -137,6 +151,7 @@ void TDGameSession::OnMouseMove(float x, float y)
     mHUD->OnMouseMove(x, y);
     if (mMenu)
         mMenu->HitTest(x, y);
+    mAssist->OnMouseMove(x, y);
 }
 
 bool TDGameSession::WaveMarkerAt(float x, float y) const
@@ -144,8 +159,20 @@ bool TDGameSession::WaveMarkerAt(float x, float y) const
     TDVec2 size = mView->WaveHintSize();
     int cx = static_cast<int>(x);
     int cy = static_cast<int>(y);
-    for (const TDWaveMarker& m : mMap->mWaves.mHint.mMarkers)
+    const auto& markers = mMap->mWaves.mHint.mMarkers;
+    for (size_t i = 0; i < markers.size(); ++i)
     {
+        const TDWaveMarker& m = markers[i];
+        // A marker lifted off the HUD's frames answers where it is drawn, not over the spell tray.
+        TDLevelView::Rect placed;
+        bool moved = false;
+        if (mView->MarkerRect(i, placed, &moved) && moved)
+        {
+            if (x >= float(placed.x) && x <= float(placed.x + placed.width) && y >= float(placed.y) &&
+                y <= float(placed.y + placed.height))
+                return true;
+            continue;
+        }
         int w = size.x > 0.0f ? static_cast<int>(size.x) : m.width;
         int h = size.y > 0.0f ? static_cast<int>(size.y) : m.height;
         bool across = m.x > 512 ? (m.x - w < cx && cx < m.x) : (m.x <= cx && cx <= m.x + w);
@@ -417,6 +444,8 @@ void TDGameSession::OnKeyDown(int key)
     }
     else if ((key == 'p' || key == 'P') && state == TDMap::Playing)
         mMap->SetSpeed(mMap->mSpeed == 0.0f ? 1.0f : 0.0f);
+    else
+        mAssist->OnKeyDown(*this, key);
 }
 
 void TDGameSession::OnEffect(const std::string& name, TDVec2 pos)

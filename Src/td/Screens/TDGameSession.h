@@ -19,6 +19,7 @@ class Render;
 } // namespace render
 
 class HUD;
+class TDLevelAssist;
 class TDLevelView;
 class TDMap;
 class TDProgress;
@@ -63,6 +64,10 @@ public:
     TDLevelView& View() { return *mView; }
     ContextMenu* Menu() const { return mMenu.get(); }
     const PopupList& Popups() const { return mPopups; }
+    // The hover panel, key help and keyboard commands of the level screen.
+    TDLevelAssist& Assist() { return *mAssist; }
+    // Whether the point lies on an incoming-wave marker (the early-wave button).
+    bool WaveMarkerAt(float x, float y) const;
     // While set (the tutorial's "spot" command), only the spot named "#" + this number reacts.
     void SetAllowedSpot(std::optional<int> spot) { mAllowedSpot = spot; }
 
@@ -81,7 +86,6 @@ private:
     void NextLevel();
     void LevelRelease(float x, float y);
     void LevelPress(float x, float y);
-    bool WaveMarkerAt(float x, float y) const;
     // The spot under the point that may open a menu (not one with a tower on it), or -1.
     int SpotAt(float x, float y, TDVec2& centre) const;
     void OpenMenuAt(float x, float y);
@@ -93,9 +97,11 @@ private:
     std::unique_ptr<TDLevelView> mView;
     std::unique_ptr<ContextMenu> mMenu;
     PopupList mPopups;
+    std::unique_ptr<TDLevelAssist> mAssist;
     TDGameSessionImages mImages;
     std::optional<int> mAllowedSpot;
     std::optional<TDVec2> mPopupAt; // where the simulation's next place-less popup belongs
     bool mResultShown = false;
-    bool mPressActed = false; // the last press cast a spell or called a wave
+    std::optional<int> mBestBefore; // the profile's best score of the level when it started
+    bool mPressActed = false;       // the last press cast a spell or called a wave
 };
