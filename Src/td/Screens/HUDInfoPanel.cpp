@@ -30,8 +30,9 @@ void HUDInfoPanel::Show(HUDInfo info, float x, float y)
 
 void HUDInfoPanel::Take(HUDInfo info)
 {
-    // Each new text is logged once: what the player was told can be read back from the log.
-    if (!info.Empty() && (info.title != mLogged.title || info.lines != mLogged.lines))
+    // Each new subject is logged once (not every change of a number under fire): what the player
+    // was told can be read back from the log.
+    if (!info.Empty() && info.title != mLogged.title)
     {
         WString text = info.title;
         for (const WString& line : info.lines)

@@ -26,9 +26,12 @@ std::vector<const ContextMenuItem*> TowerItems(const ContextMenu& menu)
     return items;
 }
 
+// A spot's picture and, below it, the row of its bonus icons.
 bool Inside(const TDLevelView::Rect& r, float x, float y)
 {
-    return x >= float(r.x) && x < float(r.x + r.width) && y >= float(r.y) && y < float(r.y + r.height);
+    constexpr float kIconRow = 30.0f;
+    return x >= float(r.x) && x < float(r.x + r.width) && y >= float(r.y) &&
+           y < float(r.y + r.height) + kIconRow;
 }
 
 // The spot's bonus lines under another text (a tower on a boosted spot).
