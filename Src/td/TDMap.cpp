@@ -347,7 +347,10 @@ int TDMap::SellValue(const TDTower& tower) const
 
 void TDMap::SellTower(TDTower& tower)
 {
-    mStats.mMoney += SellValue(tower);
+    const int value = SellValue(tower);
+    mStats.mMoney += value;
+    // The refund rises from the spot like any other gold, so the player sees what came back.
+    Popup(4, "+ " + std::to_string(value), tower.mSpotCentre);
     mBullets.OnTowerRemoved(&tower, mWaves);
     if (tower.mState == TDTower::Beaming && tower.mTarget)
     {

@@ -154,6 +154,9 @@ TEST_F(TDLevelAssistTest, SellItemShowsTheRefundThatSellingPays)
     session->OnKeyDown('s');
     EXPECT_TRUE(Map().mTowers.empty());
     EXPECT_EQ(Map().mStats.mMoney - before, 35);
+    // ... and the refund rises from the spot as it is paid.
+    ASSERT_FALSE(session->Popups().Popups().empty());
+    EXPECT_EQ(session->Popups().Popups().back()->mText, u"+ 35");
 }
 
 TEST_F(TDLevelAssistTest, EnemyAndWaveMarkerTellHealthGoldLeakAndTheEarlyReward)
