@@ -18,6 +18,19 @@ bool Free(const TDBox& b, const std::vector<TDBox>& avoid)
     return OnScreen(b) &&
            std::none_of(avoid.begin(), avoid.end(), [&](const TDBox& a) { return a.Overlaps(b); });
 }
+// The area of `b` that lies over the boxes to avoid.
+float Covered(const TDBox& b, const std::vector<TDBox>& avoid)
+{
+    float area = 0.0f;
+    for (const TDBox& a : avoid)
+    {
+        const float w = std::min(b.x + b.width, a.x + a.width) - std::max(b.x, a.x);
+        const float h = std::min(b.y + b.height, a.y + a.height) - std::max(b.y, a.y);
+        if (w > 0.0f && h > 0.0f)
+            area += w * h;
+    }
+    return area;
+}
 } // namespace
 
 TDBox KeepClear(TDBox marker, const std::vector<TDBox>& reserved)
@@ -52,14 +65,24 @@ TDBox PlaceLabel(const TDBox& marker, const TDBox& first, const std::vector<TDBo
         {midX, marker.y - kGap - h, w, h},            // above
         {midX, marker.y + marker.height + kGap, w, h} // below
     };
+    // Otherwise the place that covers the least of what is around (the rule's own place on a tie).
+    TDBox best = first;
+    float bestCovered = Covered(first, avoid);
     for (TDBox c : candidates)
     {
         // A marker by the screen's edge still has room above or below it: slide along the edge.
         c.x = std::clamp(c.x, 0.0f, std::max(0.0f, 1024.0f - c.width));
         c.y = std::clamp(c.y, 0.0f, std::max(0.0f, 768.0f - c.height));
-        if (Free(c, avoid) && !c.Overlaps(marker))
+        if (c.Overlaps(marker))
+            continue;
+        if (Free(c, avoid))
             return c;
+        if (float covered = Covered(c, avoid); covered < bestCovered)
+        {
+            best = c;
+            bestCovered = covered;
+        }
     }
-    return first;
+    return best;
 }
 } // namespace tdmarker

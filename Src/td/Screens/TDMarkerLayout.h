@@ -27,7 +27,7 @@ namespace tdmarker
 TDBox KeepClear(TDBox marker, const std::vector<TDBox>& reserved);
 
 // The label's box for a marker. `first` is the rule's own place; the candidates after it are tried
-// when it overlaps one of `avoid` or leaves the 1024 x 768 screen. When every place is taken the
-// rule's own place is kept.
+// when it overlaps one of `avoid` or leaves the 1024 x 768 screen. When every place is taken, the
+// one covering the least of `avoid` wins (the rule's own place on a tie).
 TDBox PlaceLabel(const TDBox& marker, const TDBox& first, const std::vector<TDBox>& avoid);
 } // namespace tdmarker

@@ -343,6 +343,16 @@ TEST(TDMarkerLayoutTest, MarkerLeavesTheTrayAndItsLabelLeavesTowersAlone)
     EXPECT_FALSE(above.Overlaps(edgeTower));
     EXPECT_FALSE(above.Overlaps(edgeMarker));
     EXPECT_GE(above.x, 0.0f);
+    // With every place partly taken, the one covering least of the tower wins.
+    const TDBox bigTower{60, 300, 250, 60};
+    const TDBox least = tdmarker::PlaceLabel(edgeMarker, edgeFirst, {bigTower});
+    auto covered = [&](const TDBox& b)
+    {
+        float w = std::min(b.x + b.width, bigTower.x + bigTower.width) - std::max(b.x, bigTower.x);
+        float h = std::min(b.y + b.height, bigTower.y + bigTower.height) - std::max(b.y, bigTower.y);
+        return std::max(w, 0.0f) * std::max(h, 0.0f);
+    };
+    EXPECT_LT(covered(least), covered(edgeFirst));
     // With every place taken, the rule's own place stays.
     const TDBox wall{0, 0, 1024, 768};
     EXPECT_FLOAT_EQ(tdmarker::PlaceLabel(marker, first, {wall}).y, first.y);
