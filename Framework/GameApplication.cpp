@@ -112,6 +112,13 @@ VNResultEnum GameApplication::Start()
     WString userFolder = mAppDataFolder + mVendorFolder + u"/" + mGameFolder + u"/";
     if (file::UserDataFileContainer::Instance().SetRoot(userFolder) != VN_OK)
         VN_LOG(u"Cannot create the user data folder '%s'\n", userFolder);
+    // One running copy: a second start brings the first window forward and ends quietly. It is
+    // checked before the log file is opened, which would empty the running copy's log.
+    if (!mInstanceLock.Acquire(base::ToUtf8(userFolder + u"gemhold.lock")))
+    {
+        VN_LOG(u"Another copy is running; asked it to come to the front\n");
+        return VN_FAIL;
+    }
     InitLogFile(userFolder);
     VN_LOG(u"Game data folder: '%s'\n", mDataFolder);
 
@@ -130,12 +137,6 @@ VNResultEnum GameApplication::Start()
     if ((result = ComputeScreenLayout(mWindowed, layout)) != VN_OK)
         return result;
 
-    // One running copy: a second start brings the first window forward and ends quietly.
-    if (!mInstanceLock.Acquire(base::ToUtf8(mUserDataFolder + u"gemhold.lock")))
-    {
-        VN_LOG(u"Another copy is running; asked it to come to the front\n");
-        return VN_FAIL;
-    }
     result = mWindow->Create(layout.windowX, layout.windowY, static_cast<int32_t>(layout.outerWidth),
                              static_cast<int32_t>(layout.outerHeight), layout.windowed, mCaption);
     if (result != VN_OK)
@@ -237,9 +238,39 @@ VNResultEnum GameApplication::DrawSides(render::Graphics& graphics)
     return result;
 }
 
+VNResultEnum GameApplication::FitToDrawable()
+{
+    if (!mWindow || !mWindow->GetSDLWindow() || !mRender)
+        return VN_OK;
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(mWindow->GetSDLWindow(), &width, &height);
+    if (width <= 0 || height <= 0 ||
+        (static_cast<uint32_t>(width) == mLayout.clientWidth &&
+         static_cast<uint32_t>(height) == mLayout.clientHeight))
+        return VN_OK;
+    ScreenLayout layout;
+    if (mDesign.ComputeForDrawable(width, height, mLayout.windowed, layout) != VN_OK)
+        return VN_OK;
+    VN_LOG(u"The drawable is %d x %d, not %u x %u: laying the screen out for it\n", width, height,
+           mLayout.clientWidth, mLayout.clientHeight);
+    mLayout = layout;
+    mScreenTarget.reset();
+    render::RenderInitParam param;
+    param.width = layout.clientWidth;
+    param.height = layout.clientHeight;
+    param.windowed = layout.windowed;
+    if (VNResultEnum result = mRender->PrepareSwitchScreenMode(); result != VN_OK)
+        return result;
+    if (VNResultEnum result = mRender->SwitchScreenMode(param); result != VN_OK)
+        return result;
+    return CreateScreenTarget(layout);
+}
+
 VNResultEnum GameApplication::DrawFrame()
 {
     static const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    if (VNResultEnum fitted = FitToDrawable(); fitted != VN_OK)
+        return fitted;
     render::Render& render = *mRender;
     VNResultEnum result = render.BeginFrame();
     if (result != VN_OK)

@@ -126,6 +126,9 @@ private:
     VNResultEnum EnumerateMonitors();
     VNResultEnum InitRender(const ScreenLayout& layout);
     VNResultEnum DrawFrame();
+    // Lays the screen out again when the window's real drawable differs from the layout's client
+    // size, so that the picture is never drawn for a surface of another size.
+    VNResultEnum FitToDrawable();
 
     bool mVideoStarted = false;
     double mStartupMs = 0.0;

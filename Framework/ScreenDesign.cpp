@@ -161,4 +161,18 @@ VNResultEnum ScreenDesign::Compute(const std::vector<MonitorInfo>& monitors, boo
     }
     return VN_OK;
 }
+
+VNResultEnum ScreenDesign::ComputeForDrawable(int32_t width, int32_t height, bool windowed,
+                                              ScreenLayout& layout) const
+{
+    MonitorInfo drawable;
+    drawable.width = drawable.workWidth = width;
+    drawable.height = drawable.workHeight = height;
+    drawable.primary = true;
+    // Laid out as a full screen of exactly the drawable's size: the design is scaled into it.
+    VNResultEnum result = Compute({drawable}, false, 0, 0, layout);
+    if (result == VN_OK)
+        layout.windowed = windowed;
+    return result;
+}
 } // namespace framework

@@ -24,5 +24,9 @@ public:
     // Fails (1) without monitors or with a monitor of no size.
     VNResultEnum Compute(const std::vector<MonitorInfo>& monitors, bool windowed, int32_t frameWidth,
                          int32_t frameHeight, ScreenLayout& layout) const;
+    // The design fitted into a drawable of this many pixels, whatever size was asked of the window
+    // (without a window manager a window may keep its size when it is made full screen). `windowed`
+    // is only carried over. Fails (1) for a drawable of no size.
+    VNResultEnum ComputeForDrawable(int32_t width, int32_t height, bool windowed, ScreenLayout& layout) const;
 };
 } // namespace framework

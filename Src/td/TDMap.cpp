@@ -257,20 +257,35 @@ float TDMap::DifficultyFactor() const
     return factors[std::clamp(mDifficulty, 0, 2)];
 }
 
+float TDMap::UnitMaxHealth(const SheetRecord& level) const
+{
+    return level.health + level.health * DifficultyFactor();
+}
+
 SheetRecord TDMap::UpgradedRecord(const SheetRecord& record) const
 {
     return mUpgrades.ApplyToTowerType(record, mUnlocks, mProgress);
 }
 
-void TDMap::ApplyToTower(TDTower& tower)
+SheetRecord TDMap::ShopBonus(const SheetRecord& level) const
 {
-    const SheetRecord& level = tower.Level();
+    SheetRecord bonus;
+    bonus.strength = bonus.cooldown = bonus.r = 0.0f;
     for (const TDUpgradeStep* step : mUpgrades.StepsFor(level.id, mUnlocks, mProgress))
     {
-        tower.mBonus.r += step->Get("radius") / 100.0f * level.r;
-        tower.mBonus.strength += std::ceil(step->Get("strength") / 100.0f * level.strength);
-        tower.mBonus.cooldown += step->Get("cooldown") / 100.0f * level.cooldown;
+        bonus.r += step->Get("radius") / 100.0f * level.r;
+        bonus.strength += std::ceil(step->Get("strength") / 100.0f * level.strength);
+        bonus.cooldown += step->Get("cooldown") / 100.0f * level.cooldown;
     }
+    return bonus;
+}
+
+void TDMap::ApplyToTower(TDTower& tower)
+{
+    const SheetRecord bonus = ShopBonus(tower.Level());
+    tower.mBonus.r += bonus.r;
+    tower.mBonus.strength += bonus.strength;
+    tower.mBonus.cooldown += bonus.cooldown;
 }
 
 void TDMap::SortTowers()
@@ -365,14 +380,22 @@ bool TDMap::ChooseUpgrade(TDTower& tower, int levelId)
     return UpgradeTower(tower, levelId);
 }
 
-void TDMap::SellTower(TDTower& tower)
+int TDMap::SellValue(const TDTower& tower) const
 {
     const SheetRecord& level = tower.Level();
     int value = static_cast<int>(level.cost);
     if (level.parent != -1)
         if (const SheetRecord* parent = FindRecord(level.parent))
             value += static_cast<int>(parent->cost);
-    mStats.mMoney += static_cast<int>(std::floor(mSellRatio * float(value)));
+    return static_cast<int>(std::floor(mSellRatio * float(value)));
+}
+
+void TDMap::SellTower(TDTower& tower)
+{
+    const int value = SellValue(tower);
+    mStats.mMoney += value;
+    // The refund rises from the spot like any other gold, so the player sees what came back.
+    Popup(4, "+ " + std::to_string(value), tower.mSpotCentre);
     mBullets.OnTowerRemoved(&tower, mWaves);
     if (tower.mState == TDTower::Beaming && tower.mTarget)
     {

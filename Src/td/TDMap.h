@@ -64,6 +64,8 @@ public:
     TDTower* BuildTower(int recordId, TDSpot& spot);
     bool UpgradeTower(TDTower& tower, int levelId);
     void SellTower(TDTower& tower);
+    // The gold SellTower pays for this tower.
+    int SellValue(const TDTower& tower) const;
     // The tower menu's upgrade item: a tier step while the tower has tiers left, otherwise the
     // upgrade to `levelId`, offered only when that level follows the current one.
     bool ChooseUpgrade(TDTower& tower, int levelId);
@@ -92,7 +94,12 @@ public:
     SheetRecord UpgradedRecord(const SheetRecord& record) const;
     // Shop steps of a tower type (the per-step bonus of ApplyToTower).
     void ApplyToTower(TDTower& tower);
+    // The strength, cooldown and r a tower of this level gains from the bought shop steps, as
+    // ApplyToTower adds them (its cooldown is taken off the level's).
+    SheetRecord ShopBonus(const SheetRecord& level) const;
     float DifficultyFactor() const;
+    // The health a unit of this level record starts with at the level's difficulty.
+    float UnitMaxHealth(const SheetRecord& level) const;
     void SortTowers();
     void AddAreaModifier(std::unique_ptr<TDModifier> modifier);
     void AddDrop(TDVec2 from);

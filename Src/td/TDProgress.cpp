@@ -16,3 +16,11 @@ bool TDProgress::EpisodeLocked(int episode) const
 {
     return HighestEpisode() < episode && HighestLevel() < kLastLevel;
 }
+
+std::optional<int> TDProgress::BestScore(int episode, int level) const
+{
+    std::optional<TDLevelResult> record = LevelRecord(episode, level);
+    if (!record || record->high <= 0)
+        return std::nullopt;
+    return record->high;
+}

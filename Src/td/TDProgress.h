@@ -49,6 +49,9 @@ public:
     // The furthest level (0..19) of an episode that may be started: the run of records from the first
     // level without a gap, up to and including the one after the last starred record.
     int OpenLevel(int episode) const;
+    // The stored best score of a level at the current difficulty; none before it has a score (starting
+    // a level already makes its record, with every value 0).
+    std::optional<int> BestScore(int episode, int level) const;
     // An episode is locked until a record exists in it or in a later one, or a record reaches the
     // last level of any episode.
     bool EpisodeLocked(int episode) const;

@@ -372,15 +372,20 @@ void TDTower::ReleaseTarget()
     mBeam = false;
 }
 
+int TDTower::Income() const
+{
+    SheetRecord upgraded = mMap.UpgradedRecord(Level());
+    float m = mSpot ? mSpot->params.Get("income_mult") : 0.0f;
+    return static_cast<int>(float(upgraded.goldIncome) * m);
+}
+
 void TDTower::GiveIncome()
 {
     const SheetRecord& level = Level();
     if (level.goldIncome < 1)
         return;
     mMap.PlaySound("tower" + std::to_string(level.id) + "shot");
-    SheetRecord upgraded = mMap.UpgradedRecord(level);
-    float m = mSpot ? mSpot->params.Get("income_mult") : 0.0f;
-    int income = static_cast<int>(float(upgraded.goldIncome) * m);
+    int income = Income();
     mMap.mStats.AddMoney(income);
     mMap.Popup(4, "+" + std::to_string(income), mPos);
     mState = Firing;

@@ -36,6 +36,8 @@ public:
     void Fire();
     void ReleaseTarget();
     void GiveIncome();
+    // The gold one payment of GiveIncome brings (with the shop steps and the spot's multiplier).
+    int Income() const;
     bool IsBlocked() const;
     // Rebuilds the tower's own modifiers (income, boost) for its current level.
     void RebuildModifiers();

@@ -39,7 +39,7 @@ float TDUnit::MaxHealth() const
 {
     if (!mLevelRecord)
         return 0.0f;
-    return mLevelRecord->health + mLevelRecord->health * mMap.DifficultyFactor();
+    return mMap.UnitMaxHealth(*mLevelRecord);
 }
 
 float TDUnit::AnimationLength(const char* name) const

@@ -216,9 +216,14 @@ bool TDWaves::MarkerAt(int cx, int cy) const
     return false;
 }
 
+int TDWaves::EarlyReward() const
+{
+    return static_cast<int>((mHint.mTime - mTimer) * 2.0f);
+}
+
 int TDWaves::ForceNextWave()
 {
-    int reward = static_cast<int>((mHint.mTime - mTimer) * 2.0f);
+    int reward = EarlyReward();
     SetAllTimers(mHint.mTime);
     mHint.mMarkers.clear();
     return reward;

@@ -30,6 +30,8 @@ public:
     bool MarkerAt(int x, int y) const;
     // Calls the next group early; returns the gold reward.
     int ForceNextWave();
+    // The gold ForceNextWave pays now: two for every second skipped.
+    int EarlyReward() const;
     void SetAllTimers(float t);
     std::vector<TDUnit*> UnitsInRadius(float x, float y, float diameter) const;
     TDUnit* UnitAt(float x, float y) const;

@@ -167,3 +167,31 @@ TEST(ScreenDesign, RefusesWithoutAUsableMonitor)
     EXPECT_EQ(ScreenDesign().Compute({}, false, 0, 0, l), VN_FAIL);
     EXPECT_EQ(ScreenDesign().Compute({Monitor(0, 0)}, false, 0, 0, l), VN_FAIL);
 }
+
+// Without a window manager a window can keep its size when it is made full screen; the layout then
+// follows the drawable the window really has, so the whole design shows in it, scaled to fit.
+TEST(ScreenDesign, LayoutForTheRealDrawableFitsTheWholeDesignIntoIt)
+{
+    ScreenDesign design;
+    struct Case
+    {
+        int32_t w, h;
+    } cases[] = {{1024, 768}, {800, 600}, {1280, 1024}, {1920, 1080}, {640, 700}};
+    for (const Case& c : cases)
+    {
+        ScreenLayout layout;
+        ASSERT_EQ(design.ComputeForDrawable(c.w, c.h, true, layout), VN_OK);
+        EXPECT_TRUE(layout.windowed);
+        EXPECT_EQ(layout.clientWidth, uint32_t(c.w));
+        EXPECT_EQ(layout.clientHeight, uint32_t(c.h));
+        // The game area lies within the drawable, and the pointer at its far corner is the design's.
+        EXPECT_LE(layout.gameWidth, float(c.w)) << c.w << "x" << c.h;
+        EXPECT_LE(layout.gameHeight, float(c.h)) << c.w << "x" << c.h;
+        const float left = (float(c.w) - layout.gameWidth) / 2.0f,
+                    top = (float(c.h) - layout.gameHeight) / 2.0f;
+        EXPECT_NEAR(LogicalX(layout, left + layout.gameWidth), 1024.0f, 1.0f) << c.w << "x" << c.h;
+        EXPECT_NEAR(LogicalY(layout, top + layout.gameHeight), 768.0f, 1.0f) << c.w << "x" << c.h;
+    }
+    ScreenLayout layout;
+    EXPECT_NE(design.ComputeForDrawable(0, 768, false, layout), VN_OK);
+}

@@ -115,8 +115,20 @@ VNResultEnum WindowSDL::SwitchWindowMode(int32_t width, int32_t height, bool win
         SDL_SetWindowSize(mWindow, width - mFrameWidth, height - mFrameHeight);
         SDL_SetWindowPosition(mWindow, mX, mY);
     }
-    else if (SDL_SetWindowFullscreen(mWindow, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-        VN_LOG(u"WindowSDL::SwitchWindowMode: %s\n", SDL_GetError());
+    else
+    {
+        // Without a window manager nobody answers the full-screen request and the window keeps its
+        // size while SDL reports the display's: make it cover its display first.
+        SDL_Rect bounds;
+        const int display = SDL_GetWindowDisplayIndex(mWindow);
+        if (display >= 0 && SDL_GetDisplayBounds(display, &bounds) == 0)
+        {
+            SDL_SetWindowPosition(mWindow, bounds.x, bounds.y);
+            SDL_SetWindowSize(mWindow, bounds.w, bounds.h);
+        }
+        if (SDL_SetWindowFullscreen(mWindow, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            VN_LOG(u"WindowSDL::SwitchWindowMode: %s\n", SDL_GetError());
+    }
     SDL_ShowWindow(mWindow);
     SDL_RaiseWindow(mWindow);
     return VN_OK;

@@ -195,7 +195,7 @@ VNResultEnum HUD::Draw(render::Graphics& graphics)
             result = DrawButtons(graphics);
         for (const auto& [name, text] : CounterTexts())
             if (result == VN_OK)
-                result = DrawText(graphics, name, text);
+                result = DrawTextFitted(graphics, name, text);
     }
     if (mFadeState == 1 || mFadeState == 2)
     {

@@ -38,10 +38,6 @@ HUDLevelResultWindow::HUDLevelResultWindow(render::Render* render, const HUDLeve
     for (int i = 0; i < 3; ++i)
         SetFrameVisible(u"star" + Number(i), i < mStars);
 
-    if (values.bestScore)
-        SetText(u"bestScore",
-                Labelled(u"game_best_score", Number(std::max(TotalFor(values), *values.bestScore))));
-
     // The result is told by the "levelResult" text; both label images stay hidden.
     SetFrameVisible(u"victory_label", false);
     SetFrameVisible(u"defeat_label", false);
@@ -149,5 +145,12 @@ void HUDLevelResultWindow::Update(float dt)
             mPhaseTime -= PHASE_TIME;
         }
         mPhase = NextPhase(mPhase);
+        // The best score is told once the tally is over; shown earlier it would give the total away.
+        if (mPhase == Done && mValues.bestScore)
+        {
+            const int best =
+                mValues.victory ? std::max(TotalFor(mValues), *mValues.bestScore) : *mValues.bestScore;
+            SetText(u"bestScore", Labelled(u"game_best_score", Number(best)));
+        }
     }
 }

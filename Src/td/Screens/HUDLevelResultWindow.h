@@ -20,7 +20,8 @@ struct HUDLevelResultValues
     int episode = 0;    // from 0
     int level = 0;      // from 0
     bool victory = false;
-    std::optional<int> bestScore; // the profile's stored best; none when the level had no record
+    // The profile's best from before this attempt; none on a first try. Shown once the tally is done.
+    std::optional<int> bestScore;
 };
 
 class HUDLevelResultWindow : public HUDWindow

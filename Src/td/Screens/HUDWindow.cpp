@@ -273,6 +273,44 @@ VNResultEnum HUDWindow::DrawText(render::Graphics& graphics, WStringView name, W
     return result;
 }
 
+std::optional<HUDWindow::FittedText> HUDWindow::FitText(WStringView name, WStringView text) const
+{
+    const TDFrameEntry* rect = FindTextRect(name);
+    if (!rect || !mFont)
+        return std::nullopt;
+    FittedText fit;
+    if (mFont->Measure(text, render::TextLayout(), fit.width, fit.height) != VN_OK)
+        return std::nullopt;
+    const float room = float(rect->mRect.width);
+    if (fit.width > room && fit.width > 0.0f)
+    {
+        fit.scale = room / fit.width;
+        fit.width = room;
+        fit.height *= fit.scale;
+    }
+    return fit;
+}
+
+VNResultEnum HUDWindow::DrawTextFitted(render::Graphics& graphics, WStringView name, WStringView text)
+{
+    const std::optional<FittedText> fit = FitText(name, text);
+    if (!fit || text.empty())
+        return VN_OK;
+    const TDFrameEntry* rect = FindTextRect(name);
+    render::Font* previous = graphics.GetFont();
+    graphics.SetFont(mFont.Get());
+    const HUDPlacement placement = Placement();
+    math::Transform2D t;
+    t.Scale(fit->scale);
+    t.Translate(rect->mRect.CentreX() + placement.offsetX - 512.0f,
+                rect->mRect.CentreY() + placement.offsetY - 384.0f);
+    t.Scale(placement.scale);
+    t.Translate(512.0f, 384.0f);
+    VNResultEnum result = render::DrawText(graphics, text).Align(2, 2).Transform(t).Execute();
+    graphics.SetFont(previous);
+    return result;
+}
+
 VNResultEnum HUDWindow::DrawImages(render::Graphics& graphics)
 {
     for (const auto& image : mImages)

@@ -15,6 +15,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -65,6 +66,17 @@ public:
     void SetFont(SharedPtr<render::Font> font) { mFont = std::move(font); }
     // Draws `text` centred in the text rectangle `name` (nothing without such a rectangle).
     VNResultEnum DrawText(render::Graphics& graphics, WStringView name, WStringView text);
+    // How a one-line text sits in its rectangle: shrunk (never grown) so that it is no wider than the
+    // rectangle, centred on it. Counters use it: a wrapped number would spill out of its plate.
+    struct FittedText
+    {
+        float scale = 1.0f;
+        float width = 0.0f; // after scaling
+        float height = 0.0f;
+    };
+    // The fit of `text` in the rectangle `name` with the default font; nullopt without either.
+    std::optional<FittedText> FitText(WStringView name, WStringView text) const;
+    VNResultEnum DrawTextFitted(render::Graphics& graphics, WStringView name, WStringView text);
 
     virtual VNResultEnum Draw(render::Graphics& graphics);
     virtual void Update(float dt);

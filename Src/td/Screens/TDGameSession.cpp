@@ -15,6 +15,7 @@
 #include "HUDLevelSelect.h"
 #include "HUDMainMenu.h"
 #include "HUDUnlockMessage.h"
+#include "TDLevelAssist.h"
 #include "TDLevelView.h"
 #include "TDSplashScreens.h"
 #include "td/TDMap.h"
@@ -29,11 +30,13 @@ TDGameSession::TDGameSession(TDProgress& progress, render::Render& render, TDSes
     mView = std::make_unique<TDLevelView>(*mMap);
     mHUD->SetMap(mMap.get());
     mImages.SetRender(&render);
+    mAssist = std::make_unique<TDLevelAssist>(&render);
 }
 
 TDGameSession::~TDGameSession()
 {
     // The windows and the menu point into the level; they go before it.
+    mAssist.reset();
     mMenu.reset();
     mHUD.reset();
     mView.reset();
@@ -179,6 +182,7 @@ void TDGameSession::AfterLevelStart()
     mPopups.Clear();
     mPopupAt.reset();
     mResultShown = false;
+    mBestBefore = mProgress.BestScore(mEpisode, mLevel);
     mView->OnLevelStarted(mRender);
     mImages.SetLibrary(mView->Library());
     mHUD->ClearSpellButtons();
@@ -267,9 +271,9 @@ void TDGameSession::ShowResult()
     values.episode = map.mEpisode;
     values.level = map.mLevel;
     values.victory = mOutcome == Outcome::Victory;
-    // The profile's best, read before a defeat is stored; a victory the level session stored already.
-    if (auto stored = mProgress.LevelRecord(map.mEpisode, map.mLevel))
-        values.bestScore = stored->high;
+    // The best from before this level was played: a victory is stored by the simulation before this
+    // runs, and reading it now would call a first completion a best score.
+    values.bestScore = mBestBefore;
     if (!values.victory)
     {
         // A defeat is kept too (with no stars), so the level counts as tried.
@@ -294,16 +298,25 @@ VNResultEnum TDGameSession::Draw(render::Graphics& graphics)
     const bool levelShows = !CoversLevel(mScreen);
     if (levelShows)
         mView->DrawLevel(graphics);
-    VNResultEnum result = mHUD->Draw(graphics);
-    mHUD->DrawWindows(graphics, 0);
-    if (levelShows)
+    // Popups go under the ring menu, whose prices must stay readable. Once a window is stacked, the
+    // level's popups, menu and effects (the butterflies) go under the dimming and the window.
+    auto drawLevelExtras = [&]
     {
+        mPopups.Draw(graphics, mImages);
         if (mMenu)
             mMenu->Draw(graphics, mImages);
-        mPopups.Draw(graphics, mImages);
         mView->DrawEffects(graphics);
-    }
+    };
+    const bool windowsUp = !mHUD->Windows().empty();
+    if (levelShows && windowsUp)
+        drawLevelExtras();
+    VNResultEnum result = mHUD->Draw(graphics);
+    mHUD->DrawWindows(graphics, 0);
+    if (levelShows && !windowsUp)
+        drawLevelExtras();
     mHUD->DrawWindows(graphics, 1);
+    if (VNResultEnum r = mAssist->Draw(*this, graphics); result == VN_OK)
+        result = r;
     graphics.SetColour(1.0f, 1.0f, 1.0f, 1.0f);
     return result;
 }
@@ -313,6 +326,7 @@ void TDGameSession::OnMouseMove(float x, float y)
     mHUD->OnMouseMove(x, y);
     if (mMenu)
         mMenu->HitTest(x, y);
+    mAssist->OnMouseMove(x, y);
 }
 
 bool TDGameSession::WaveMarkerAt(float x, float y) const
@@ -320,8 +334,20 @@ bool TDGameSession::WaveMarkerAt(float x, float y) const
     TDVec2 size = mView->WaveHintSize();
     int cx = static_cast<int>(x);
     int cy = static_cast<int>(y);
-    for (const TDWaveMarker& m : mMap->mWaves.mHint.mMarkers)
+    const auto& markers = mMap->mWaves.mHint.mMarkers;
+    for (size_t i = 0; i < markers.size(); ++i)
     {
+        const TDWaveMarker& m = markers[i];
+        // A marker lifted off the HUD's frames answers where it is drawn, not over the spell tray.
+        TDLevelView::Rect placed;
+        bool moved = false;
+        if (mView->MarkerRect(i, placed, &moved) && moved)
+        {
+            if (x >= float(placed.x) && x <= float(placed.x + placed.width) && y >= float(placed.y) &&
+                y <= float(placed.y + placed.height))
+                return true;
+            continue;
+        }
         int w = size.x > 0.0f ? static_cast<int>(size.x) : m.width;
         int h = size.y > 0.0f ? static_cast<int>(size.y) : m.height;
         bool across = m.x > 512 ? (m.x - w < cx && cx < m.x) : (m.x <= cx && cx <= m.x + w);
@@ -690,6 +716,8 @@ void TDGameSession::OnKeyDown(int key)
     }
     else if ((key == 'p' || key == 'P') && mScreen == ScreenState::Playing)
         mMap->SetSpeed(mMap->mSpeed == 0.0f ? 1.0f : 0.0f);
+    else
+        mAssist->OnKeyDown(*this, key);
 }
 
 void TDGameSession::OnFocusLost()

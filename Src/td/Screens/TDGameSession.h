@@ -24,6 +24,7 @@ class Render;
 } // namespace render
 
 class HUD;
+class TDLevelAssist;
 class TDLevelView;
 class TDMap;
 class TDProgress;
@@ -118,6 +119,10 @@ public:
     TDLevelView& View() { return *mView; }
     ContextMenu* Menu() const { return mMenu.get(); }
     const PopupList& Popups() const { return mPopups; }
+    // The hover panel, key help and keyboard commands of the level screen.
+    TDLevelAssist& Assist() { return *mAssist; }
+    // Whether the point lies on an incoming-wave marker (the early-wave button).
+    bool WaveMarkerAt(float x, float y) const;
     // While set (the tutorial's "spot" command), only the spot named "#" + this number reacts.
     void SetAllowedSpot(std::optional<int> spot) { mAllowedSpot = spot; }
 
@@ -143,7 +148,6 @@ private:
     void MainMenuRelease(const WString& command);
     void LevelRelease(float x, float y);
     void LevelPress(float x, float y);
-    bool WaveMarkerAt(float x, float y) const;
     // The spot under the point that may open a menu (not one with a tower on it), or -1.
     int SpotAt(float x, float y, TDVec2& centre) const;
     void OpenMenuAt(float x, float y);
@@ -156,6 +160,7 @@ private:
     std::unique_ptr<TDLevelView> mView;
     std::unique_ptr<ContextMenu> mMenu;
     PopupList mPopups;
+    std::unique_ptr<TDLevelAssist> mAssist;
     TDGameSessionImages mImages;
     std::optional<int> mAllowedSpot;
     std::optional<TDVec2> mPopupAt; // where the simulation's next place-less popup belongs
@@ -165,5 +170,6 @@ private:
     Outcome mOutcome = Outcome::None;
     WString mReturnTo; // "mmenu" or "levels": where the shop's "back" leads
     bool mResultShown = false;
-    bool mPressActed = false; // the last press cast a spell or called a wave
+    std::optional<int> mBestBefore; // the profile's best score of the level when it started
+    bool mPressActed = false;       // the last press cast a spell or called a wave
 };

@@ -7,6 +7,7 @@
 #include "TDDrawEntry.h"
 #include "TDEffect.h"
 #include "TDMapArt.h"
+#include "TDMarkerLayout.h"
 
 #include "Core/Base/Format.h"
 #include "Core/Base/Log.h"
@@ -85,6 +86,24 @@ int FrameIndex(float time, float fps, int count, bool loop)
     if (f < 0)
         f = 0;
     return loop ? f % count : std::min(f, count - 1);
+}
+
+TDBox ToBox(const TDFrame& f)
+{
+    return {float(f.x), float(f.y), float(f.width), float(f.height)};
+}
+
+// The HUD's plaques: the counters, the controls and the spell tray.
+std::vector<TDBox> HudFrames()
+{
+    std::vector<TDBox> boxes;
+    for (const char* name : {"frame_counters", "frame_controls", "frame_spells"})
+    {
+        TDFrame f = TDResources::Instance().LayerRect("td/ui", name);
+        if (f.width > 0 && f.height > 0)
+            boxes.push_back(ToBox(f));
+    }
+    return boxes;
 }
 } // namespace
 
@@ -890,13 +909,34 @@ void TDLevelView::DrawLevel(render::Graphics& graphics)
         if (m.font)
             label = seconds != 0 ? base::FormatText(LocalStrings::Instance().Get(u"game_nextwave"), seconds)
                                  : LocalStrings::Instance().Get(u"game_incoming");
+        // What a label must not cover: the spots and towers near the marker, and the HUD.
+        std::vector<TDBox> avoid = HudFrames();
+        for (size_t s = 0; s < mMap.mMap.Spots().size(); ++s)
+        {
+            Rect r;
+            if (SpotRect(s, r))
+                avoid.push_back({float(r.x), float(r.y), float(r.width), float(r.height)});
+        }
+        for (const auto& tower : mMap.mTowers)
+        {
+            TDFrame rect;
+            std::string animation;
+            int index = 0;
+            TowerFrame(nullptr, *tower, rect, animation, index);
+            if (rect.width <= 0 || rect.height <= 0)
+                continue;
+            TDVec2 corner = TowerCorner(*tower, rect);
+            avoid.push_back({corner.x, corner.y, float(rect.width), float(rect.height)});
+        }
         for (size_t i = 0; i < hint.mMarkers.size(); ++i)
         {
             const TDWaveMarker& marker = hint.mMarkers[i];
-            float w = float(marker.width), h = float(marker.height);
             // The same rectangle the click test uses.
-            float left = marker.x > 512 ? float(marker.x) - w : float(marker.x);
-            float top = marker.y > 700 ? float(marker.y) - h : float(marker.y) - float(marker.height / 2);
+            Rect placed;
+            MarkerRect(i, placed);
+            float w = float(placed.width), h = float(placed.height);
+            float left = float(placed.x);
+            float top = float(placed.y);
             if (hintImage)
             {
                 graphics.SetColour(1.0f, 1.0f, 1.0f, 1.0f);
@@ -910,6 +950,17 @@ void TDLevelView::DrawLevel(render::Graphics& graphics)
             graphics.SetFont(m.font.Get());
             bool onLeft = marker.x > 600;
             float labelX = onLeft ? left - 32.0f : left + w + 32.0f;
+            // The rule's place, moved when it would cover a tower, a spot or the HUD.
+            float labelW = 0.0f, labelH = 0.0f;
+            m.font->Measure(label, render::TextLayout(), labelW, labelH);
+            TDBox first{onLeft ? labelX - labelW : labelX, labelY - labelH / 2.0f, labelW, labelH};
+            TDBox chosen = tdmarker::PlaceLabel({left, top, w, h}, first, avoid);
+            if (chosen.x != first.x || chosen.y != first.y)
+            {
+                onLeft = false;
+                labelX = chosen.x;
+                labelY = chosen.y + labelH / 2.0f;
+            }
             // A dark shadow keeps the light text readable over bright grass and sand.
             for (int pass = 0; pass < 2; ++pass)
             {
@@ -1052,6 +1103,24 @@ TDTower* TDLevelView::TowerAt(float x, float y) const
         }
     }
     return best;
+}
+
+bool TDLevelView::MarkerRect(size_t index, Rect& out, bool* moved) const
+{
+    const auto& markers = mMap.mWaves.mHint.mMarkers;
+    if (index >= markers.size())
+        return false;
+    const TDWaveMarker& marker = markers[index];
+    TDVec2 size = WaveHintSize();
+    const int w = size.x > 0.0f ? static_cast<int>(size.x) : marker.width;
+    const int h = size.y > 0.0f ? static_cast<int>(size.y) : marker.height;
+    TDBox box{float(marker.x > 512 ? marker.x - w : marker.x),
+              float(marker.y > 700 ? marker.y - h : marker.y - h / 2), float(w), float(h)};
+    TDBox clear = tdmarker::KeepClear(box, HudFrames());
+    out = {static_cast<int>(clear.x), static_cast<int>(clear.y), w, h};
+    if (moved)
+        *moved = clear.y != box.y;
+    return true;
 }
 
 TDVec2 TDLevelView::WaveHintSize() const

@@ -65,6 +65,9 @@ public:
     TDTower* TowerAt(float x, float y) const;
     // Size of the incoming-wave marker image ("ui/wave_hint"), for hit tests; (0, 0) when missing.
     TDVec2 WaveHintSize() const;
+    // Where marker `index` of the wave hint is drawn: the rule's rectangle, lifted out of the HUD's
+    // frames when it would lie on them (`moved` then true). False for no such marker.
+    bool MarkerRect(size_t index, Rect& out, bool* moved = nullptr) const;
 
     // What the view holds, for tests and diagnostics.
     struct Counts

@@ -83,8 +83,34 @@ TEST_F(HUDLevelResultFixture, VictoryShowsItsStarsImagesAndStartingTexts)
     EXPECT_EQ(Text(w, u"goldBonus"), u"");
     EXPECT_EQ(Text(w, u"totalScore"), u"Total: 0");
     EXPECT_EQ(Text(w, u"gems"), u"Gems: 4");
-    EXPECT_EQ(Text(w, u"bestScore"), u"Best: 1250"); // the new total beats the stored 900
+    EXPECT_EQ(Text(w, u"bestScore"), u"<none>"); // told after the tally, not before
     EXPECT_EQ(w.mScale, 0.0f);
+}
+
+// The best score would give the total away while it still counts up, so it appears with the end of
+// the tally: the higher of the stored best and a victory's total; a defeat shows the stored best.
+TEST_F(HUDLevelResultFixture, BestScoreAppearsOnlyWhenTheTallyIsDone)
+{
+    struct Case
+    {
+        bool victory;
+        int stored;
+        std::u16string shown;
+    } cases[] = {{true, 900, u"Best: 1250"}, {true, 2000, u"Best: 2000"}, {false, 900, u"Best: 900"}};
+    for (const Case& c : cases)
+    {
+        HUDLevelResultValues values = Values();
+        values.victory = c.victory;
+        values.bestScore = c.stored;
+        HUDLevelResultWindow w(nullptr, values);
+        for (int i = 0; i < 20 && w.GetPhase() != HUDLevelResultWindow::Done; ++i)
+        {
+            EXPECT_EQ(Text(w, u"bestScore"), u"<none>") << "phase " << w.GetPhase();
+            w.Update(0.25f);
+        }
+        ASSERT_EQ(w.GetPhase(), HUDLevelResultWindow::Done);
+        EXPECT_EQ(Text(w, u"bestScore"), c.shown) << c.stored;
+    }
 }
 
 TEST_F(HUDLevelResultFixture, DefeatHidesTheStarsAndShowsNoBestWithoutARecord)

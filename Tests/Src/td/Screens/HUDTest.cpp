@@ -1,4 +1,5 @@
 #include "td/Screens/HUD.h"
+#include "Core/Base/StringConv.h"
 #include "HUDTestSupport.h"
 #include "td/TDMap.h"
 #include "td/TDProgressMemory.h"
@@ -305,5 +306,55 @@ TEST_F(HUDFixture, DrawsTheLevelPartOnlyOnLevelScreensAndDimsInEveryState)
         }
         hud.PushWindow(std::make_unique<HUDWindow>(nullptr));
         EXPECT_EQ(draw(), 2u); // the dimming
+    }
+}
+
+// Counter plates are narrow: "20/25" used to wrap, leaving "5" below the bar. Every value the game
+// can reach stays on one line, no wider than its plate, and a value that fits keeps its size.
+TEST(HUDCounterFitTest, EveryCounterValueFitsItsPlate)
+{
+    GameFolder folder;
+    folder.WriteFont("td/data/fonts/main_42_3", "-.");
+    folder.WriteStrings("game_wave;Wave\n");
+    folder.WriteLayout("td/ui",
+                       {Layer("text/mana", 10, 10, 40, 20), Layer("text/coins", 60, 10, 40, 20),
+                        Layer("text/crystals", 110, 10, 30, 20), Layer("text/waves", 150, 10, 60, 20)});
+    auto r = MakeRender();
+    TDProgressMemory progress;
+    TDMap map(progress);
+    HUD hud(r.get());
+    hud.SetMap(&map);
+    ASSERT_TRUE(hud.mFont);
+    for (int i = 0; i < 40; ++i)
+        map.mWaves.mProtos.push_back(std::make_unique<TDWaveProto>());
+    struct Case
+    {
+        float lives, maxLives;
+        int money, gems, wave;
+    };
+    const Case cases[] = {{20, 20, 0, 0, 0},
+                          {20, 25, 250, 3, 5},
+                          {12.5f, 20, 99999, -12, 39},
+                          {0, 100, -50, 12345, 39},
+                          {100, 100, 1234567, -999, 12}};
+    for (const Case& c : cases)
+    {
+        map.mLives = c.lives;
+        map.mMaxLives = c.maxLives;
+        map.mStats.mMoney = c.money;
+        map.mStats.mGems = c.gems;
+        map.mWaves.mCurrentWave = c.wave;
+        for (const auto& [name, text] : hud.CounterTexts())
+        {
+            auto fit = hud.FitText(name, text);
+            ASSERT_TRUE(fit);
+            const float room = float(hud.FindTextRect(name)->mRect.width);
+            const float natural = 9.0f * float(text.size()); // the test font's advance
+            EXPECT_LE(fit->width, room + 0.01f) << base::ToUtf8(text);
+            if (natural <= room)
+                EXPECT_FLOAT_EQ(fit->scale, 1.0f) << base::ToUtf8(text);
+            else
+                EXPECT_LT(fit->scale, 1.0f) << base::ToUtf8(text);
+        }
     }
 }

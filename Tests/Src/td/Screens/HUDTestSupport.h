@@ -107,11 +107,12 @@ public:
         LocalStrings::Destroy();
         LocalStrings::Instance();
     }
-    // A font with the digits, '/', ' ' and a few letters, each 8 x 10 pixels, advance 9.
-    void WriteFont(const std::string& name) const
+    // A font with the digits, '/', ' ' and a few letters (and `extra`), each 8 x 10 pixels, advance 9.
+    void WriteFont(const std::string& name, const std::string& extra = "") const
     {
         std::string chars;
-        for (int c : {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '/', ' ', 'W', 'a', 'v', 'e'})
+        std::string all = "0123456789/ Wave" + extra;
+        for (int c : all)
             chars +=
                 "<char id=\"" + std::to_string(c) +
                 "\" x=\"0\" y=\"0\" width=\"8\" height=\"10\" xoffset=\"0\" yoffset=\"0\" xadvance=\"9\" "
