@@ -2,6 +2,7 @@
 
 #include "BuildInfo.h"
 #include "CommandLine.h"
+#include "Core/Audio/Mixer.h"
 #include "Core/Base/Log.h"
 #include "Core/Base/StringConv.h"
 #include "Core/File/Archiver.h" // Container.h needs it complete
@@ -53,6 +54,9 @@ Game::~Game()
     mLoadingImage.reset();
     mLeftSideImage.reset();
     mRightSideImage.reset();
+    // The sound goes before the platform layer closes its audio device under it.
+    SoundSystem::Destroy();
+    audio::Mixer::Destroy();
     if (sGame == this)
         sGame = nullptr;
 }

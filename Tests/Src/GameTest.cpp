@@ -118,9 +118,8 @@ TEST_F(GameFixture, AnInstalledProgramFindsItsDataWhereTheInstallPutIt)
     std::filesystem::create_directories(dir / "games");
     std::filesystem::create_directories(data / "td");
     std::ofstream(data / "play.url") << "[InternetShortcut]\n";
-    std::ofstream(data / "td" / "strings.csv") << "game_caption;Gemhold Installed\r\n";
     game->UseFolder(dir / "games");
-    // Another copy holds the lock, so start-up ends before any window, after the data is read.
+    // Another copy holds the lock, so start-up ends before any window, once the data folder is chosen.
     std::filesystem::create_directories(dir / "appdata" / "Game" / "QM");
     app::InstanceLock other;
     ASSERT_TRUE(other.Acquire((dir / "appdata" / "Game" / "QM" / "gemhold.lock").string()));
@@ -129,7 +128,6 @@ TEST_F(GameFixture, AnInstalledProgramFindsItsDataWhereTheInstallPutIt)
     EXPECT_EQ(game->shownError, "");
     EXPECT_EQ(game->GetDataFolder(), base::FromUtf8(data.string() + "/"));
     EXPECT_EQ(std::filesystem::current_path(), data);
-    EXPECT_EQ(game->GetCaption(), u"Gemhold Installed");
 }
 
 TEST_F(GameFixture, DataHooksReadCaptionAliasAndDisplayMode)

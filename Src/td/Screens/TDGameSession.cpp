@@ -168,8 +168,7 @@ bool TDGameSession::RestartLevel()
 
 bool TDGameSession::RefuseLevel()
 {
-    VN_LOG(u"Level %d of episode %d cannot be played: %s
-", mLevel + 1, mEpisode + 1,
+    VN_LOG(u"Level %d of episode %d cannot be played: %s\n", mLevel + 1, mEpisode + 1,
            base::FromUtf8(mMap->LoadError()));
     mOutcome = Outcome::None;
     ShowLevelSelect();

@@ -293,7 +293,8 @@ TEST(HUDInfoPanelTest, PlateStaysOnScreenAndOffThePoint)
 // A first completion has no earlier best to tell; the second one shows the first's score.
 TEST_F(TDLevelAssistTest, ResultWindowTellsABestScoreOnlyFromAnEarlierRecord)
 {
-    Begin("", "");
+    Begin("", IdleWave());
+    Map().OnVictory();
     Frames(2);
     ASSERT_EQ(Map().mState, TDMap::Won);
     auto* window = dynamic_cast<HUDLevelResultWindow*>(session->Hud().TopWindow());
@@ -302,6 +303,7 @@ TEST_F(TDLevelAssistTest, ResultWindowTellsABestScoreOnlyFromAnEarlierRecord)
     const int first = HUDLevelResultWindow::TotalFor(window->Values());
 
     session->RestartLevel();
+    Map().OnVictory();
     Frames(2);
     window = dynamic_cast<HUDLevelResultWindow*>(session->Hud().TopWindow());
     ASSERT_TRUE(window);
