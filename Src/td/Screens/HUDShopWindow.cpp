@@ -46,8 +46,8 @@ HUDShopWindow::HUDShopWindow(render::Render* render, int origin, const TDUpgrade
     : HUDWindow(render), mShop(upgrades, unlocks, progress), mOrigin(origin), mBlockShop(blockShop),
       mHooks(std::move(hooks))
 {
-    mNameFont = LoadFont(render, u"td/data/fonts/main_32_2");
-    mTextFont = LoadFont(render, u"td/data/fonts/main_32_1");
+    mNameFont = LoadFont(render, NAME_FONT);
+    mTextFont = LoadFont(render, TEXT_FONT);
     std::vector<bool> offered;
     for (int tab = 0; tab < TABS; ++tab)
         offered.push_back(mShop.HasOffers(tab));
@@ -381,9 +381,10 @@ VNResultEnum HUDShopWindow::DrawItem(render::Graphics& graphics, const ShopItem&
         }
     }
     if (r == VN_OK)
-        r = DrawTextIn(graphics, mNameFont.Get(), item.mName, mPlate.name, dy, 0.9f);
+        r = DrawTextIn(graphics, mNameFont.Get(), item.mName, mPlate.name, dy, NAME_SCALE);
     if (r == VN_OK)
-        r = DrawTextIn(graphics, mTextFont.Get(), item.mDescription, mPlate.description, dy, 0.7f);
+        r = DrawTextIn(graphics, mTextFont.Get(), item.mDescription, mPlate.description, dy,
+                       DESCRIPTION_SCALE);
     return r;
 }
 

@@ -57,6 +57,11 @@ public:
     static constexpr float SLIDER_RANGE = 242.0f;
     static constexpr size_t SCROLL_PLATES = 5; // from this many plates on, the scroll bar shows
     static constexpr float BUTTON_STEP = 0.25f;
+    // The plate texts: the name and price in the bold font, the description smaller in the plain one.
+    static constexpr WStringView NAME_FONT = u"td/data/fonts/main_32_2";
+    static constexpr WStringView TEXT_FONT = u"td/data/fonts/main_32_1";
+    static constexpr float NAME_SCALE = 0.9f;
+    static constexpr float DESCRIPTION_SCALE = 0.7f;
 
     // `origin` 0: opened from a menu (shows "back_ac"); 1: after a level result (shows "return_ac").
     // `blockShop` points at the HUD's flag (may be null). The tables and progress must outlive the window.
