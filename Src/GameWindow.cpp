@@ -3,10 +3,15 @@
 #include "Core/Base/Log.h"
 #include "Core/Render/ParticleSystem.h"
 #include "Core/Resource/ResourceManager.h"
+#include "Game.h"
+#include "SoundSystem.h"
+#include "UrlShortcut.h"
 #include "td/Screens/HUD.h"
 #include "td/Screens/HUDWindow.h"
 #include "td/Screens/TDGameSession.h"
 #include "td/TDProgressProfile.h"
+
+#include "Core/Base/StringConv.h"
 
 #include <cmath>
 
@@ -20,7 +25,34 @@ GameWindow::~GameWindow()
     render::ParticleSystem::Instance().ReleaseAtlases();
 }
 
-VNResultEnum GameWindow::Init(render::Render& render, int episode, int level)
+namespace
+{
+// The session's ways out to the program: quitting, the web page and music at the profile's volume.
+TDSessionHooks ProgramHooks(TDProgressProfile& progress)
+{
+    TDSessionHooks hooks;
+    hooks.quit = []
+    {
+        if (Game* game = Game::Get())
+            game->Stop();
+    };
+    hooks.openUrl = [](const std::string& file) { url::OpenShortcut(base::FromUtf8(file)); };
+    hooks.music = [&progress](const std::string& track)
+    {
+        SoundSystem& sound = SoundSystem::Instance();
+        if (track.empty())
+            sound.PlayMusicAlone(track);
+        else
+        {
+            sound.SetMusicVolume(progress.Progress().GetMusicVolume());
+            sound.PlayMusicTrack(track);
+        }
+    };
+    return hooks;
+}
+} // namespace
+
+VNResultEnum GameWindow::Init(render::Render& render, std::optional<std::pair<int, int>> startLevel)
 {
     mRender = &render;
     render::ParticleSystem& particles = render::ParticleSystem::Instance();
@@ -37,10 +69,19 @@ VNResultEnum GameWindow::Init(render::Render& render, int episode, int level)
             mFonts.push_back(font);
     }
     mProgress = std::make_unique<TDProgressProfile>();
-    mSession = std::make_unique<TDGameSession>(*mProgress, render);
-    // The menus take this over once they exist.
-    mSession->StartLevel(episode, level);
+    SoundSystem::Instance().SetSoundVolume(mProgress->Progress().GetSoundVolume());
+    mSession = std::make_unique<TDGameSession>(*mProgress, render, ProgramHooks(*mProgress));
+    if (startLevel)
+        mSession->StartLevel(startLevel->first, startLevel->second);
+    else
+        mSession->ShowSplash();
     return VN_OK;
+}
+
+void GameWindow::OnFocusLost()
+{
+    if (mSession)
+        mSession->OnFocusLost();
 }
 
 void GameWindow::SetDialog(std::unique_ptr<HUDWindow> dialog)
