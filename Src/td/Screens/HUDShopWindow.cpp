@@ -64,6 +64,7 @@ HUDShopWindow::HUDShopWindow(render::Render* render, int origin, const TDUpgrade
         SortImages();
         LoadPlateArt(*layout);
         mTabs.Build(render, *layout, {u"shop_tab_0", u"shop_tab_1", u"shop_tab_2"}, offered);
+        mLoaded = mButtons.size() > size_t(origin == 0 ? 1 : 0);
     }
     // The layout lists "return_ac" before "back_ac": the button at the origin's index is the other
     // route's.

@@ -80,6 +80,8 @@ public:
     // other button gives its name.
     WString CommandAt(float x, float y) override;
 
+    // False when the layout could not be read: the window then has no way out and must not be shown.
+    bool Loaded() const { return mLoaded; }
     int Origin() const { return mOrigin; }
     int CurrentTab() const { return mTab; }
     const std::vector<ShopItem>& Items() const { return mItems; }
@@ -124,6 +126,7 @@ private:
     void LoadPlateArt(file::ImageContainer& layout);
 
     TDShop mShop;
+    bool mLoaded = false;
     int mOrigin = 0;
     int mTab = 0;
     std::vector<ShopItem> mItems;

@@ -134,6 +134,7 @@ private:
     void EpisodeRelease(const WString& command, int index);
     void LevelSelectRelease(const WString& command, int index);
     void MainMenuRelease(const WString& command);
+    void ShopRelease(const WString& command);
     void LevelRelease(float x, float y);
     void LevelPress(float x, float y);
     bool WaveMarkerAt(float x, float y) const;

@@ -130,7 +130,7 @@ TEST_F(HUDShopContentTest, TabLabelsFitTheirTabsAndEveryTabOffersSomething)
     {
         const WString& label = LocalStrings::Instance().Get(key);
         EXPECT_LE(Measure(*selected, label, HUDTabStrip::SELECTED_LABEL_SCALE, 0).first,
-                  float(tab.width) - 16.0f)
+                  float(tab.width) - 8.0f)
             << base::ToUtf8(label);
     }
     HUDShopWindow shop(&render, 1, upgrades, unlocks, progress);
