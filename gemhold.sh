@@ -3,13 +3,15 @@
 #   ./gemhold.sh play      install what is missing, build everything (content included), start the game
 #   ./gemhold.sh test      install what is missing, build everything, run every test
 #   ./gemhold.sh sanitize  the same tests in a separate AddressSanitizer + UBSan build
+# GEMHOLD_WERROR=ON makes compiler warnings errors (CI sets it).
 set -euo pipefail
 cd "$(dirname "$0")"
 JOBS=${JOBS:-$(nproc)}
 
 build() { # build DIR [cmake args...]
   local dir=$1; shift
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "$@" >/dev/null
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" -DGEMHOLD_WERROR="${GEMHOLD_WERROR:-OFF}" \
+    "$@" >/dev/null
   cmake --build "$dir" -j "$JOBS"
 }
 

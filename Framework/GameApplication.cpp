@@ -6,6 +6,7 @@
 #include "Core/Base/StringConv.h"
 #include "Core/File/Archiver.h"
 #include "Core/File/FileManager.h"
+#include "Core/File/PlatformFolders.h"
 #include "Core/Widget/DialogEffectsManager.h"
 
 #include <SDL.h>
@@ -52,13 +53,15 @@ GameApplication* GameApplication::Get()
 VNResultEnum GameApplication::Start()
 {
     file::FileManager& files = file::FileManager::Instance();
-    if (files.SetCurrentDirectory(mModuleFolder) != VN_OK)
-        VN_LOG(u"Cannot make '%s' the current directory\n", mModuleFolder);
+    mDataFolder = file::PlatformFolders::DataFolder(mModuleFolder, mInstalledDataFolder, mDataMarker);
+    if (files.SetCurrentDirectory(mDataFolder) != VN_OK)
+        VN_LOG(u"Cannot make '%s' the current directory\n", mDataFolder);
 
     WString userFolder = mAppDataFolder + mVendorFolder + u"/" + mGameFolder + u"/";
     if (file::UserDataFileContainer::Instance().SetRoot(userFolder) != VN_OK)
         VN_LOG(u"Cannot create the user data folder '%s'\n", userFolder);
     InitLogFile(userFolder);
+    VN_LOG(u"Game data folder: '%s'\n", mDataFolder);
 
     VNResultEnum result = InitGameData();
     if (result != VN_OK)

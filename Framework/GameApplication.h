@@ -78,6 +78,7 @@ public:
     const ScreenDesign& GetDesign() const { return mDesign; }
     const ScreenRect& GetScreenRect() const { return mScreenRect; }
     const WString& GetCaption() const { return mCaption; }
+    const WString& GetDataFolder() const { return mDataFolder; }
     bool IsWindowed() const { return mWindowed; }
     const tinyxml2::XMLDocument& GetConfig() const { return mConfig; }
     // The monitors found at start-up; tests set their own before computing layouts.
@@ -100,6 +101,11 @@ protected:
     math::Transform3D mViewTransform; // logical units to window pixels when drawing straight to the screen
     WString mVendorFolder;
     WString mGameFolder;
+    // The data lies beside the program, or where an install put it: `mInstalledDataFolder`, relative to
+    // the program folder, holding the file `mDataMarker`. Start makes `mDataFolder` the current directory.
+    WString mInstalledDataFolder;
+    WString mDataMarker;
+    WString mDataFolder;
     WString mCaption;
     ScreenDesign mDesign; // the logical design size (max width, height, min width) and side bars
     bool mWindowed = true;

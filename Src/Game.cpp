@@ -1,5 +1,7 @@
 #include "Game.h"
 
+#include "BuildInfo.h"
+#include "CommandLine.h"
 #include "Core/Base/Log.h"
 #include "Core/File/Archiver.h" // Container.h needs it complete
 #include "Core/File/FileManager.h"
@@ -24,6 +26,9 @@ Game::Game()
     mDesign.minWidth = 1024;
     mVendorFolder = u"Game";
     mGameFolder = u"QM";
+    // A build folder has "play.url" beside the program; an installed copy has it with the rest of the data.
+    mDataMarker = u"play.url";
+    mInstalledDataFolder = u"" GEMHOLD_INSTALLED_DATA;
     sGame = this;
 }
 
@@ -114,32 +119,11 @@ VNResultEnum Game::UpdateGame(float dt)
 
 bool Game::ParseStartLevel(const std::vector<WString>& arguments, int& episode, int& level)
 {
-    if (arguments.size() != 3 || arguments[0] != u"--level")
+    const CommandLine command = CommandLine::Parse(arguments);
+    if (command.action != CommandLine::Action::Play || !command.startLevel)
         return false;
-    auto number = [](const WString& text, int& out)
-    {
-        if (text.empty() || text.size() > 3)
-            return false;
-        int value = 0;
-        for (WChar c : text)
-        {
-            if (c < u'0' || c > u'9')
-                return false;
-            value = value * 10 + (c - u'0');
-        }
-        out = value;
-        return true;
-    };
-    int e = 0, l = 0;
-    if (!number(arguments[1], e) || !number(arguments[2], l) || e < 1 || e > TDGameSession::kEpisodes ||
-        l < 1 || l > TDGameSession::kLevelsPerEpisode)
-    {
-        VN_LOG(u"Usage: --level EPISODE LEVEL, episode 1 to %d and level 1 to %d; starting the first level\n",
-               TDGameSession::kEpisodes, TDGameSession::kLevelsPerEpisode);
-        return false;
-    }
-    episode = e - 1;
-    level = l - 1;
+    episode = command.episode;
+    level = command.level;
     return true;
 }
 

@@ -40,7 +40,7 @@ public:
     GameWindow* GetBoard() const { return mBoard; }
     // "--level EPISODE LEVEL" (counted from 1) starts that level at once, without the splash screens
     // and menus (a development aid); false for any other argument list, and `episode`/`level` are
-    // then left alone.
+    // then left alone (CommandLine decides).
     static bool ParseStartLevel(const std::vector<WString>& arguments, int& episode, int& level);
 
     // What the message box says when "play.url" is missing.

@@ -12,6 +12,7 @@ PACKAGES=(
   xvfb xauth xdotool imagemagick x11-utils
   /usr/bin/python3 python3-psd-tools python3-pil
   fonts-dejavu-core fonts-cabin fonts-cabinsketch
+  desktop-file-utils appstream dpkg-dev file groff-base
 )
 
 missing=()

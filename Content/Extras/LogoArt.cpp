@@ -236,7 +236,8 @@ void DrawKeep(Painter& p)
     }
 }
 
-// A brilliant-cut gem seen from the side and a little above: table, crown facets, girdle, pavilion.
+} // namespace
+
 void DrawGem(Painter& p, double cx, double girdleY, double width)
 {
     cairo_t* cr = p.Cr();
@@ -334,6 +335,8 @@ void DrawGem(Painter& p, double cx, double girdleY, double width)
     p.Sparkle(cx + w * 1.3, tableY - 12, 14, Hex(0xfff1c4), 0.75);
 }
 
+namespace
+{
 // Appends the outline of `text` in `face` at `size` pixels, its baseline starting at (x, y).
 // Returns the advance width. Glyph outlines are read directly, so no font cache outlives the call.
 double TextPath(cairo_t* cr, FT_Face face, const char* text, double x, double y)

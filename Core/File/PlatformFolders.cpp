@@ -69,4 +69,17 @@ WString PlatformFolders::UserDataFolder()
     WString data = AppDataFolder();
     return data.empty() ? WString() : data + u"Game/QM/";
 }
+WString PlatformFolders::DataFolder(WStringView programFolder, WStringView installedData, WStringView marker)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path program = base::ToUtf8(programFolder);
+    if (fs::is_regular_file(program / base::ToUtf8(marker), error) || installedData.empty())
+        return WString(programFolder);
+    // An absolute folder stays as it is; a relative one hangs off the program folder.
+    const fs::path installed = (program / base::ToUtf8(installedData)).lexically_normal();
+    if (fs::is_regular_file(installed / base::ToUtf8(marker), error))
+        return AsFolder(installed.string());
+    return WString(programFolder);
+}
 } // namespace file

@@ -17,5 +17,10 @@ public:
     static WString DocumentsFolder();
     // AppDataFolder() + "Game/QM/": profiles and the log live here.
     static WString UserDataFolder();
+    // Where the game's data lies: `programFolder` when `marker` is beside the program (a build
+    // folder), else `installedData` (relative to the program folder, or absolute) when the marker is
+    // there (an installed copy). Neither: `programFolder`, so the caller's own check of the marker
+    // reports what is missing.
+    static WString DataFolder(WStringView programFolder, WStringView installedData, WStringView marker);
 };
 } // namespace file

@@ -24,6 +24,35 @@ import play_level as play
 RING = [(-80, 0), (0, -80), (0, 80), (80, 0)]
 
 
+def build_everywhere(player, bin_dir, episode, level):
+    """Pauses, builds a tower of a different family on every open spot away from the edges, then
+    plays at fast speed; returns the level's spawn points."""
+    ui = play.ui_layers(bin_dir)
+    root = ET.parse(os.path.join(bin_dir, "td", "level_%02d_%02d.xml" % (episode, level))).getroot()
+    spawns = []
+    for point in root.find("points"):
+        params = {p.get("name"): float(p.get("value")) for p in point}
+        if params.get("spawn") == 1:
+            spawns.append((float(point.get("x")), float(point.get("y"))))
+    player.click(*play.centre(ui["button/pause_btn"]), settle=0.3)
+    for i, spot in enumerate(root.find("spots")):
+        x, y = float(spot.get("x")), float(spot.get("y"))
+        if not (150 < x < 874 and 150 < y < 650):
+            continue
+        dx, dy = RING[i % len(RING)]
+        player.click(x, y, settle=0.35)
+        player.click(x + dx, y + dy, settle=0.35)
+    player.click(*play.centre(ui["button/speed_btn"]), settle=0.3)
+    return spawns
+
+
+def call_waves(player, spawns):
+    """Calls the next waves as soon as their markers show."""
+    for sx, sy in spawns:
+        mx, my = int(min(max(sx, 0), 1024)), int(min(max(sy, 0), 760))
+        player.click(mx - 24 if mx > 512 else mx + 24, my, settle=0.1)
+
+
 def main():
     if len(sys.argv) < 2:
         print(__doc__)
@@ -47,28 +76,10 @@ def main():
         player = play.Player(bin_dir, out_dir, env)
         player.find_window()
         player.wait_for_first_frame()
-        ui = play.ui_layers(bin_dir)
-        root = ET.parse(os.path.join(bin_dir, "td", "level_%02d_%02d.xml" % (episode, level))).getroot()
-        spawns = []
-        for point in root.find("points"):
-            params = {p.get("name"): float(p.get("value")) for p in point}
-            if params.get("spawn") == 1:
-                spawns.append((float(point.get("x")), float(point.get("y"))))
-        player.click(*play.centre(ui["button/pause_btn"]), settle=0.3)
-        for i, spot in enumerate(root.find("spots")):
-            x, y = float(spot.get("x")), float(spot.get("y"))
-            if not (150 < x < 874 and 150 < y < 650):
-                continue
-            dx, dy = RING[i % len(RING)]
-            player.click(x, y, settle=0.35)
-            player.click(x + dx, y + dy, settle=0.35)
-        player.click(*play.centre(ui["button/speed_btn"]), settle=0.3)
+        spawns = build_everywhere(player, bin_dir, episode, level)
         end = time.time() + seconds
         while time.time() < end and game.poll() is None:
-            # Call the next waves as soon as their markers show.
-            for sx, sy in spawns:
-                mx, my = int(min(max(sx, 0), 1024)), int(min(max(sy, 0), 760))
-                player.click(mx - 24 if mx > 512 else mx + 24, my, settle=0.1)
+            call_waves(player, spawns)
             time.sleep(2.0)
         player.shot("end")
     finally:

@@ -1,10 +1,14 @@
 #!/usr/bin/python3
-"""Plays the first level of the real game with real mouse input, as a player would.
+"""Plays the real game from its start with real mouse input, as a player would.
 
-Runs the game on a virtual X server, finds its window, sends clicks with xdotool and takes
-screenshots of the whole screen. Positions come from the game's own data (the level file and the
-HUD layout), so the test follows the content when it changes. Every screenshot is kept in the
-artifact folder; a failed check names the screenshot to look at.
+Runs the game on a virtual X server with a new player's profile, finds its window, sends clicks
+with xdotool and takes screenshots of the whole screen: past the splash screens to the main menu,
+through the episode and level selection (choosing a difficulty) into the first level, through
+building, upgrading, an early wave, a spell, pause and speed, to a won level and its result, back
+to the level selection where the next level is open, and out through the main menu's quit button.
+Positions come from the game's own data (the level file and the layouts), so the test follows the
+content when it changes. Every screenshot is kept in the artifact folder; a failed check names the
+screenshot to look at.
 
 usage: play_level.py BIN_DIR ARTIFACT_DIR
 """
@@ -60,14 +64,14 @@ class Player:
         self.origin = (x + (w - VIRTUAL_W * self.scale) / 2, y + (h - VIRTUAL_H * self.scale) / 2)
 
     def wait_for_first_frame(self, timeout=60):
-        """Until the level is on screen (the middle of the screen is no longer black)."""
+        """Until the first screen shows (the middle of the screen is no longer black)."""
         end = time.time() + timeout
         while time.time() < end:
             image = self.shot("00_first_frame")
             if sum(image.getpixel(self.to_screen(512, 384))) > 60:
                 return
             time.sleep(0.2)
-        raise Failure("the level was never drawn (00_first_frame)")
+        raise Failure("nothing was ever drawn (00_first_frame)")
 
     def to_screen(self, x, y):
         return (round(self.origin[0] + x * self.scale), round(self.origin[1] + y * self.scale))
@@ -85,6 +89,7 @@ class Player:
         time.sleep(settle)
 
     def shot(self, name):
+        self.last_shot = name
         path = os.path.join(self.out_dir, name + ".png")
         run(["import", "-window", "root", path], self.env)
         image = Image.open(path).convert("RGB")
@@ -120,12 +125,44 @@ def level_data(bin_dir):
     return spots, spawn
 
 
-def ui_layers(bin_dir):
-    root = ET.parse(os.path.join(bin_dir, "td", "ui", "layers.xml")).getroot()
+def layers(bin_dir, layout):
+    root = ET.parse(os.path.join(bin_dir, "td", layout, "layers.xml")).getroot()
     return {
-        layer.get("name"): tuple(int(float(layer.get(k))) for k in ("x", "y", "width", "height"))
+        layer.get("name"): tuple(int(float(layer.get(k, 0))) for k in ("x", "y", "width", "height"))
         for layer in root.iter("Layer")
     }
+
+
+def ui_layers(bin_dir):
+    return layers(bin_dir, "ui")
+
+
+def log_text(home):
+    try:
+        with open(os.path.join(home, "Game", "QM", "log.html"), encoding="utf-8", errors="replace") as f:
+            return f.read()
+    except OSError:
+        return ""
+
+
+def first_unlocks(bin_dir):
+    """The ids the first level brings, from the game's unlock table (episode;level;ids)."""
+    with open(os.path.join(bin_dir, "td", "unlocks.csv"), encoding="utf-8") as f:
+        for line in f:
+            fields = [x.strip() for x in line.split(";")]
+            if len(fields) >= 3 and fields[0] == "0" and fields[1] == "0":
+                return [x for x in fields[2].split(",") if x.strip() and x.strip() != "-1"]
+    return []
+
+
+def centre_box(rect, size=40):
+    x, y = centre(rect)
+    return (x - size / 2, y - size / 2, size, size)
+
+
+def level_plate(b):
+    """The rectangle of level plate b (from 0) in the level selection."""
+    return ((b % 7) * 130 + 77, (b // 7) * 130 + 188, 110, 110)
 
 
 def centre(rect):
@@ -138,6 +175,148 @@ def check(condition, message):
     print("ok:", message)
 
 
+def wait_for_screen(home, name, count=1, timeout=30):
+    """Until the game's log says the screen opened (the count-th time)."""
+    end = time.time() + timeout
+    while time.time() < end:
+        if log_text(home).count("Screen: %s<" % name) + log_text(home).count("Screen: %s\n" % name) >= count:
+            return True
+        time.sleep(0.2)
+    return False
+
+
+def menus_to_first_level(player, bin_dir, home):
+    menu = layers(bin_dir, "main_menu")
+    player.shot("00_splash")
+    check(wait_for_screen(home, "splash screens"), "the game opens with its splash screens (00_splash)")
+    player.click(20, 20, settle=1.0)  # a click skips the only logo (and is harmless on the menu)
+    check(wait_for_screen(home, "main menu"), "the splash screens lead to the main menu")
+    time.sleep(1.0)
+    player.shot("01_main_menu")
+    player.click(*centre(menu["button/b2_play/pos"]), settle=1.0)
+    check(wait_for_screen(home, "episode selection"), "play opens the episode selection")
+    time.sleep(1.0)
+    player.shot("02_episodes")
+    player.click(391, 345, settle=1.0)  # the first episode's plate
+    check(wait_for_screen(home, "level selection"), "the first episode opens its level selection")
+    time.sleep(1.0)
+    player.shot("03_levels")
+    # The difficulty tabs stand on the bottom edge of the tab picture, 190 apart from x = 336. A new
+    # player starts on easy: choose normal, then easy again to play the first level on it.
+    levels = layers(bin_dir, "level_select")
+    tab = levels["tabs/up_button_ac"]
+    edge = tab[1] + tab[3]
+    tabs = [(336 + 190 * i - tab[2] / 2, edge - tab[3], tab[2], tab[3]) for i in range(3)]
+    player.click(336 + 190, edge - tab[3] / 2, settle=1.0)
+    player.shot("04_normal_tab")
+    check(player.changed("03_levels", "04_normal_tab", tabs[1], 0.05)[0],
+          "the normal tab can be chosen (04_normal_tab)")
+    player.click(336, edge - tab[3] / 2, settle=1.0)
+    player.shot("04_easy_tab")
+    check(player.changed("04_normal_tab", "04_easy_tab", tabs[0], 0.05)[0],
+          "and the easy tab again (04_easy_tab)")
+    player.click(*centre(level_plate(1)), settle=0.8)
+    player.shot("05_locked_level")
+    check(not wait_for_screen(home, "level", timeout=2), "a new player cannot start level 2 (05_locked_level)")
+    player.click(*centre(level_plate(0)), settle=1.0)
+    check(wait_for_screen(home, "unlock message"), "level 1 starts with what it brings")
+    time.sleep(1.0)
+    player.shot("06_unlock_message")
+    message = layers(bin_dir, os.path.join("data", "message"))
+    for i in range(len(first_unlocks(bin_dir))):  # one click per new item
+        player.click(*centre(message["button/ok"]), settle=0.8)
+        player.shot("07_unlock_%d" % i)
+    check(wait_for_screen(home, "level"), "the unlock message closes after its last item")
+    time.sleep(0.5)
+    player.shot("08_level")
+
+
+def empty_ground(spots):
+    """A point of the field far from every build spot and clear of the top bar and the tray."""
+    candidates = [(x, y) for x in range(120, 920, 40) for y in range(160, 600, 40)]
+    return max(candidates, key=lambda p: min((p[0] - s[0]) ** 2 + (p[1] - s[1]) ** 2 for s in spots))
+
+
+def build_where_possible(player, spots, built, step):
+    """Tries a dart tower on the next free spot; a menu left open because the gold is short is
+    closed by a press on empty ground, and the spot is tried again later."""
+    ground = empty_ground([(s[0], s[1]) for s in spots])
+    for i, (x, y, params) in enumerate(spots):
+        if i in built or params.get("cost_gold", 0) or params.get("cost_real", 0):
+            continue
+        before, after = "30_before_%d" % step, "31_after_%d" % step
+        player.shot(before)
+        player.click(x, y, settle=0.6)
+        player.click(x - 80, y, settle=0.8)  # the first tower family, left on the ring
+        player.click(*ground, settle=0.6)
+        player.shot(after)
+        if player.changed(before, after, (x - 30, y - 90, 60, 90), 0.05)[0]:
+            built.add(i)
+        return
+
+
+def win_level(player, bin_dir, home):
+    spots, _ = level_data(bin_dir)
+    built = set()
+    for i, (x, y, params) in enumerate(spots):
+        if abs(x - player.first_spot[0]) < 1 and abs(y - player.first_spot[1]) < 1:
+            built.add(i)
+    end = time.time() + 600
+    step = 0
+    while time.time() < end:
+        step += 1
+        text = log_text(home)
+        if "Level 1 of episode 1 won" in text:
+            break
+        if "Level 1 of episode 1 lost" in text:
+            raise Failure("the first level was lost (%s)" % player.last_shot)
+        if len(built) < 4:
+            build_where_possible(player, spots, built, step)
+        time.sleep(4.0)
+        player.shot("20_winning")
+    else:
+        raise Failure("the first level did not end in time (20_winning)")
+    time.sleep(3.0)
+    player.shot("21_result")
+    check(True, "the first level is won")
+
+
+def back_to_levels(player, bin_dir, home):
+    result = layers(bin_dir, "ui_levelresult")
+    player.click(*centre(result["button/menu"]), settle=1.0)
+    check(wait_for_screen(home, "episode selection", 2), "the result's menu button leads to the episodes")
+    player.shot("22_episodes_again")
+    player.click(391, 345, settle=1.0)
+    check(wait_for_screen(home, "level selection", 2), "and on to the levels")
+    time.sleep(1.0)
+    player.shot("23_levels_after_win")
+    check(player.changed("04_easy_tab", "23_levels_after_win", level_plate(1), 0.05)[0],
+          "level 2 is open after the first win (23_levels_after_win)")
+    plate = level_plate(0)
+    stars = (plate[0], plate[1] + plate[3] - 20, plate[2], 40)
+    check(player.changed("04_easy_tab", "23_levels_after_win", stars, 0.05)[0],
+          "level 1 shows its stars (23_levels_after_win)")
+    check(not player.changed("04_easy_tab", "23_levels_after_win", level_plate(9), 0.05)[0],
+          "level 10 is still locked (23_levels_after_win)")
+
+
+def quit_from_main_menu(player, bin_dir, home, game):
+    levels = layers(bin_dir, "level_select")
+    episodes = layers(bin_dir, "episode_select")
+    menu = layers(bin_dir, "main_menu")
+    player.click(*centre(levels["button/back"]), settle=1.0)
+    player.click(*centre(episodes["button/back"]), settle=1.0)
+    check(wait_for_screen(home, "main menu", 2), "the back buttons lead to the main menu")
+    time.sleep(1.0)
+    player.shot("24_main_menu_again")
+    player.click(*centre(menu["button/b1_cloze/pos"]), settle=0.5)
+    try:
+        code = game.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        raise Failure("the game did not end after quit (24_main_menu_again)")
+    check(code == 0, "quit in the main menu ends the game (exit code %d)" % code)
+
+
 def play(player, bin_dir):
     spots, spawn = level_data(bin_dir)
     ui = ui_layers(bin_dir)
@@ -146,6 +325,7 @@ def play(player, bin_dir):
     # A spot away from the screen edges, so its menus use the regular arcs.
     spot = next(s for s in open_spots if 150 <= s[0] <= 874 and 150 < s[1] < 650)
     sx, sy = spot[0], spot[1]
+    player.first_spot = (sx, sy)
     coins = ui["text/coins"]
     tower_box = (sx - 40, sy - 100, 80, 110)
     field = (0, 100, 1024, 560)
@@ -153,31 +333,31 @@ def play(player, bin_dir):
     # Pause at once, while the first wave is still on its way: everything up to the spell is done
     # on a still field, so every change on screen comes from the player's own action.
     player.click(*centre(ui["button/pause_btn"]), settle=0.5)
-    player.shot("01_paused_start")
+    player.shot("L01_paused_start")
 
     player.click(sx, sy)
-    player.shot("02_build_menu")
-    check(player.changed("01_paused_start", "02_build_menu", (sx - 110, sy - 110, 220, 220))[0],
+    player.shot("L02_build_menu")
+    check(player.changed("L01_paused_start", "L02_build_menu", (sx - 110, sy - 110, 220, 220))[0],
           "clicking a build spot opens its build menu (02_build_menu)")
 
     # The first tower family sits on the left of the build ring.
     player.click(sx - 80, sy, settle=1.0)
-    player.shot("03_tower_built")
-    check(player.changed("02_build_menu", "03_tower_built", coins, 0.01)[0],
+    player.shot("L03_tower_built")
+    check(player.changed("L02_build_menu", "L03_tower_built", coins, 0.01)[0],
           "building a tower spends gold (03_tower_built)")
-    check(player.changed("01_paused_start", "03_tower_built", tower_box)[0],
+    check(player.changed("L01_paused_start", "L03_tower_built", tower_box)[0],
           "the tower stands on the spot where it was built (03_tower_built)")
 
     # The tower menu, centred on the tower: "sell" below, the upgrade above.
     player.click(sx, sy - 20)
-    player.shot("04_tower_menu")
-    check(player.changed("03_tower_built", "04_tower_menu", (sx - 90, sy - 90, 180, 180))[0],
+    player.shot("L04_tower_menu")
+    check(player.changed("L03_tower_built", "L04_tower_menu", (sx - 90, sy - 90, 180, 180))[0],
           "clicking the tower opens its menu (04_tower_menu)")
     player.click(sx, sy - 64, settle=1.0)
-    player.shot("05_tower_upgraded")
-    check(player.changed("03_tower_built", "05_tower_upgraded", coins, 0.01)[0],
+    player.shot("L05_tower_upgraded")
+    check(player.changed("L03_tower_built", "L05_tower_upgraded", coins, 0.01)[0],
           "upgrading the tower spends gold (05_tower_upgraded)")
-    check(player.changed("03_tower_built", "05_tower_upgraded", tower_box, 0.01)[0],
+    check(player.changed("L03_tower_built", "L05_tower_upgraded", tower_box, 0.01)[0],
           "the upgraded tower looks different (05_tower_upgraded)")
 
     # Call the first wave early at its marker by the spawn point.
@@ -188,44 +368,44 @@ def play(player, bin_dir):
         px = mx - w / 2 if mx > 512 else mx + w / 2
         marker = (mx - w if mx > 512 else mx, my - h // 2, w, h)
         player.click(px, my, settle=0.6)
-        player.shot("06_early_wave")
-        check(player.changed("05_tower_upgraded", "06_early_wave", coins, 0.01)[0],
+        player.shot("L06_early_wave")
+        check(player.changed("L05_tower_upgraded", "L06_early_wave", coins, 0.01)[0],
               "calling a wave early pays its reward (06_early_wave)")
-        check(player.changed("05_tower_upgraded", "06_early_wave", marker, 0.05)[0],
+        check(player.changed("L05_tower_upgraded", "L06_early_wave", marker, 0.05)[0],
               "the wave marker goes once the wave is called (06_early_wave)")
 
     # Arm the first spell and cast it on the path near the spawn point.
     slot = ui["spell/s0"]
     player.click(*centre(slot))
-    player.shot("07_spell_armed")
+    player.shot("L07_spell_armed")
     target = (min(max(spawn[0], 140), 900), min(max(spawn[1], 140), 640)) if spawn else (512, 384)
     player.click(*target, settle=0.4)
-    player.shot("08_spell_cast")
-    check(player.changed("07_spell_armed", "08_spell_cast", slot, 0.05)[0],
+    player.shot("L08_spell_cast")
+    check(player.changed("L07_spell_armed", "L08_spell_cast", slot, 0.05)[0],
           "casting the spell starts its cooldown on the button (08_spell_cast)")
 
     # Still paused: nothing moves on the field.
     player.move(600, 740)
     time.sleep(0.5)
-    player.shot("09_paused_a")
+    player.shot("L09_paused_a")
     time.sleep(1.5)
-    player.shot("10_paused_b")
-    moved, fraction = player.changed("09_paused_a", "10_paused_b", field, 0.002)
+    player.shot("L10_paused_b")
+    moved, fraction = player.changed("L09_paused_a", "L10_paused_b", field, 0.002)
     check(not moved, "nothing moves on the field while paused (09_paused_a, 10_paused_b: %.4f)" % fraction)
 
     # Play: the field moves again.
     player.click(*centre(ui["button/play_btn"]), settle=1.5)
-    player.shot("11_playing")
-    check(player.changed("10_paused_b", "11_playing", field, 0.002)[0],
+    player.shot("L11_playing")
+    check(player.changed("L10_paused_b", "L11_playing", field, 0.002)[0],
           "the field moves again after play (11_playing)")
 
     # Fast: the fast button lights up.
     player.click(*centre(ui["button/speed_btn"]), settle=1.0)
-    player.shot("12_fast")
-    check(player.changed("11_playing", "12_fast", ui["button/speed_btn"], 0.05)[0],
+    player.shot("L12_fast")
+    check(player.changed("L11_playing", "L12_fast", ui["button/speed_btn"], 0.05)[0],
           "the fast button shows it is active (12_fast)")
     time.sleep(3.0)
-    player.shot("13_fast_later")
+    player.shot("L13_fast_later")
 
 
 def main():
@@ -251,9 +431,13 @@ def main():
         player.wait_for_first_frame()
         if game.poll() is not None:
             raise Failure("the game ended early with code %d" % game.returncode)
+        menus_to_first_level(player, bin_dir, home)
         play(player, bin_dir)
         if game.poll() is not None:
             raise Failure("the game ended during play with code %d" % game.returncode)
+        win_level(player, bin_dir, home)
+        back_to_levels(player, bin_dir, home)
+        quit_from_main_menu(player, bin_dir, home, game)
         print("screenshots in", out_dir)
         return 0
     except (Failure, subprocess.CalledProcessError) as error:

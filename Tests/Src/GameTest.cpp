@@ -111,6 +111,27 @@ TEST_F(GameFixture, WithoutPlayUrlStartUpStopsBeforeAnyWindow)
     EXPECT_EQ(game->GetExitCode(), 0);
 }
 
+TEST_F(GameFixture, AnInstalledProgramFindsItsDataWhereTheInstallPutIt)
+{
+    // The installed layout: the program in games/, the data in share/games/gemhold/ beside it.
+    const std::filesystem::path data = dir / "share" / "games" / "gemhold";
+    std::filesystem::create_directories(dir / "games");
+    std::filesystem::create_directories(data / "td");
+    std::ofstream(data / "play.url") << "[InternetShortcut]\n";
+    std::ofstream(data / "td" / "strings.csv") << "game_caption;Gemhold Installed\r\n";
+    game->UseFolder(dir / "games");
+    // Another copy holds the lock, so start-up ends before any window, after the data is read.
+    std::filesystem::create_directories(dir / "appdata" / "Game" / "QM");
+    app::InstanceLock other;
+    ASSERT_TRUE(other.Acquire((dir / "appdata" / "Game" / "QM" / "gemhold.lock").string()));
+
+    EXPECT_EQ(game->Start(), VN_FAIL);
+    EXPECT_EQ(game->shownError, "");
+    EXPECT_EQ(game->GetDataFolder(), base::FromUtf8(data.string() + "/"));
+    EXPECT_EQ(std::filesystem::current_path(), data);
+    EXPECT_EQ(game->GetCaption(), u"Gemhold Installed");
+}
+
 TEST_F(GameFixture, DataHooksReadCaptionAliasAndDisplayMode)
 {
     std::ofstream(dir / "play.url") << "[InternetShortcut]\n";

@@ -59,7 +59,7 @@ protected:
     static SoundSystem& Sounds() { return SoundSystem::Instance(); }
     static bool Loud() { return audio::Mixer::Instance().RecentPeak() > 0.3f; }
     static bool Quiet() { return audio::Mixer::Instance().RecentPeak() < 0.01f; }
-    static double Seconds() { return static_cast<double>(audio::Mixer::Instance().MixedFrames()) / 44100.0; }
+    static audio::Mixer& Mixer() { return audio::Mixer::Instance(); }
     // Runs frames (Update) until `done` holds.
     template <class Pred> static bool Pump(Pred done, double seconds = 5.0)
     {
@@ -121,13 +121,18 @@ TEST_F(SoundSystemTest, AnotherTrackFadesTheFirstOutOverASecondBeforeItStarts)
 {
     Sounds().PlayMusicTrack("loud.wav");
     ASSERT_TRUE(WaitFor(Loud));
-    const double asked = Seconds();
+    testaudio::FadeEnd fade;
+    Mixer().StreamSetSync(Sounds().GetMusicChannel(), audio::SyncKind::SlideEnd,
+                          &testaudio::FadeEnd::OnSlideEnd, &fade);
+    const uint64_t before = Mixer().MixedFrames();
     Sounds().PlayMusicTrack("other.wav");
+    const uint64_t after = Mixer().MixedFrames();
     EXPECT_EQ(Sounds().GetCurrentMusic(), "loud.wav");
     EXPECT_EQ(Sounds().GetNextMusic(), "other.wav");
     EXPECT_TRUE(Sounds().IsMusicPlaying());
     ASSERT_TRUE(Pump([] { return Sounds().GetCurrentMusic() == "other.wav"; }));
-    EXPECT_NEAR(Seconds() - asked, 1.0, 0.15);
+    ASSERT_TRUE(WaitFor([&] { return fade.frames.load() != 0; }));
+    testaudio::ExpectFadeLasted(before, after, fade.frames.load(), SoundSystem::kMusicFadeMs / 1000.0);
     EXPECT_TRUE(Sounds().IsMusicPlaying());
     EXPECT_TRUE(WaitFor(Loud));
 }
@@ -163,11 +168,16 @@ TEST_F(SoundSystemTest, EmptyNameFadesOutToSilence)
 {
     Sounds().PlayMusicTrack("loud.wav");
     ASSERT_TRUE(WaitFor(Loud));
-    const double asked = Seconds();
+    testaudio::FadeEnd fade;
+    Mixer().StreamSetSync(Sounds().GetMusicChannel(), audio::SyncKind::SlideEnd,
+                          &testaudio::FadeEnd::OnSlideEnd, &fade);
+    const uint64_t before = Mixer().MixedFrames();
     Sounds().PlayMusicAlone("");
+    const uint64_t after = Mixer().MixedFrames();
     EXPECT_TRUE(Sounds().IsMusicPlaying()); // fading, not cut
     ASSERT_TRUE(Pump([] { return Sounds().GetMusicChannel() == 0; }));
-    EXPECT_NEAR(Seconds() - asked, 1.0, 0.15);
+    ASSERT_TRUE(WaitFor([&] { return fade.frames.load() != 0; }));
+    testaudio::ExpectFadeLasted(before, after, fade.frames.load(), SoundSystem::kMusicFadeMs / 1000.0);
     EXPECT_EQ(Sounds().GetCurrentMusic(), "");
     EXPECT_TRUE(WaitFor(Quiet));
     EXPECT_FALSE(Pump([] { return !Quiet() || Sounds().GetMusicChannel() != 0; }, 0.3));

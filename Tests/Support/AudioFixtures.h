@@ -1,10 +1,15 @@
 #pragma once
-// Helpers for sound tests: tiny WAV files made on the spot, a log catcher and a wait with a deadline.
+// Helpers for sound tests: tiny WAV files made on the spot, a log catcher and waits measured in the
+// mixer's own time.
 
+#include "Core/Audio/Mixer.h"
 #include "Core/Base/Log.h"
 #include "Core/Base/StringConv.h"
 #include "Tests/Support/LogCapture.h"
 
+#include <gtest/gtest.h>
+
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -54,17 +59,47 @@ inline std::vector<uint8_t> MakeWav(float seconds, float amplitude = 0.8f, float
     return out;
 }
 
-// Polls until `done` holds or `seconds` pass; the result is whether it held.
+// Polls until `done` holds or the mixer has mixed `seconds` more of audio; the result is whether it
+// held. Time here is the mixer's, so a busy machine makes a test slower, never different; the wall
+// clock only stops the wait (as a failure) when the mixer has stopped mixing altogether.
 template <class Pred> bool WaitFor(Pred done, double seconds = 5.0)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    const audio::Mixer& mixer = audio::Mixer::Instance();
+    const uint64_t end = mixer.MixedFrames() + static_cast<uint64_t>(seconds * audio::Mixer::kFrequency);
+    const auto stalled = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (!done())
     {
-        if (std::chrono::steady_clock::now() > end)
+        if (mixer.MixedFrames() >= end)
             return false;
+        if (std::chrono::steady_clock::now() > stalled)
+        {
+            ADD_FAILURE() << "the mixer stopped mixing";
+            return false;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;
+}
+
+// The mixed time, in frames, at which a stream's fade-out ended: noted on the mixer's thread by a
+// SlideEnd sync (0 until then).
+struct FadeEnd
+{
+    std::atomic<uint64_t> frames{0};
+    static void OnSlideEnd(audio::SyncHandle, audio::StreamHandle, void* user)
+    {
+        static_cast<FadeEnd*>(user)->frames = audio::Mixer::Peek()->MixedFrames();
+    }
+};
+
+// A fade asked for between mixed frames `before` and `after` ends `seconds` of mixed audio later, to a
+// little more than a device buffer (SDL_mixer fades in whole buffers).
+inline void ExpectFadeLasted(uint64_t before, uint64_t after, uint64_t ended, double seconds)
+{
+    const auto fade = static_cast<uint64_t>(seconds * audio::Mixer::kFrequency);
+    const uint64_t slack = 2048; // two device buffers
+    EXPECT_GE(ended + slack, before + fade) << "the fade ended early";
+    EXPECT_LE(ended, after + fade + slack) << "the fade ended late";
 }
 
 using testsupport::CaptureOutput;

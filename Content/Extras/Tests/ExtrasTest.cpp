@@ -10,6 +10,7 @@
 #include "Core/Widget/DialogEffectsManager.h"
 #include "Core/Widget/FrameManager.h"
 #include "DialogAnims.h"
+#include "IconArt.h"
 #include "LogoArt.h"
 #include "ShotArt.h"
 
@@ -194,4 +195,29 @@ TEST_F(GeneratedExtras, DefaultShotIsASmallOutlinedBall)
     EXPECT_EQ(Alpha(at(w / 2, h / 2)), 255);
     // The rim is darker than the body it outlines.
     EXPECT_LT(Luma(at(1, h / 2)), Luma(at(w / 2, h / 2)));
+}
+
+TEST(ApplicationIcon, EverySizeIsAVioletGemOnARoundedTile)
+{
+    for (int size : extras::kIconSizes)
+    {
+        const art::Canvas icon = extras::DrawIcon(size);
+        ASSERT_EQ(icon.Width(), size);
+        ASSERT_EQ(icon.Height(), size);
+        const auto at = [&](double x, double y)
+        {
+            const int px = static_cast<int>(x * size / 512.0), py = static_cast<int>(y * size / 512.0);
+            return reinterpret_cast<const uint32_t*>(icon.Pixels() +
+                                                     static_cast<size_t>(py) * icon.Stride())[px];
+        };
+        const auto alpha = [](uint32_t argb) { return static_cast<int>(argb >> 24); };
+        // Rounded corners stay transparent for the desktop's background; the tile itself is opaque.
+        for (uint32_t corner : {at(0, 0), at(511, 0), at(0, 511), at(511, 511)})
+            EXPECT_EQ(alpha(corner), 0) << size;
+        for (uint32_t inside : {at(256, 256), at(60, 256), at(256, 460)})
+            EXPECT_EQ(alpha(inside), 255) << size;
+        // A crown facet of the gem: violet, so blue clearly over green.
+        const uint32_t gem = at(210, 190);
+        EXPECT_GT(static_cast<int>(gem & 0xff), static_cast<int>((gem >> 8) & 0xff) + 30) << size;
+    }
 }

@@ -101,11 +101,16 @@ VNResultEnum HUDButtonOver::Draw(render::Graphics& graphics)
         return VN_OK;
     render::Font* previous = graphics.GetFont();
     graphics.SetFont(mFont.Get());
+    // A label is one line; one wider than its place is drawn smaller, so it never leaves its plate.
     render::TextLayout layout;
-    layout.maxWidth = float(mLabelRect.width);
     layout.align = render::TEXT_ALIGN_CENTRE;
+    float width = 0.0f, height = 0.0f;
+    float fit = 1.0f;
+    if (mFont->Measure(mLabel, layout, width, height) == VN_OK && width > float(mLabelRect.width) &&
+        width > 0.0f)
+        fit = float(mLabelRect.width) / width;
     math::Transform2D t;
-    t.Scale(mScale);
+    t.Scale(mScale * fit);
     t.Translate(mLabelRect.CentreX() + mOffsetX, mLabelRect.CentreY());
     VNResultEnum result = render::DrawText(graphics, mLabel, layout).Align(2, 2).Transform(t).Execute();
     graphics.SetFont(previous);

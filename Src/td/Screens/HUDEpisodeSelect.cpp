@@ -38,8 +38,9 @@ HUDEpisodeSelect::HUDEpisodeSelect(render::Render* render, int gems, const std::
         plate.mText = strings.Get(u"episode" + base::FromUtf8(std::to_string(i)));
         plate.mFont = titleFont;
         plate.mTextX = float(plate.mRect.width) / 2.0f;
-        plate.mTextY = float(plate.mRect.height) + 28.0f;
-        plate.mTextWidth = float(plate.mRect.width);
+        // The title stands in the calm field under the landscape, at the foot of the card.
+        plate.mTextY = float(plate.mRect.height) - TITLE_ABOVE_FOOT;
+        plate.mTextWidth = float(plate.mRect.width) - 40.0f;
     }
 }
 

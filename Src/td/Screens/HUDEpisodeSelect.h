@@ -15,6 +15,7 @@ public:
     static constexpr WStringView LAYOUT = u"td/episode_select";
     static constexpr WStringView TITLE_FONT = u"td/data/fonts/main_42_1";
     static constexpr int EPISODES = 2;
+    static constexpr float TITLE_ABOVE_FOOT = 80.0f; // the title's centre above the card's bottom
     // Plate i is hit strictly inside x from 243 + 297 i to 540 + 297 i and y from 147 to 543.
     static constexpr float PLATE_X = 243.0f;
     static constexpr float PLATE_STEP = 297.0f;

@@ -27,3 +27,42 @@ constexpr bool CoversLevel(ScreenState state)
     return state == ScreenState::EpisodeSelect || state == ScreenState::LevelSelect ||
            state == ScreenState::MainMenu || state == ScreenState::Splash;
 }
+
+// The screen's name for the log.
+constexpr const char16_t* ScreenName(ScreenState state)
+{
+    switch (state)
+    {
+    case ScreenState::Playing:
+        return u"level";
+    case ScreenState::Won:
+        return u"victory";
+    case ScreenState::Lost:
+        return u"defeat";
+    case ScreenState::Loading:
+        return u"loading";
+    case ScreenState::IngameMenu:
+        return u"in-game menu";
+    case ScreenState::EpisodeSelect:
+        return u"episode selection";
+    case ScreenState::LevelSelect:
+        return u"level selection";
+    case ScreenState::MainMenu:
+        return u"main menu";
+    case ScreenState::Shop:
+        return u"shop";
+    case ScreenState::UnlockMessage:
+        return u"unlock message";
+    case ScreenState::Splash:
+        return u"splash screens";
+    case ScreenState::Profiles:
+        return u"profiles";
+    case ScreenState::NameInput:
+        return u"name input";
+    case ScreenState::RenameInput:
+        return u"rename input";
+    case ScreenState::Message:
+        return u"message";
+    }
+    return u"?";
+}

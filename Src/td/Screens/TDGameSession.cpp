@@ -42,6 +42,8 @@ TDGameSession::~TDGameSession()
 
 void TDGameSession::SetScreen(ScreenState state)
 {
+    if (state != mScreen)
+        VN_LOG(u"Screen: %s\n", WStringView(ScreenName(state)));
     mScreen = state;
     mHUD->SetScreenState(state);
 }
@@ -121,20 +123,21 @@ void TDGameSession::ShowProfiles()
     ShowMainMenu();
 }
 
-void TDGameSession::ShowUnlockMessage(const std::vector<int>& ids)
+bool TDGameSession::ShowUnlockMessage(const std::vector<int>& ids)
 {
     if (ids.empty() || ids.front() == -1)
-        return;
+        return false;
     auto window = std::make_unique<HUDUnlockMessage>(&mRender, ids);
     if (window->Items().empty())
     {
         VN_LOG(u"Unlock message: none of the %d new items has an icon; not shown\n", int(ids.size()));
-        return;
+        return false;
     }
     mMap->SetSpeed(0.0f);
     SetScreen(ScreenState::UnlockMessage);
     mHUD->PushWindow(std::move(window));
     mHUD->StopDimming();
+    return true;
 }
 
 // --- Levels ---
@@ -173,8 +176,8 @@ void TDGameSession::AfterLevelStart()
     mHUD->ResetSpellCooldowns();
     mHUD->ShowSpeed(mMap->mSpeed);
     PlayMusic(kLevelMusic);
-    SetScreen(ScreenState::Playing);
-    ShowUnlockMessage(mMap->mUnlocks.NewUnlocks(mEpisode, mLevel));
+    if (!ShowUnlockMessage(mMap->mUnlocks.NewUnlocks(mEpisode, mLevel)))
+        SetScreen(ScreenState::Playing);
 }
 
 void TDGameSession::NextLevel()
@@ -260,6 +263,8 @@ void TDGameSession::ShowResult()
         mProgress.SaveLevelResult(map.mLevel, map.mEpisode, result);
         mProgress.SetGems(map.mStats.mGems);
     }
+    VN_LOG(u"Level %d of episode %d %s with %d of %d lives\n", map.mLevel + 1, map.mEpisode + 1,
+           WString(values.victory ? u"won" : u"lost"), int(map.mLives), int(map.mMaxLives));
     mHUD->PushWindow(std::make_unique<HUDLevelResultWindow>(&mRender, values));
 }
 

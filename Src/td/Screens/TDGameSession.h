@@ -73,8 +73,8 @@ public:
     void ShowShop(ShopOrigin origin);
     void ShowProfiles();
     // The unlock message for these ids over the running level, which stands still meanwhile; nothing
-    // when no id has an icon to show.
-    void ShowUnlockMessage(const std::vector<int>& ids);
+    // when no id has an icon to show (false).
+    bool ShowUnlockMessage(const std::vector<int>& ids);
 
     // Starts the chosen level (indexes from 0) with an empty window stack and the level's spell
     // buttons, then shows what it unlocks.

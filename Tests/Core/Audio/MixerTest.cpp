@@ -163,12 +163,12 @@ TEST_F(MixerTest, FadeOutSlidesToSilenceOverItsTimeThenNotifies)
     Mix().StreamSetSync(stream, audio::SyncKind::SlideEnd, OnSlideEnd, &syncs);
     Mix().ChannelPlay(stream, true);
     ASSERT_TRUE(WaitFor(Loud));
-    const uint64_t start = Mix().MixedFrames();
+    const uint64_t before = Mix().MixedFrames();
     Mix().ChannelFadeOut(stream, 400);
+    const uint64_t after = Mix().MixedFrames();
     EXPECT_TRUE(Mix().ChannelIsActive(stream)); // still heard while fading
     ASSERT_TRUE(WaitFor([&] { return syncs.slideEnds.load() == 1; }));
-    const double faded = static_cast<double>(syncs.framesAtSlideEnd.load() - start) / Mixer::kFrequency;
-    EXPECT_NEAR(faded, 0.4, 0.1); // in mixed time, one device buffer either way
+    testaudio::ExpectFadeLasted(before, after, syncs.framesAtSlideEnd.load(), 0.4);
     EXPECT_EQ(syncs.ends.load(), 0);
     EXPECT_FALSE(Mix().ChannelIsActive(stream));
     EXPECT_TRUE(WaitFor(Quiet));

@@ -6,8 +6,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 using file::PlatformFolders;
 
@@ -66,4 +69,50 @@ TEST(PlatformFolders, ProgramFolderHoldsTheRunningExecutable)
     EXPECT_EQ(folder.back(), u'/');
     // Test executables are built into the "tests" folder of the build tree.
     EXPECT_TRUE(std::filesystem::exists(base::ToUtf8(folder) + "test_core"));
+}
+
+TEST(PlatformFolders, DataFolderIsBesideTheProgramOrWhereTheInstallPutIt)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("gemhold_datafolder_" + std::to_string(::getpid()));
+    const auto folder = [](const fs::path& p) { return base::FromUtf8(p.string() + "/"); };
+    const WString program = folder(root / "usr/games");
+    const WString installed = folder(root / "usr/share/games/gemhold");
+    struct Case
+    {
+        const char* name;
+        std::vector<const char*> markers; // files "play.url" made under root
+        const char* installedData;
+        WString expected;
+    };
+    const Case cases[] = {
+        {"build folder", {"usr/games/play.url"}, "../share/games/gemhold/", program},
+        {"installed", {"usr/share/games/gemhold/play.url"}, "../share/games/gemhold/", installed},
+        {"both: the program's own wins",
+         {"usr/games/play.url", "usr/share/games/gemhold/play.url"},
+         "../share/games/gemhold",
+         program},
+        {"neither", {}, "../share/games/gemhold/", program},
+        {"no installed folder configured", {"usr/share/games/gemhold/play.url"}, "", program},
+        {"absolute installed folder", {"opt/gemhold/play.url"}, nullptr, folder(root / "opt/gemhold")},
+    };
+    for (const Case& c : cases)
+    {
+        fs::remove_all(root);
+        fs::create_directories(root / "usr/games");
+        for (const char* marker : c.markers)
+        {
+            fs::create_directories((root / marker).parent_path());
+            std::ofstream(root / marker) << "[InternetShortcut]\n";
+        }
+        const WString data = c.installedData ? base::FromUtf8(c.installedData) : folder(root / "opt/gemhold");
+        EXPECT_EQ(PlatformFolders::DataFolder(program, data, u"play.url"), c.expected) << c.name;
+    }
+    // A folder named like the marker is not the marker.
+    fs::remove_all(root);
+    fs::create_directories(root / "usr/games/play.url");
+    fs::create_directories(root / "usr/share/games/gemhold");
+    std::ofstream(root / "usr/share/games/gemhold/play.url") << "[InternetShortcut]\n";
+    EXPECT_EQ(PlatformFolders::DataFolder(program, u"../share/games/gemhold/", u"play.url"), installed);
+    fs::remove_all(root);
 }
