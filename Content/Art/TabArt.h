@@ -8,7 +8,7 @@
 
 namespace art
 {
-constexpr int kTabWidth = 180;
+constexpr int kTabWidth = 186; // the anchors are 190 apart
 constexpr int kTabHeight = 54;
 constexpr int kTabSelectedHeight = 60;
 // The first tab's anchor; the game places the others 190 pixels apart.

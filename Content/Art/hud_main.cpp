@@ -7,6 +7,7 @@
 #include "ContactSheet.h"
 #include "HudArt.h"
 #include "PngWriter.h"
+#include "ShopArt.h"
 #include "TowerArt.h"
 
 #include <cairo.h>
@@ -198,6 +199,69 @@ bool WritePreviews(const std::string& mapPng, const std::string& folder, const a
     cairo_surface_destroy(map);
     return ok;
 }
+// The shop as the game draws it: the panel, four plates down the list, the panel's ends over them,
+// the scroll bar, the tabs and the texts.
+bool WriteShopPreview(const std::string& folder, const art::LayoutBuilder& shop)
+{
+    art::Canvas out(1024, 768);
+    cairo_t* cr = cairo_create(out.Surface());
+    cairo_set_source_rgb(cr, 0.2, 0.3, 0.2);
+    cairo_paint(cr);
+    DrawNamed(cr, shop, "back");
+    const char* icons[] = {"dart_power", "cannon_power", "mortar_power", "beam_focus", "mine_yield"};
+    const char* names[] = {"Barbed Bolts", "Black Powder", "Dragon Oil", "Crystal Focus", "Deep Veins"};
+    const char* texts[] = {"+16 % damage for dart towers", "+8 % damage for cannons",
+                           "+40 % damage for mortars", "Crystal towers: -6 % recharge time, +3 % range",
+                           "+10 % gold from gem mines"};
+    const auto* plate = Find(shop, "item_plate/Layer_1");
+    for (int i = 0; plate && i < 5; ++i)
+    {
+        const double dy = i * art::shop::kPlateStep;
+        cairo_save(cr);
+        cairo_translate(cr, 0, dy);
+        std::vector<std::string> pieces = {"item_plate/Layer_1", "item_plate/stars/clear_star",
+                                           std::string("icons/") + icons[i]};
+        for (int k = 1; k <= (i == 2 ? 5 : i); ++k)
+            pieces.push_back("item_plate/stars/star_0" + std::to_string(k));
+        if (i != 2)
+            pieces.insert(pieces.end(),
+                          {i == 0 ? "item_plate/buy_ac" : "item_plate/buy_in", "item_plate/grem"});
+        for (const auto& piece : pieces)
+            DrawNamed(cr, shop, piece);
+        cairo_restore(cr);
+        auto moved = [&](const char* name)
+        {
+            art::LayoutBuilder::Layer l = *Find(shop, name);
+            l.y += int(dy);
+            return l;
+        };
+        Text(cr, moved("item_plate/name"), names[i], 28);
+        Text(cr, moved("item_plate/description"), texts[i], 20);
+        if (i != 2)
+            Text(cr, moved("item_plate/price"), i == 3 ? "15" : "6", 28);
+    }
+    for (const char* piece : {"back_header", "back_footer", "scroll/bar", "scroll/slider_in"})
+        DrawNamed(cr, shop, piece);
+    // Three tabs on their anchors, the first selected.
+    for (int i = 2; i >= 0; --i)
+    {
+        const auto* tab = Find(shop, i == 0 ? "tabs/up_button_ac" : "tabs/up_button_in");
+        const auto* ac = Find(shop, "tabs/up_button_ac");
+        if (!tab || !ac)
+            continue;
+        art::LayoutBuilder::Layer l = *tab;
+        l.x += 190 * i;
+        l.y = ac->y + ac->image.Height() - tab->image.Height();
+        cairo_set_source_surface(cr, l.image.Surface(), l.x, l.y);
+        cairo_paint(cr);
+        const char* labels[] = {"Towers", "Tactics", "Keep"};
+        Text(cr, l, labels[i], i == 0 ? 40 : 32);
+    }
+    Compose(cr, shop, {"back", "back_header", "back_footer", "button/back_ac"},
+            {{"text/caption", "Gem Shop", 76}, {"text/gems", "23", 40}});
+    cairo_destroy(cr);
+    return art::WritePng(out, folder + "/shop_preview.png");
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -222,7 +286,10 @@ int main(int argc, char** argv)
         towers.clear();
         const art::LayoutBuilder result = art::BuildLevelResultLayout();
         const art::LayoutBuilder menu = art::BuildIngameMenuLayout();
+        const art::LayoutBuilder shop = art::BuildShopLayout();
         ok = ui.Write(td) && ok;
+        ok = shop.Write(td) && ok;
+        ok = WriteShopPreview(review, shop) && ok;
         ok = result.Write(td) && ok;
         ok = menu.Write(td) && ok;
         ok = art::WriteHudImages(td) && ok;
@@ -233,7 +300,9 @@ int main(int argc, char** argv)
             spells.AddFrame("spells/" + name, art::SpellIcon(name, false));
             spells.AddFrame("spells/" + name + "_off", art::SpellIcon(name, true));
         }
-        ok = art::WriteContactSheet({&ui, &spells, &result, &menu}, review + "/hud_contact_sheet.png") && ok;
+        ok = art::WriteContactSheet({&ui, &spells, &result, &menu, &shop},
+                                    review + "/hud_contact_sheet.png") &&
+             ok;
         ok = WritePreviews(review + "/map_preview_01_03.png", review, ui, result, menu) && ok;
     }
     cairo_debug_reset_static_data(); // release cairo's caches so leak checks see only our own memory

@@ -4,6 +4,7 @@
 #include "SheetColumns.h"
 
 #include <charconv>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -141,10 +142,11 @@ std::string BuildDataSheet(const std::string& designPath)
     return out.str();
 }
 
-std::string BuildStrings(const std::string& designPath)
+std::string BuildStrings(const std::string& designPath, const std::string& upgradesPath)
 {
     std::istringstream text(ReadFile(designPath));
     std::ostringstream out;
+    std::map<std::string, std::string> values;
     std::set<std::string> keys;
     std::string line;
     int number = 0;
@@ -165,7 +167,74 @@ std::string BuildStrings(const std::string& designPath)
             Fail(designPath, number, "a text cannot contain \";\"");
         if (!keys.insert(key).second)
             Fail(designPath, number, "key \"" + key + "\" is defined twice");
+        values[key] = value;
         out << key << ";" << value << "\n";
+    }
+    if (upgradesPath.empty())
+        return out.str();
+    auto prefix = values.find("upgrade_complete");
+    if (prefix == values.end())
+        Fail(designPath, number, "the upgrade texts need the key \"upgrade_complete\"");
+    std::istringstream generated(BuildUpgradeTexts(upgradesPath, prefix->second));
+    while (std::getline(generated, line))
+    {
+        std::string key = line.substr(0, line.find(';'));
+        if (!keys.insert(key).second)
+            Fail(designPath, 0, "key \"" + key + "\" is written from " + upgradesPath + ", not by hand");
+        out << line << "\n";
+    }
+    return out.str();
+}
+
+std::string BuildUpgradeTexts(const std::string& upgradesPath, const std::string& completePrefix)
+{
+    DesignTable table(upgradesPath);
+    std::ostringstream out;
+    for (const DesignRow& row : table.Rows())
+    {
+        const std::string id = table.Cell(row, "id");
+        const std::string& pattern = table.Cell(row, "text");
+        if (pattern.empty())
+            Fail(upgradesPath, row.line, "an upgrade needs its \"text\"");
+        std::map<std::string, std::vector<std::string>> effects;
+        for (const std::string& effect : SplitList(table.Cell(row, "effects"), ' '))
+        {
+            size_t eq = effect.find('=');
+            if (eq != std::string::npos)
+                effects[effect.substr(0, eq)] = SplitList(effect.substr(eq + 1), '/');
+        }
+        const size_t steps = SplitList(table.Cell(row, "cost_r"), '/').size();
+        std::string last;
+        for (size_t step = 0; step < steps; ++step)
+        {
+            std::string text;
+            for (size_t i = 0; i < pattern.size(); ++i)
+            {
+                if (pattern[i] != '{')
+                {
+                    text += pattern[i];
+                    continue;
+                }
+                size_t close = pattern.find('}', i);
+                if (close == std::string::npos)
+                    Fail(upgradesPath, row.line, "\"{\" without \"}\" in the text");
+                std::string name = pattern.substr(i + 1, close - i - 1);
+                const bool negate = !name.empty() && name[0] == '-';
+                if (negate)
+                    name.erase(0, 1);
+                auto values = effects.find(name);
+                if (values == effects.end() || step >= values->second.size())
+                    Fail(upgradesPath, row.line, "the text names \"" + name + "\", which is not an effect");
+                std::string value = values->second[step];
+                if (negate)
+                    value = value[0] == '-' ? value.substr(1) : "-" + value;
+                text += value;
+                i = close;
+            }
+            out << "upgrade_" << id << "_step" << step << ";" << text << "\n";
+            last = text;
+        }
+        out << "upgrade_" << id << "_complete;" << completePrefix << " " << last << "\n";
     }
     return out.str();
 }

@@ -30,7 +30,7 @@ int main(int argc, char** argv)
         WriteFile(td + "/spells_sheet.csv", BuildSpellsSheet(design + "/spells.csv"));
         WriteFile(td + "/unlocks.csv", BuildUnlocks(design + "/unlocks.csv"));
         WriteFile(td + "/upgrades.xml", BuildUpgrades(design + "/upgrades.csv"));
-        WriteFile(td + "/strings.csv", BuildStrings(design + "/strings.csv"));
+        WriteFile(td + "/strings.csv", BuildStrings(design + "/strings.csv", design + "/upgrades.csv"));
         WriteFile(td + "/tutorial.xml", CompileTutorial(design + "/tutorial.txt"));
 
         std::vector<std::filesystem::path> levels;

@@ -30,6 +30,7 @@ public:
     virtual void SetGems(int gems) = 0;
     // The bought step of an upgrade: -1 not bought, 0 the first step, ...
     virtual int UpgradeLevel(int upgradeId) const = 0;
+    virtual void SetUpgradeLevel(int upgradeId, int level) = 0;
     virtual int TutorialParam(const std::string& name) const = 0;
     virtual void SaveLevelResult(int level, int episode, const TDLevelResult& result) = 0;
     // Highest episode index and highest level index among the level records of the current

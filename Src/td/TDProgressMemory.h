@@ -17,6 +17,7 @@ public:
     int Gems() const override { return mGems; }
     void SetGems(int gems) override { mGems = gems; }
     int UpgradeLevel(int upgradeId) const override;
+    void SetUpgradeLevel(int upgradeId, int level) override { mUpgrades[upgradeId] = level; }
     int TutorialParam(const std::string& name) const override;
     void SaveLevelResult(int level, int episode, const TDLevelResult& result) override;
     int HighestEpisode() const override;

@@ -14,6 +14,7 @@ public:
     int Gems() const override { return mProgress.GetGems(); }
     void SetGems(int gems) override { mProgress.SetGems(gems); }
     int UpgradeLevel(int upgradeId) const override { return mProgress.GetUpgradeLevel(upgradeId); }
+    void SetUpgradeLevel(int upgradeId, int level) override { mProgress.SetUpgradeLevel(upgradeId, level); }
     int TutorialParam(const std::string& name) const override;
     void SaveLevelResult(int level, int episode, const TDLevelResult& result) override;
     int HighestEpisode() const override { return mProgress.GetMaxEpisode(); }

@@ -5,6 +5,7 @@
 #include "TDProgress.h"
 #include "TDRandom.h"
 #include "TDResources.h"
+#include "TDShop.h"
 
 #include <cmath>
 #include <cstdio>
@@ -148,6 +149,15 @@ bool TDSimRunner::Run(const TDSimOptions& options, TDProgress& progress, std::st
     TDMap map(progress, this);
     mMap = &map;
     mClock = 0.0;
+    // Shopping comes first, as in the game, where the shop leads on to the next level.
+    TDShop shop(map.mUpgrades, map.mUnlocks, progress);
+    for (int id : options.buy)
+        if (TDShop::BuyResult bought = shop.Buy(id); bought != TDShop::BuyResult::Bought)
+        {
+            error = "cannot buy a step of upgrade " + std::to_string(id) + ": " + TDShop::Describe(bought);
+            mMap = nullptr;
+            return false;
+        }
     if (!map.StartLevel(options.episode - 1, options.level - 1))
     {
         error = map.LoadError();

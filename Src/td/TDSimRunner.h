@@ -21,6 +21,7 @@ struct TDSimOptions
     double maxTime = 3600.0;
     std::vector<TDSimCommand> script;
     bool events = false;
+    std::vector<int> buy; // upgrade ids: one step of each is bought in the shop before the level
 };
 
 class TDSimRunner : public TDListener

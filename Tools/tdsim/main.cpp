@@ -1,6 +1,8 @@
 // tdsim --data DIR --level EPISODE LEVEL [--difficulty 0|1|2] [--dt SECONDS] [--max-time SECONDS]
-//       [--script FILE] [--profile FILE] [--events]
+//       [--script FILE] [--profile FILE] [--buy UPGRADE_ID]... [--events]
 // Plays one level headless and prints one JSON object. Exit status 0 whenever the level ran.
+// Each --buy buys one step of that upgrade with the profile's gems before the level starts (as the
+// shop does); a step that cannot be bought stops the run with a message.
 
 #include "Core/Base/StringConv.h"
 #include "Core/File/FileManager.h"
@@ -25,8 +27,10 @@ namespace
 int Usage(const std::string& message)
 {
     std::fprintf(stderr, "tdsim: %s\n", message.c_str());
-    std::fprintf(stderr, "usage: tdsim --data DIR --level EPISODE LEVEL [--difficulty 0|1|2] [--dt SECONDS]\n"
-                         "             [--max-time SECONDS] [--script FILE] [--profile FILE] [--events]\n");
+    std::fprintf(stderr,
+                 "usage: tdsim --data DIR --level EPISODE LEVEL [--difficulty 0|1|2] [--dt SECONDS]\n"
+                 "             [--max-time SECONDS] [--script FILE] [--profile FILE] [--buy UPGRADE_ID]...\n"
+                 "             [--events]\n");
     return 2;
 }
 
@@ -91,6 +95,13 @@ int main(int argc, char** argv)
             scriptPath = argv[++i];
         else if (arg == "--profile" && need(1))
             profilePath = argv[++i];
+        else if (arg == "--buy" && need(1))
+        {
+            int id = 0;
+            if (!ParseInt(argv[++i], id))
+                return Usage("--buy takes an upgrade id");
+            options.buy.push_back(id);
+        }
         else if (arg == "--events")
             options.events = true;
         else

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -227,4 +228,65 @@ TEST_F(HudLayouts, SpellIconsComeInPairsOfOneSize)
         EXPECT_EQ(normal, off) << spell;
     }
     EXPECT_GT(PngSize("td/data/context/small_icons/income.png").first, 0);
+}
+
+TEST_F(HudLayouts, ShopHasItsPlatePiecesTabsScrollBarAndAnIconPerUpgrade)
+{
+    auto shop = Open("td/shop");
+    ASSERT_TRUE(shop);
+    // The shop hides the button at its origin's index: "return_ac" must come first, "back_ac" second.
+    const std::vector<std::string> buttons = Names(*shop, "button", true);
+    ASSERT_GE(buttons.size(), 2u);
+    EXPECT_EQ(buttons[0], "button/return_ac");
+    EXPECT_EQ(buttons[1], "button/back_ac");
+    for (const char* b : {"button/up_in", "button/down_in"})
+        EXPECT_NE(std::find(buttons.begin(), buttons.end(), b), buttons.end()) << b;
+
+    // The panel's ends cover exactly what lies outside the list's rows 170 to 580.
+    const Rect header = RectOf(*shop, "back_header"), footer = RectOf(*shop, "back_footer");
+    EXPECT_EQ(header.y + header.h, 170);
+    EXPECT_EQ(footer.y, 580);
+    // The tabs stand on the list's top edge.
+    const Rect tab = RectOf(*shop, "tabs/up_button_ac");
+    EXPECT_EQ(tab.y + tab.h, 170);
+    RectOf(*shop, "tabs/up_button_in");
+
+    // Every plate piece lies on the plate; four plates 99 pixels apart fit the list.
+    const Rect plate = RectOf(*shop, "item_plate/Layer_1");
+    EXPECT_GE(plate.y, 170);
+    EXPECT_LE(plate.y + 3 * 99 + plate.h, 580);
+    auto onPlate = [&](const Rect& r)
+    {
+        return r.x >= plate.x && r.y >= plate.y && r.x + r.w <= plate.x + plate.w &&
+               r.y + r.h <= plate.y + plate.h;
+    };
+    std::vector<std::string> pieces = {
+        "item_plate/name",   "item_plate/description", "item_plate/price",           "item_plate/buy_in",
+        "item_plate/buy_ac", "item_plate/grem",        "item_plate/stars/clear_star"};
+    for (int k = 1; k <= 5; ++k)
+        pieces.push_back("item_plate/stars/star_0" + std::to_string(k));
+    for (const std::string& piece : pieces)
+        EXPECT_TRUE(onPlate(RectOf(*shop, piece))) << piece;
+    EXPECT_EQ(RectOf(*shop, "item_plate/name").w, 333);
+    EXPECT_EQ(RectOf(*shop, "item_plate/description").w, 333);
+    EXPECT_EQ(RectOf(*shop, "item_plate/price").w, 70);
+    EXPECT_FALSE(Overlap(RectOf(*shop, "item_plate/description"), RectOf(*shop, "item_plate/buy_in")));
+
+    // The slider's centre travels rows 228 to 470 on the bar.
+    const Rect bar = RectOf(*shop, "scroll/bar");
+    EXPECT_LE(bar.y, 228 - 10);
+    EXPECT_GE(bar.y + bar.h, 470 + 10);
+    RectOf(*shop, "scroll/slider_in");
+    EXPECT_EQ(RectOf(*shop, "text/caption").w, 429);
+    EXPECT_TRUE(OnScreen(RectOf(*shop, "text/gems")));
+
+    std::ifstream table(std::string(GEMHOLD_BIN_DIR) + "/td/upgrades.xml");
+    std::string xml((std::istreambuf_iterator<char>(table)), std::istreambuf_iterator<char>());
+    size_t icons = 0;
+    for (size_t at = xml.find("icon=\""); at != std::string::npos; at = xml.find("icon=\"", at + 1), ++icons)
+    {
+        const std::string icon = xml.substr(at + 6, xml.find('"', at + 6) - at - 6);
+        EXPECT_TRUE(onPlate(RectOf(*shop, "icons/" + icon))) << icon;
+    }
+    EXPECT_EQ(icons, 12u);
 }

@@ -238,3 +238,35 @@ TEST_F(ContentGeneratorTest, BadTutorialSourcesAreRefusedWithFileAndLine)
 }
 
 } // namespace
+
+TEST_F(ContentGeneratorTest, ShopTextsCarryTheNumbersOfEachStep)
+{
+    const std::string header = "id;section;icon;unlock;targets;cost_r;effects;text\n";
+    std::string upgrades =
+        Source("upgrades.csv",
+               header + "7;1;x;1-1;-1;2/4;cost=-3/-6 radius=5/10;Cost {-cost} %, range +{radius} %\n");
+    std::string strings = Source("strings.csv", "upgrade_complete;Done:\nupgrade_7_name;Seven\n");
+    const std::vector<std::string> lines = Lines(BuildStrings(strings, upgrades));
+    const std::vector<std::string> expected = {
+        "upgrade_complete;Done:", "upgrade_7_name;Seven", "upgrade_7_step0;Cost 3 %, range +5 %",
+        "upgrade_7_step1;Cost 6 %, range +10 %", "upgrade_7_complete;Done: Cost 6 %, range +10 %"};
+    EXPECT_EQ(lines, expected);
+
+    const struct
+    {
+        const char* row;
+        const char* message;
+    } cases[] = {
+        {"7;1;x;1-1;-1;2;cost=1;Cost {speed} %\n", ":2: the text names \"speed\", which is not an effect"},
+        {"7;1;x;1-1;-1;2;cost=1;Cost {cost %\n", ":2: \"{\" without \"}\" in the text"},
+    };
+    for (const auto& c : cases)
+    {
+        std::string path = Source("bad_upgrades.csv", header + c.row);
+        std::string error = ErrorOf([&] { BuildStrings(strings, path); });
+        EXPECT_NE(error.find(path + c.message), std::string::npos) << error;
+    }
+    // A step text written by hand as well would disagree sooner or later.
+    std::string twice = Source("twice.csv", "upgrade_complete;Done:\nupgrade_7_step0;Cheaper\n");
+    EXPECT_NE(ErrorOf([&] { BuildStrings(twice, upgrades); }).find("upgrade_7_step0"), std::string::npos);
+}

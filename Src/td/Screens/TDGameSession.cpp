@@ -14,6 +14,7 @@
 #include "HUDLevelResultWindow.h"
 #include "HUDLevelSelect.h"
 #include "HUDMainMenu.h"
+#include "HUDShopWindow.h"
 #include "HUDUnlockMessage.h"
 #include "TDLevelAssist.h"
 #include "TDLevelView.h"
@@ -95,15 +96,29 @@ void TDGameSession::ShowLevelSelect()
 
 void TDGameSession::ShowShop(ShopOrigin origin)
 {
-    // The shop is not built yet: from a level's result the game goes on as the shop's "return"
-    // would; from the menus nothing changes.
-    VN_LOG(u"The shop is not available yet\n");
-    if (origin == ShopOrigin::LevelResult)
-        NextLevel();
-    else if (mReturnTo == u"levels")
-        ShowLevelSelect();
-    else
-        ShowMainMenu();
+    mMenu.reset();
+    HUDShopHooks hooks;
+    hooks.tutorial = [this](const std::string& event) { mMap->Tutorial(event); };
+    // The level's gem counter stays equal to the profile's, so a later purchase in the level (a gem
+    // spot) starts from what the shop left.
+    hooks.gemsChanged = [this](int gems) { mMap->mStats.mGems = gems; };
+    auto shop =
+        std::make_unique<HUDShopWindow>(&mRender, static_cast<int>(origin), mMap->mUpgrades, mMap->mUnlocks,
+                                        mProgress, &mHUD->mBlockShop, std::move(hooks));
+    if (!shop->Loaded())
+    {
+        // A shop without its exit button would hold the player for good: go on as its exit would.
+        VN_LOG(u"The shop cannot be shown; going on without it\n");
+        if (origin == ShopOrigin::LevelResult && mOutcome != Outcome::None)
+            NextLevel();
+        else if (origin == ShopOrigin::Menu && mReturnTo == u"levels")
+            ShowLevelSelect();
+        else
+            ShowMainMenu();
+        return;
+    }
+    SetScreen(ScreenState::Shop);
+    mHUD->PushWindow(std::move(shop));
 }
 
 void TDGameSession::ShowProfiles()
@@ -460,6 +475,9 @@ void TDGameSession::OnMouseUp(float x, float y)
     case ScreenState::MainMenu:
         MainMenuRelease(command);
         break;
+    case ScreenState::Shop:
+        ShopRelease(command);
+        break;
     default:
         break;
     }
@@ -536,6 +554,30 @@ void TDGameSession::LevelSelectRelease(const WString& command, int index)
         mLevel = index;
         mHUD->CloseTop();
         StartLevel(mEpisode, mLevel);
+    }
+}
+
+void TDGameSession::ShopRelease(const WString& command)
+{
+    if (command == u"back_ac")
+    {
+        mMap->Tutorial("shop_state_changed");
+        mHUD->CloseTop();
+        if (mReturnTo == u"levels")
+            ShowLevelSelect();
+        else
+            ShowMainMenu();
+    }
+    else if (command == u"return_ac")
+    {
+        mMap->Tutorial("shop_state_changed");
+        mHUD->CloseTop();
+        // "return" is offered only after a level's result; without one there is no next level to
+        // go on to, and the main menu is better than a screen with nothing on it.
+        if (mOutcome == Outcome::None)
+            ShowMainMenu();
+        else
+            NextLevel();
     }
 }
 

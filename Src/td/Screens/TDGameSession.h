@@ -146,6 +146,7 @@ private:
     void EpisodeRelease(const WString& command, int index);
     void LevelSelectRelease(const WString& command, int index);
     void MainMenuRelease(const WString& command);
+    void ShopRelease(const WString& command);
     void LevelRelease(float x, float y);
     void LevelPress(float x, float y);
     // The spot under the point that may open a menu (not one with a tower on it), or -1.

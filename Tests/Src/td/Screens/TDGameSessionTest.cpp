@@ -3,6 +3,7 @@
 #include "Tests/Core/Render/RenderTestUtil.h"
 #include "td/Screens/HUD.h"
 #include "td/Screens/HUDLevelResultWindow.h"
+#include "td/Screens/HUDShopWindow.h"
 
 #include "Core/Base/StringConv.h"
 #include "Core/Input/KeyCodes.h"
@@ -38,6 +39,14 @@ const char* kResultLayers = "<Layers>"
                             "<Layer name=\"button/restart\" x=\"520\" "
                             "y=\"500\" width=\"100\" height=\"40\"/>"
                             "</Layers>";
+// The shop's two exit buttons share one place; the shop shows one of them.
+const char* kShopLayers =
+    "<Layers>"
+    "<Layer name=\"button/return_ac\" x=\"800\" y=\"650\" width=\"80\" height=\"80\"/>"
+    "<Layer name=\"button/back_ac\" x=\"800\" y=\"650\" width=\"80\" height=\"80\"/>"
+    "<Layer name=\"item_plate/Layer_1\" x=\"172\" y=\"178\" width=\"616\" height=\"95\"/>"
+    "<Layer name=\"item_plate/buy_in\" x=\"712\" y=\"216\" width=\"68\" height=\"50\"/>"
+    "</Layers>";
 constexpr float kFrame = 0.05f;
 } // namespace
 
@@ -49,6 +58,7 @@ protected:
         mHere = std::make_unique<TDCurrentFolder>(folder.Root());
         folder.Write("td/ui/layers.xml", kUiLayers);
         folder.Write("td/ui_levelresult/layers.xml", kResultLayers);
+        folder.Write("td/shop/layers.xml", kShopLayers);
         folder.Write("td/spots/layers.xml", "<Layers><Layer name=\"spots/s\" width=\"60\" "
                                             "height=\"40\"/></Layers>");
         render = render::test::MakeHeadless(1024, 768);
@@ -324,6 +334,16 @@ TEST_F(TDGameSessionTest, ResultWindowCommands)
 
         WriteLevelFile(0, 1, Level("", IdleWave()));
         Click(c.x + 10, 520);
+        if (c.x == 450)
+        {
+            // "done" leads through the shop, whose "return" goes on.
+            EXPECT_EQ(session->Screen(), ScreenState::Shop);
+            Frames(1);
+            auto* shop = dynamic_cast<HUDShopWindow*>(session->Hud().TopWindow());
+            ASSERT_TRUE(shop);
+            EXPECT_EQ(shop->Origin(), 1);
+            Click(840, 690);
+        }
         EXPECT_EQ(session->Screen(), ScreenState::Playing);
         EXPECT_TRUE(session->Hud().Windows().empty());
         // "done" after a victory goes on to the next level; "restart" and a defeat play it again.
@@ -573,4 +593,65 @@ TEST_F(TDGameSessionTest, LongFramesPlayTheLevelLikeShortOnes)
     const auto smooth = play(0.02f);
     EXPECT_GT(smooth.first, 0);
     EXPECT_EQ(play(0.5f), smooth);
+}
+
+TEST_F(TDScreenFlowTest, TheShopReturnsWhereItWasOpenedFrom)
+{
+    for (const bool fromLevels : {false, true})
+    {
+        if (fromLevels)
+            session->ShowLevelSelect();
+        else
+            session->ShowMainMenu();
+        Frames(1);
+        session->Hud().CloseTop();
+        session->ShowShop(TDGameSession::ShopOrigin::Menu);
+        EXPECT_EQ(session->Screen(), ScreenState::Shop);
+        // While the tutorial holds the shop its exit does nothing.
+        session->Hud().mBlockShop = 1;
+        Release(840, 690);
+        EXPECT_EQ(session->Screen(), ScreenState::Shop);
+        session->Hud().mBlockShop = 0;
+        Release(840, 690); // back
+        EXPECT_EQ(session->Screen(), fromLevels ? ScreenState::LevelSelect : ScreenState::MainMenu);
+        ASSERT_EQ(session->Hud().Windows().size(), 1u);
+        session->Hud().CloseTop();
+    }
+}
+
+TEST_F(TDScreenFlowTest, BuyingInTheShopKeepsTheLevelsGemsEqualToTheProfile)
+{
+    folder.Write("td/upgrades.xml", "<upgrades><upgrade id=\"112\" section=\"0\" icon=\"war_chest\">"
+                                    "<targets><target id=\"-1\"/></targets><steps>"
+                                    "<step cost_r=\"4\"><attributes><p name=\"startBudget\" value=\"10\"/>"
+                                    "</attributes></step></steps></upgrade></upgrades>");
+    progress.mGems = 9;
+    session = std::make_unique<TDGameSession>(progress, *render, hooks);
+    session->StartLevel(0, 0);
+    Frames(1);
+    const int budget = Map().mStats.mStartMoney;
+    EndLevel(true);
+    Release(460, 520); // done
+    ASSERT_EQ(session->Screen(), ScreenState::Shop);
+    Release(746, 241); // the first plate's buy button
+    EXPECT_EQ(progress.UpgradeLevel(112), 0);
+    EXPECT_EQ(progress.Gems(), 5);
+    EXPECT_EQ(Map().mStats.mGems, 5);
+    Release(840, 690); // return: the next level starts with the bought step
+    EXPECT_EQ(session->Screen(), ScreenState::Playing);
+    EXPECT_EQ(Map().mLevel, 1);
+    EXPECT_EQ(Map().mStats.mStartMoney, budget + budget / 10);
+}
+
+TEST_F(TDScreenFlowTest, WithoutItsLayoutTheShopIsPassedBy)
+{
+    std::filesystem::remove_all(std::filesystem::path(folder.Root()) / "td/shop");
+    session->StartLevel(0, 1);
+    Frames(1);
+    EndLevel(false);
+    Release(460, 520); // done after a defeat: the shop cannot open, the level is played again
+    EXPECT_EQ(session->Screen(), ScreenState::Playing);
+    EXPECT_EQ(Map().mLevel, 1);
+    session->ShowShop(TDGameSession::ShopOrigin::Menu);
+    EXPECT_EQ(session->Screen(), ScreenState::MainMenu);
 }

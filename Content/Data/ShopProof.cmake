@@ -1,0 +1,78 @@
+# A step bought in the shop changes the next level as the upgrade table says. On a fresh profile
+# tdsim wins level 1-1 (its plan), which pays the gems collected into the profile; then the next
+# level starts once on a copy of that profile and once after buying one step of the War Chest
+# (upgrade 112). The start gold must grow by the table's first startBudget percentage and the
+# profile must hold the step and the gems left after its price.
+# -DTDSIM=... -DDATA=<folder holding td/> -DPLAN=<level 1-1 plan> -DTABLE=<design/upgrades.csv>
+# -DWORK=<scratch folder>
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+
+file(STRINGS ${TABLE} rows REGEX "^112 *;")
+string(REGEX MATCH ";[ ]*([0-9]+)/[^;]*;[^;]*startBudget=([0-9]+)" _ "${rows}")
+set(price ${CMAKE_MATCH_1})
+set(percent ${CMAKE_MATCH_2})
+if(NOT price OR NOT percent)
+    message(FATAL_ERROR "no price or startBudget for upgrade 112 in ${TABLE}: ${rows}")
+endif()
+
+function(run out)
+    execute_process(COMMAND ${TDSIM} --data ${DATA} ${ARGN} OUTPUT_VARIABLE o ERROR_VARIABLE e RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "tdsim ${ARGN} failed (${rc}): ${e}")
+    endif()
+    set(${out} "${o}" PARENT_SCOPE)
+endfunction()
+function(json_int text key out)
+    if(NOT text MATCHES "\"${key}\": (-?[0-9]+)")
+        message(FATAL_ERROR "no ${key} in ${text}")
+    endif()
+    set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
+endfunction()
+function(profile_gems path out)
+    file(READ ${path} xml)
+    if(NOT xml MATCHES "<gems amount=\"(-?[0-9]+)\"")
+        message(FATAL_ERROR "no gems in ${path}:\n${xml}")
+    endif()
+    set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
+endfunction()
+
+# Win level 1-1 as the plan does.
+file(STRINGS ${PLAN} lines REGEX "^[a-z]")
+set(script "")
+foreach(t RANGE 0 900 2)
+    foreach(line IN LISTS lines)
+        string(APPEND script "${t} ${line}\n")
+    endforeach()
+endforeach()
+file(WRITE ${WORK}/plan.script "${script}")
+set(profile ${WORK}/profiles.xml)
+run(won --profile ${profile} --level 1 1 --script ${WORK}/plan.script)
+if(NOT won MATCHES "\"result\": \"victory\"")
+    message(FATAL_ERROR "level 1-1 was not won: ${won}")
+endif()
+json_int("${won}" gems_collected collected)
+profile_gems(${profile} gems)
+message(STATUS "level 1-1 won, ${collected} gems collected, ${gems} in the profile")
+
+# The next level without and with the bought step.
+file(COPY_FILE ${profile} ${WORK}/unbought.xml)
+run(plain --profile ${WORK}/unbought.xml --level 1 2 --max-time 0.1)
+run(bought --profile ${profile} --buy 112 --level 1 2 --max-time 0.1)
+json_int("${plain}" start_money before)
+json_int("${bought}" start_money after)
+math(EXPR expected "${before} + ${before} * ${percent} / 100")
+message(STATUS "start gold of level 1-2: ${before} without, ${after} with War Chest step 1 (+${percent} %)")
+if(NOT after EQUAL expected)
+    message(FATAL_ERROR "start gold ${after} after the War Chest step, expected ${expected}")
+endif()
+
+profile_gems(${profile} left)
+math(EXPR expectedLeft "${gems} - ${price}")
+if(NOT left EQUAL expectedLeft)
+    message(FATAL_ERROR "profile holds ${left} gems after buying, expected ${expectedLeft}")
+endif()
+file(READ ${profile} xml)
+if(NOT xml MATCHES "<upgrade id=\"112\" level=\"0\"")
+    message(FATAL_ERROR "the bought step is not stored:\n${xml}")
+endif()
