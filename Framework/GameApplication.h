@@ -13,6 +13,7 @@
 #include "Core/Render/Graphics.h"
 #include "Core/Render/Image.h"
 #include "Core/Widget/BaseBoard.h"
+#include "Core/Widget/FrameManager.h"
 #include "Framework/FrameTimes.h"
 #include "Framework/GameWindow.h"
 #include "Framework/MonitorInfo.h"
@@ -70,6 +71,10 @@ public:
     input::Point Convert(const input::Point& pixel) const override;
     input::Point ConvertOrientation(const input::Point& point, int32_t orientation) const override;
 
+    // The frames over the current screen (dialogs such as the options); made at start-up.
+    widget::FrameManager* GetFrameManager() const { return mFrameManager.get(); }
+    // While the frame manager holds a frame, pointer and keys go to its frames and not to the screen.
+    bool FramesTakeInput() const { return mFrameManager && !mFrameManager->GetFrames().empty(); }
     GameWindow* GetWindow() const { return mWindow.get(); }
     input::Input* GetInput() const { return mInput.get(); }
     render::RenderGL* GetRender() const { return mRender.get(); }
@@ -96,6 +101,7 @@ protected:
     std::unique_ptr<render::RenderGL> mRender;
     std::unique_ptr<render::Image> mScreenTarget;
     std::unique_ptr<widget::BaseBoard> mScreen;
+    std::unique_ptr<widget::FrameManager> mFrameManager;
     FrameTimes mFrameTimes;
     math::Transform3D mViewTransform; // logical units to window pixels when drawing straight to the screen
     WString mVendorFolder;
@@ -113,6 +119,8 @@ private:
     VNResultEnum EnumerateMonitors();
     VNResultEnum InitRender(const ScreenLayout& layout);
     VNResultEnum DrawFrame();
+    // The current screen, then the frame manager's frames over it.
+    VNResultEnum DrawScreensAndFrames(render::Graphics& graphics);
 
     bool mVideoStarted = false;
     void* mGLContext = nullptr; // SDL_GLContext
