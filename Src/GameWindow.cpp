@@ -3,9 +3,11 @@
 #include "Core/Base/Log.h"
 #include "Core/Render/ParticleSystem.h"
 #include "Core/Resource/ResourceManager.h"
+#include "Framework/GameApplication.h"
 #include "td/Screens/HUD.h"
 #include "td/Screens/HUDWindow.h"
 #include "td/Screens/TDGameSession.h"
+#include "td/TDMap.h"
 #include "td/TDProgressProfile.h"
 
 #include <cmath>
@@ -37,6 +39,10 @@ VNResultEnum GameWindow::Init(render::Render& render, int episode, int level)
             mFonts.push_back(font);
     }
     mProgress = std::make_unique<TDProgressProfile>();
+    // Choosing another profile brings its display mode with it.
+    if (framework::GameApplication* app = framework::GameApplication::Get())
+        mProgress->Progress().SetDisplay([app] { return !app->IsWindowed(); },
+                                         [app] { app->SwitchScreenMode(); });
     mSession = std::make_unique<TDGameSession>(*mProgress, render);
     // The menus take this over once they exist.
     mSession->StartLevel(episode, level);
@@ -109,13 +115,58 @@ VNResultEnum GameWindow::OnMouseWheel(const input::Point&, int32_t delta)
 
 VNResultEnum GameWindow::OnKeyDown(int32_t key)
 {
+    // A held confirmation answers Enter and Escape; no key reaches the level under it.
+    if (mDialog)
+    {
+        if (mDialog->mAlive)
+            mDialog->OnKeyDown(key);
+        return VN_OK;
+    }
     if (mSession)
+    {
         mSession->OnKeyDown(key);
+        if (mCheatMode && mSession->Map().mState == TDMap::Playing)
+            CheatKey(key);
+    }
     return VN_OK;
+}
+
+void GameWindow::CheatKey(int32_t key)
+{
+    TDMap& map = mSession->Map();
+    switch (key)
+    {
+    case 'r':
+        mSession->RestartLevel();
+        break;
+    case 'w':
+        map.OnVictory();
+        break;
+    case 'l':
+        map.OnDefeat();
+        break;
+    case 'm':
+        map.mStats.AddMoney(1000);
+        break;
+    case 'c':
+        if (mProgress)
+            mProgress->SetGems(mProgress->Gems() + 100);
+        break;
+    case 'h':
+        map.mLives = map.mMaxLives = 100.0f;
+        break;
+    case '4':
+        mSession->Hud().ResetSpellCooldowns();
+        break;
+    default:
+        break;
+    }
 }
 
 VNResultEnum GameWindow::OnChar(WChar character)
 {
+    if (mDialog)
+        return VN_OK;
     if (mSession)
         mSession->Hud().OnChar(character);
     return VN_OK;
