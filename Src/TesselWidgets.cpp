@@ -5,8 +5,11 @@
 #include "Core/File/ImageContainer.h"
 #include "Core/Layer/HitTestParam.h"
 #include "Core/Layer/LayerDrawState.h"
+#include "Core/Layer/ParticlesLayer.h"
 #include "Core/Render/Graphics.h"
 #include "Core/Render/Image.h"
+#include "Core/Render/ParticleEmitter.h"
+#include "Core/Render/ParticleSystem.h"
 #include "Core/Render/Render.h"
 #include "Core/Widget/Frame.h"
 #include "Core/Widget/FrameManager.h"
@@ -232,6 +235,16 @@ VNResultEnum TesselSlider::Init(render::Render* render, file::ImageContainer* la
     const int kw = int(mKnob->GetImage()->Width()), kh = int(mKnob->GetImage()->Height());
     mKnob->SetPosition({float(2 - kw / 2), float(-(kh / 2)), 0.0f});
     mHolder->SetPosition({knobAt.x + float(kw / 2) - 2.0f, knobAt.y + float(kh / 2), 0.0f});
+    if (std::unique_ptr<render::ParticleEmitter> emitter =
+            render::ParticleSystem::Instance().CreateEmitter(SPARKLE))
+    {
+        emitter->SetLoopMode(1);
+        auto* sparkle = new layer::ParticlesLayer();
+        mSparkle = new layer::EmitterSet();
+        mSparkle->Add(std::move(emitter));
+        sparkle->SetEmitters(mSparkle, true);
+        mControl->AddLayer(sparkle, gui::LAYER_NOT_HITTABLE, mHolder);
+    }
     mMinX = mBarX + float(kw / 2);
     mMaxX = std::max(mMinX + 1.0f, mMinX + mBar->mDrawWidth - float(kw) - 2.0f);
     ChangeValue(1.0f, true);
@@ -336,6 +349,16 @@ void TesselSlider::Release(float x)
 
 void TesselSlider::Animate(float dt)
 {
+    if (mSparkle)
+    {
+        const bool sparkling = IsHovered() || IsCaptured() || IsGliding();
+        if (sparkling != mSparkling)
+            for (size_t i = 0; i < mSparkle->GetCount(); ++i)
+                mSparkle->Get(i)->SetState(sparkling ? render::ParticleEmitter::STATE_PLAYING
+                                                     : render::ParticleEmitter::STATE_FINISHING);
+        mSparkling = sparkling;
+        mSparkle->Update(dt);
+    }
     Approach(mPressAnim, 10.0f * dt, mDragging && !IsGliding() ? 1.0f : 0.0f);
     if (mKnob)
     {

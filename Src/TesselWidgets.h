@@ -4,6 +4,7 @@
 // clicked; and a slider whose knob runs along a bar that fills up to it.
 
 #include "Core/Base/Types.h"
+#include "Core/Layer/EmitterSet.h"
 #include "Core/Layer/ImageLayer.h"
 #include "Core/Widget/Button.h"
 #include "Core/Widget/ButtonMediator.h"
@@ -115,10 +116,12 @@ public:
         virtual void OnSliderTracking(TesselSlider*, float) {}
     };
     static constexpr float GLIDE_SPEED = 200.0f; // pixels per second
+    static constexpr const char* SPARKLE = "blik_1";
 
     TesselSlider();
-    // The bar (filled up to the knob), the frame over it and the knob in its holder; the value starts
-    // at 1. A missing image fails with its code.
+    // The bar (filled up to the knob), the frame over it and the knob in its holder, with a sparkle
+    // on the knob while it is hovered or moving; the value starts at 1. A missing image fails with its
+    // code; a missing effect only leaves the sparkle out.
     VNResultEnum Init(render::Render* render, file::ImageContainer* layout, WStringView bar, WStringView knob,
                       WStringView frame);
     void SetSliderListener(Listener* listener) { mSliderListener = listener; }
@@ -181,4 +184,6 @@ private:
     float mDuration = 0.0f;
     float mElapsed = 0.0f;
     float mPressAnim = 0.0f;
+    layer::EmitterSet* mSparkle = nullptr; // owned by its particles layer; null without the effect
+    bool mSparkling = false;
 };
