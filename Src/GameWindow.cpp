@@ -1,5 +1,7 @@
 #include "GameWindow.h"
 
+#include "Game.h"
+
 #include "Core/Base/Log.h"
 #include "Core/Render/ParticleSystem.h"
 #include "Core/Resource/ResourceManager.h"
@@ -44,6 +46,12 @@ VNResultEnum GameWindow::Init(render::Render& render, int episode, int level)
         mProgress->Progress().SetDisplay([app] { return !app->IsWindowed(); },
                                          [app] { app->SwitchScreenMode(); });
     mSession = std::make_unique<TDGameSession>(*mProgress, render);
+    mSession->SetOptionsOpener(
+        []
+        {
+            if (Game* game = Game::Get())
+                game->ShowOptions();
+        });
     // The menus take this over once they exist.
     mSession->StartLevel(episode, level);
     return VN_OK;

@@ -247,7 +247,8 @@ void TDGameSession::OnMouseUp(float x, float y)
             RestartLevel();
         else if (command == u"levels" || command == u"mmenu")
             StartLevel(0, 0); // the level and main menus replace this
-        // "options": the options dialog will open here.
+        else if (command == u"options" && mOpenOptions)
+            mOpenOptions();
     }
 }
 

@@ -9,6 +9,7 @@
 #include "TDGameSessionImages.h"
 #include "td/TDListener.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -66,6 +67,9 @@ public:
     // While set (the tutorial's "spot" command), only the spot named "#" + this number reacts.
     void SetAllowedSpot(std::optional<int> spot) { mAllowedSpot = spot; }
 
+    // Opens the options dialog (the menus' "options"); the application owns it.
+    void SetOptionsOpener(std::function<void()> open) { mOpenOptions = std::move(open); }
+
     // TDListener: sounds are played by the simulation itself.
     void OnEffect(const std::string& name, TDVec2 pos) override;
     void OnPopup(int kind, const std::string& text, TDVec2 pos) override;
@@ -98,4 +102,5 @@ private:
     std::optional<TDVec2> mPopupAt; // where the simulation's next place-less popup belongs
     bool mResultShown = false;
     bool mPressActed = false; // the last press cast a spell or called a wave
+    std::function<void()> mOpenOptions;
 };
