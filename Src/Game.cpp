@@ -7,6 +7,7 @@
 #include "LocalStrings.h"
 #include "OptionsDialog.h"
 #include "SoundSystem.h"
+#include "UrlShortcut.h"
 #include "td/PlayerProgress.h"
 #include "td/Screens/TDGameSession.h"
 #include "td/SoundTags.h"
@@ -30,6 +31,9 @@ Game::Game()
 
 Game::~Game()
 {
+    // The shipped shortcut names no address, so this opens a page only where a packager set one.
+    if (mBoard)
+        url::OpenShortcut(u"play.url");
     // Images, fonts and emitters go while the renderer that made them still exists.
     SetScreen(nullptr);
     mBoard = nullptr;
@@ -151,6 +155,9 @@ void Game::OnDeactivate()
 {
     if (SoundSystem* sound = SoundSystem::Peek())
         sound->PauseOutput();
+    // A level does not run on while the player is elsewhere.
+    if (mBoard)
+        mBoard->OnFocusLost();
 }
 
 void Game::ShowError(const char* text)
@@ -168,11 +175,15 @@ VNResultEnum Game::ShowStartScreen()
     if (result != VN_OK)
         return result;
     int episode = 0, level = 0;
+    std::optional<std::pair<int, int>> startLevel;
     if (ParseStartLevel(GetArguments(), episode, level))
+    {
         VN_LOG(u"Starting with level %d of episode %d\n", level + 1, episode + 1);
+        startLevel.emplace(episode, level);
+    }
     ApplyProfileVolumes();
     auto board = std::make_unique<GameWindow>();
-    result = board->Init(*mRender, episode, level);
+    result = board->Init(*mRender, startLevel);
     if (result != VN_OK)
         return result;
     mBoard = board.get();

@@ -43,8 +43,9 @@ public:
     bool ShowOptions();
     // The current profile's volumes to the sound system.
     void ApplyProfileVolumes();
-    // "--level EPISODE LEVEL" (counted from 1) starts that level instead of the first one; false
-    // for any other argument list, and `episode`/`level` are then left alone.
+    // "--level EPISODE LEVEL" (counted from 1) starts that level at once, without the splash screens
+    // and menus (a development aid); false for any other argument list, and `episode`/`level` are
+    // then left alone.
     static bool ParseStartLevel(const std::vector<WString>& arguments, int& episode, int& level);
 
     // What the message box says when "play.url" is missing.

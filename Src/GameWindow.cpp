@@ -1,16 +1,18 @@
 #include "GameWindow.h"
 
-#include "Game.h"
-
 #include "Core/Base/Log.h"
 #include "Core/Render/ParticleSystem.h"
 #include "Core/Resource/ResourceManager.h"
-#include "Framework/GameApplication.h"
+#include "Game.h"
+#include "SoundSystem.h"
+#include "UrlShortcut.h"
 #include "td/Screens/HUD.h"
 #include "td/Screens/HUDWindow.h"
 #include "td/Screens/TDGameSession.h"
 #include "td/TDMap.h"
 #include "td/TDProgressProfile.h"
+
+#include "Core/Base/StringConv.h"
 
 #include <cmath>
 
@@ -24,7 +26,44 @@ GameWindow::~GameWindow()
     render::ParticleSystem::Instance().ReleaseAtlases();
 }
 
-VNResultEnum GameWindow::Init(render::Render& render, int episode, int level)
+namespace
+{
+// The session's ways out to the program: quitting, the web page and music at the profile's volume.
+TDSessionHooks ProgramHooks(TDProgressProfile& progress)
+{
+    TDSessionHooks hooks;
+    hooks.quit = []
+    {
+        if (Game* game = Game::Get())
+            game->Stop();
+    };
+    hooks.openUrl = [](const std::string& file) { url::OpenShortcut(base::FromUtf8(file)); };
+    hooks.music = [&progress](const std::string& track)
+    {
+        SoundSystem& sound = SoundSystem::Instance();
+        if (track.empty())
+            sound.PlayMusicAlone(track);
+        else
+        {
+            sound.SetMusicVolume(progress.Progress().GetMusicVolume());
+            sound.PlayMusicTrack(track);
+        }
+    };
+    hooks.options = []
+    {
+        if (Game* game = Game::Get())
+            game->ShowOptions();
+    };
+    hooks.profileChanged = []
+    {
+        if (Game* game = Game::Get())
+            game->ApplyProfileVolumes();
+    };
+    return hooks;
+}
+} // namespace
+
+VNResultEnum GameWindow::Init(render::Render& render, std::optional<std::pair<int, int>> startLevel)
 {
     mRender = &render;
     render::ParticleSystem& particles = render::ParticleSystem::Instance();
@@ -42,19 +81,24 @@ VNResultEnum GameWindow::Init(render::Render& render, int episode, int level)
     }
     mProgress = std::make_unique<TDProgressProfile>();
     // Choosing another profile brings its display mode with it.
-    if (framework::GameApplication* app = framework::GameApplication::Get())
-        mProgress->Progress().SetDisplay([app] { return !app->IsWindowed(); },
-                                         [app] { app->SwitchScreenMode(); });
-    mSession = std::make_unique<TDGameSession>(*mProgress, render);
-    mSession->SetOptionsOpener(
-        []
-        {
-            if (Game* game = Game::Get())
-                game->ShowOptions();
-        });
-    // The menus take this over once they exist.
-    mSession->StartLevel(episode, level);
+    if (Game* game = Game::Get())
+        mProgress->Progress().SetDisplay([game] { return !game->IsWindowed(); },
+                                         [game] { game->SwitchScreenMode(); });
+    SoundSystem::Instance().SetSoundVolume(mProgress->Progress().GetSoundVolume());
+    TDSessionHooks hooks = ProgramHooks(*mProgress);
+    hooks.dialog = [this](std::unique_ptr<HUDWindow> dialog) { SetDialog(std::move(dialog)); };
+    mSession = std::make_unique<TDGameSession>(*mProgress, render, std::move(hooks));
+    if (startLevel)
+        mSession->StartLevel(startLevel->first, startLevel->second);
+    else
+        mSession->ShowSplash();
     return VN_OK;
+}
+
+void GameWindow::OnFocusLost()
+{
+    if (mSession)
+        mSession->OnFocusLost();
 }
 
 void GameWindow::SetDialog(std::unique_ptr<HUDWindow> dialog)
@@ -133,7 +177,8 @@ VNResultEnum GameWindow::OnKeyDown(int32_t key)
     if (mSession)
     {
         mSession->OnKeyDown(key);
-        if (mCheatMode && mSession->Map().mState == TDMap::Playing)
+        if (mCheatMode && mSession->Screen() == ScreenState::Playing &&
+            mSession->Map().mState == TDMap::Playing)
             CheatKey(key);
     }
     return VN_OK;

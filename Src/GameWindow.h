@@ -1,7 +1,7 @@
 #pragma once
 // The game's root screen: loads what every screen shares (the particle effects and the six fonts),
-// owns the level session and hands it the frame's update, drawing and input. Until the menus exist
-// it starts the first level of the first episode right away.
+// owns the level session and hands it the frame's update, drawing and input. It opens with the
+// splash screens, which lead to the main menu.
 
 #include "Core/Input/InputListener.h"
 #include "Core/Render/BMFont.h"
@@ -10,6 +10,8 @@
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace render
@@ -32,12 +34,16 @@ public:
     GameWindow();
     ~GameWindow() override;
 
-    // Missing content is logged and left out; only a session that cannot be made fails.
-    VNResultEnum Init(render::Render& render, int episode = 0, int level = 0);
+    // Missing content is logged and left out; only a session that cannot be made fails. With
+    // `startLevel` (episode and level from 0) that level starts at once instead of the splash screens.
+    VNResultEnum Init(render::Render& render, std::optional<std::pair<int, int>> startLevel = std::nullopt);
     VNResultEnum Update(float dt);
     VNResultEnum Draw(render::Graphics& graphics);
 
     TDGameSession* GetSession() const { return mSession.get(); }
+    TDProgressProfile* GetProgress() const { return mProgress.get(); }
+    // The window lost the input focus.
+    void OnFocusLost();
 
     // The one confirmation dialog over everything (not on the HUD's stack): while it is held it takes
     // the pointer, presses reach nobody and a release acts on it. It goes once it clears mAlive.

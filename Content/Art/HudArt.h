@@ -30,8 +30,8 @@ Box SpeedButton(const std::string& name);
 // `towers`: the tower layouts (BuildTowerLayout), whose frames the tower buttons show.
 void AddHudIcons(LayoutBuilder& ui, const std::vector<const LayoutBuilder*>& towers);
 // One spell icon, 64 x 64: `spell` is meteor, firestorm, roots, plague or drums; `off` gives the
-// greyed look shown while the spell cools down.
-Canvas SpellIcon(const std::string& spell, bool off);
+// greyed look shown while the spell cools down. `scale` draws it larger (crisp, not resampled).
+Canvas SpellIcon(const std::string& spell, bool off, double scale = 1.0);
 const std::vector<std::string>& SpellNames();
 // Writes data/spells/<name>.png and <name>_off.png and data/context/small_icons/income.png under
 // `tdDir`; false when a file cannot be written.

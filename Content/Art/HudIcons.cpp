@@ -593,11 +593,13 @@ const std::vector<std::string>& SpellNames()
     return names;
 }
 
-Canvas SpellIcon(const std::string& spell, bool off)
+Canvas SpellIcon(const std::string& spell, bool off, double scale)
 {
-    Canvas c(hud::kSpellIcon, hud::kSpellIcon);
+    const int size = static_cast<int>(std::lround(hud::kSpellIcon * scale));
+    Canvas c(size, size);
     {
         Painter p(c, Style{2.2});
+        p.Scale(scale, scale);
         p.Save();
         if (spell == "meteor")
             DrawMeteor(p);

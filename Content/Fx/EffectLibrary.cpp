@@ -397,18 +397,19 @@ std::shared_ptr<const ptc::EmitterDesc> Blink(const ptc::AtlasDesc& a, const cha
 ptc::EffectFile::Folder MenuEffects(const ptc::AtlasDesc& a)
 {
     ptc::EffectFile::Folder f{"menu", {}, {}};
-    // Slow banks of mist drifting across the whole menu picture.
+    // Slow banks of mist drifting across the valley of the title picture, in a band low enough to
+    // leave the title letters above it clear.
     f.emitters.push_back(Effect("fog_01", 4.0f, Play::Loop, 14.0f,
                                 {Kind(a, "mist", "fog")
                                      .Rate(2.2f)
-                                     .Rect(760, 440)
+                                     .Rect(860, 240)
                                      .Dir(0, 40)
                                      .Speed(6, 16)
                                      .Life(9, 13)
                                      .Size(170)
                                      .SizeScale(0.8f, 1.4f)
                                      .Colour(0xe8f0ff)
-                                     .Alpha({{0, 0}, {0.3f, 0.28f}, {0.7f, 0.28f}, {1, 0}})
+                                     .Alpha({{0, 0}, {0.3f, 0.24f}, {0.7f, 0.24f}, {1, 0}})
                                      .Spin(-3, 3)
                                      .Angle(0, 360)}));
     f.emitters.push_back(Blink(a, "blik_1", 2.6f, 0.3f, 34));

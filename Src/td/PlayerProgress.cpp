@@ -9,8 +9,6 @@
 
 namespace
 {
-constexpr int32_t LAST_LEVEL = 19; // the last level index of an episode
-
 bool NameIs(const tinyxml2::XMLElement* element, WStringView name)
 {
     const char* stored = element->Attribute("name");
@@ -466,22 +464,6 @@ void PlayerProgress::SaveLevelResult(int32_t episode, int32_t n, const LevelResu
         level->SetAttribute("mode", result.mode);
     }
     AddGems(result.gems);
-}
-
-int32_t PlayerProgress::GetAvailableLevel(int32_t episode)
-{
-    const int32_t mode = CurrentMode();
-    int32_t i = 0;
-    while (FindLevel(i, episode, mode))
-    {
-        if (i >= LAST_LEVEL)
-            return LAST_LEVEL;
-        ++i;
-    }
-    if (i == 0)
-        return 0;
-    const tinyxml2::XMLElement* previous = FindLevel(i - 1, episode, mode);
-    return previous->IntAttribute("stars", 0) < 1 ? i - 1 : i;
 }
 
 int32_t PlayerProgress::GetMaxEpisode()

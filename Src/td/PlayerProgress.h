@@ -80,8 +80,6 @@ public:
     std::optional<LevelResult> GetLevelResult(int32_t episode, int32_t n);
     // Overwrites the last result, keeps the best stars and "high", then adds the result's gems.
     void SaveLevelResult(int32_t episode, int32_t n, const LevelResult& result);
-    // The furthest level (0..19) the player may start in this episode.
-    int32_t GetAvailableLevel(int32_t episode);
     int32_t GetMaxEpisode(); // highest episode with a record, 0 when none
     int32_t GetMaxLevel();   // highest level with a record in any episode, 0 when none
 

@@ -73,6 +73,8 @@ void TDMap::StartLevel(int episode, int level)
 
 void TDMap::RestartLevel()
 {
+    // The difficulty follows the profile: the level selection may have changed it.
+    mDifficulty = std::clamp(mProgress.Difficulty(), 0, 2);
     mStats.Clear();
     mStats.mGems = mProgress.Gems();
     TDGlobalBonus bonus = mUpgrades.ApplyGlobal(mProgress);

@@ -2,6 +2,7 @@
 // What the level session reads from and writes to the player's profile. The game implements it
 // over its profiles; `TDProgressMemory` keeps it in memory for the runner and the tests.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ struct TDLevelResult
     int high = 0;
     int mode = 0;
 };
+
+class PlayerProgress;
 
 class TDProgress
 {
@@ -38,4 +41,22 @@ public:
     // What the session knows that a fresh profile needs: the setup sheet's start gems and every
     // upgrade id of the upgrade table.
     virtual void SetKnown(int startGems, const std::vector<int>& upgradeIds) {}
+    // The record of a level (indexes from 0) at the current difficulty; none when it was never started.
+    virtual std::optional<TDLevelResult> LevelRecord(int episode, int level) const = 0;
+    // Stores the difficulty (0 easy, 1 normal, 2 hard) that records and new levels use.
+    virtual void SetDifficulty(int difficulty) = 0;
+    // The name the menus greet; empty for an unnamed player.
+    virtual std::u16string PlayerName() const { return {}; }
+    // The profile store's view of the current player, for the profile screens and the options; null
+    // where progress is not kept in profiles.
+    virtual PlayerProgress* Profile() { return nullptr; }
+
+    // The furthest level (0..19) of an episode that may be started: the run of records from the first
+    // level without a gap, up to and including the one after the last starred record.
+    int OpenLevel(int episode) const;
+    // An episode is locked until a record exists in it or in a later one, or a record reaches the
+    // last level of any episode.
+    bool EpisodeLocked(int episode) const;
+
+    static constexpr int kLastLevel = 19;
 };

@@ -64,3 +64,11 @@ int TDProgressMemory::HighestLevel() const
             l = std::max(l, std::get<1>(key));
     return l;
 }
+
+std::optional<TDLevelResult> TDProgressMemory::LevelRecord(int episode, int level) const
+{
+    auto it = mLevels.find({episode, level, mDifficulty});
+    if (it == mLevels.end())
+        return std::nullopt;
+    return it->second;
+}

@@ -21,9 +21,13 @@ public:
     void SaveLevelResult(int level, int episode, const TDLevelResult& result) override;
     int HighestEpisode() const override;
     int HighestLevel() const override;
+    std::optional<TDLevelResult> LevelRecord(int episode, int level) const override;
+    void SetDifficulty(int difficulty) override { mDifficulty = difficulty; }
+    std::u16string PlayerName() const override { return mName; }
 
     int mDifficulty = 1;
     int mGems = 0;
+    std::u16string mName;
     std::map<int, int> mUpgrades;
     std::map<std::string, int> mTutorialParams;
     std::set<std::tuple<std::string, int, int>> mBoughtSpots;

@@ -35,3 +35,12 @@ void TDProgressProfile::SetKnown(int startGems, const std::vector<int>& upgradeI
     mProgress.SetStartGems(startGems);
     mProgress.SetUpgradeIds(upgradeIds);
 }
+
+std::optional<TDLevelResult> TDProgressProfile::LevelRecord(int episode, int level) const
+{
+    std::optional<LevelResult> stored = mProgress.GetLevelResult(episode, level);
+    if (!stored)
+        return std::nullopt;
+    return TDLevelResult{stored->kills, stored->combo, stored->healthBonus, stored->stars,
+                         stored->gems,  stored->high,  stored->mode};
+}

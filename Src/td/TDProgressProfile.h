@@ -19,7 +19,11 @@ public:
     int HighestEpisode() const override { return mProgress.GetMaxEpisode(); }
     int HighestLevel() const override { return mProgress.GetMaxLevel(); }
     void SetKnown(int startGems, const std::vector<int>& upgradeIds) override;
+    std::optional<TDLevelResult> LevelRecord(int episode, int level) const override;
+    void SetDifficulty(int difficulty) override { mProgress.SetMode(difficulty); }
+    std::u16string PlayerName() const override { return mProgress.GetName(); }
 
+    PlayerProgress* Profile() override { return &mProgress; }
     PlayerProgress& Progress() { return mProgress; }
 
 private:

@@ -130,6 +130,7 @@ TEST_F(GameFixture, StartsDrawsSwitchesModeAndEndsWhenClosed)
     std::filesystem::create_directories(dir / "td");
     std::ofstream(dir / "td" / "level_01_01.xml")
         << "<map><budget>10</budget><waves timeout=\"1000\"><wave><unit id=\"1\"/></wave></waves></map>";
+    game->SetArgs({u"--level", u"1", u"1"}); // straight into the level, past the splash and menus
     ASSERT_EQ(game->Start(), VN_OK);
     ASSERT_NE(game->GetWindow(), nullptr);
     EXPECT_FALSE(game->IsWindowed());
@@ -161,11 +162,11 @@ TEST_F(GameFixture, StartsDrawsSwitchesModeAndEndsWhenClosed)
               std::string::npos);
 
     // Keys reach the level session with their engine codes: Escape opens the in-game menu.
-    const TDMap& map = game->GetBoard()->GetSession()->Map();
-    EXPECT_EQ(map.mState, TDMap::Playing);
+    const TDGameSession& session = *game->GetBoard()->GetSession();
+    EXPECT_EQ(session.Screen(), ScreenState::Playing);
     SDL_Event escape = Key(SDL_KEYDOWN, SDLK_ESCAPE);
     SDL_PushEvent(&escape);
-    EXPECT_TRUE(Pass([&] { return map.mState == TDGameSession::kIngameMenu; }));
+    EXPECT_TRUE(Pass([&] { return session.Screen() == ScreenState::IngameMenu; }));
 
     SDL_Event quit = {};
     quit.type = SDL_QUIT;

@@ -16,12 +16,6 @@
 
 namespace
 {
-// Screen states in which the level is not shown: episode and level selection, main menu, splash.
-bool HidesLevel(int state)
-{
-    return (state >= 5 && state <= 7) || state == 12;
-}
-
 // A number in general format: no trailing zeros ("20", "12.5").
 WString GeneralNumber(float value)
 {
@@ -186,8 +180,7 @@ void HUD::UpdateSpellBlocking()
 VNResultEnum HUD::Draw(render::Graphics& graphics)
 {
     VNResultEnum result = VN_OK;
-    const int state = mMap ? mMap->mState : 0;
-    if (!HidesLevel(state))
+    if (!CoversLevel(mScreen))
     {
         graphics.SetColour(1.0f, 1.0f, 1.0f, 1.0f);
         if (mMap && mMap->mArmedSpell >= 0)

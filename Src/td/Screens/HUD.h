@@ -10,6 +10,7 @@
 #include "HUDSpellButton.h"
 #include "HUDSpellCursor.h"
 #include "HUDWindow.h"
+#include "ScreenState.h"
 
 #include <array>
 #include <memory>
@@ -33,6 +34,9 @@ public:
     // The session the HUD reads (not owned; may be null).
     void SetMap(const TDMap* map) { mMap = map; }
     const TDMap* GetMap() const { return mMap; }
+    // The screen on top, set by the level screen's controller: the level's frame, buttons and
+    // counters are not drawn under full-screen screens.
+    void SetScreenState(ScreenState state) { mScreen = state; }
 
     // --- Window stack ---
     // Takes the window; it joins the stack (drawn, updated, given input) at the next Update. The first
@@ -92,6 +96,7 @@ private:
     void UpdateSpellBlocking();
 
     const TDMap* mMap = nullptr;
+    ScreenState mScreen = ScreenState::Playing;
     std::vector<std::unique_ptr<HUDWindow>> mWindows; // the last is on top
     std::vector<std::unique_ptr<HUDWindow>> mPending;
     std::vector<std::unique_ptr<HUDSpellButton>> mSpellButtons;

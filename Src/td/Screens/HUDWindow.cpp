@@ -111,20 +111,45 @@ std::vector<const base::ImageInfo*> HUDWindow::LayersUnder(const file::ImageCont
     return out;
 }
 
-VNResultEnum HUDWindow::LoadLayout(WStringView layoutName)
+std::unique_ptr<file::ImageContainer> HUDWindow::OpenLayout(WStringView layoutName)
 {
     std::unique_ptr<file::ImageContainer> layout =
         file::OpenImageContainer(file::FileManager::Instance(), layoutName);
     if (!layout)
-    {
         VN_LOG(u"HUDWindow: layout '%s' does not exist\n", WString(layoutName));
+    return layout;
+}
+
+VNResultEnum HUDWindow::LoadLayout(WStringView layoutName)
+{
+    std::unique_ptr<file::ImageContainer> layout = OpenLayout(layoutName);
+    if (!layout)
         return VN_FAIL;
-    }
-    AddImages(*layout);
-    AddButtons(*layout, true);
-    AddTextRects(*layout, false);
-    SortImages();
+    LoadLayout(*layout);
     return VN_OK;
+}
+
+void HUDWindow::LoadLayout(file::ImageContainer& layout)
+{
+    AddImages(layout);
+    AddButtons(layout, true);
+    AddTextRects(layout, false);
+    SortImages();
+}
+
+std::map<WString, std::unique_ptr<TDFrameEntry>, std::less<>>
+HUDWindow::LoadFolder(file::ImageContainer& layout, WStringView folder)
+{
+    std::map<WString, std::unique_ptr<TDFrameEntry>, std::less<>> entries;
+    for (const base::ImageInfo* info : LayersUnder(layout, folder, false))
+    {
+        auto entry = std::make_unique<TDFrameEntry>();
+        entry->mName = LeafName(info->name);
+        FillEntry(*entry, *info, layout, true);
+        WString key = entry->mName;
+        entries[key] = std::move(entry);
+    }
+    return entries;
 }
 
 void HUDWindow::FillEntry(TDFrameEntry& entry, const base::ImageInfo& info, file::ImageContainer& layout,

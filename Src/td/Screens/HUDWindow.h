@@ -51,6 +51,10 @@ public:
     // named by leaf name) and the rectangles of its "text" folder (keyed by leaf name). A missing
     // layout is logged and fails with VN_FAIL, leaving the window as it was.
     VNResultEnum LoadLayout(WStringView layoutName);
+    // The same from a layout already open (for windows that read more of it).
+    void LoadLayout(file::ImageContainer& layout);
+    // The layout by name, or null (logged) when it does not exist.
+    static std::unique_ptr<file::ImageContainer> OpenLayout(WStringView layoutName);
 
     // Replaces the text of `name` in place, or appends the pair.
     void SetText(WStringView name, WStringView text);
@@ -125,6 +129,10 @@ protected:
     void AddButtons(file::ImageContainer& layout, bool recursive);
     void AddTextRects(file::ImageContainer& layout, bool fullNames);
     void SortImages();
+    // The layers directly inside `folder`, with their pictures, keyed by leaf name (not drawn by the
+    // base drawing: the window places them itself).
+    std::map<WString, std::unique_ptr<TDFrameEntry>, std::less<>> LoadFolder(file::ImageContainer& layout,
+                                                                             WStringView folder);
     // A frame record of the layer with its rectangle and order (and image when `withImage`).
     void FillEntry(TDFrameEntry& entry, const base::ImageInfo& info, file::ImageContainer& layout,
                    bool withImage);

@@ -1,20 +1,31 @@
 #include "TDGameSession.h"
 
+#include <array>
 #include <utility>
 
+#include "Core/Base/Log.h"
 #include "Core/Base/StringConv.h"
 #include "Core/Input/KeyCodes.h"
 #include "Core/Render/Graphics.h"
 #include "HUD.h"
+#include "HUDEpisodeSelect.h"
 #include "HUDIngameMenu.h"
 #include "HUDLevelResultWindow.h"
+#include "HUDLevelSelect.h"
+#include "HUDMainMenu.h"
+#include "HUDModalInput.h"
+#include "HUDModalMessage.h"
+#include "HUDProfiles.h"
+#include "HUDUnlockMessage.h"
+#include "LocalStrings.h"
 #include "TDLevelView.h"
-#include "td/TDDataFiles.h"
+#include "TDSplashScreens.h"
+#include "td/PlayerProgress.h"
 #include "td/TDMap.h"
-#include "td/TDProgressProfile.h"
+#include "td/TDProgress.h"
 
-TDGameSession::TDGameSession(TDProgress& progress, render::Render& render)
-    : mProgress(progress), mRender(render)
+TDGameSession::TDGameSession(TDProgress& progress, render::Render& render, TDSessionHooks hooks)
+    : mProgress(progress), mRender(render), mHooks(std::move(hooks))
 {
     // The HUD first: the map reports its speed to it while a level starts.
     mHUD = std::make_unique<HUD>(&render);
@@ -33,10 +44,155 @@ TDGameSession::~TDGameSession()
     mMap.reset();
 }
 
-void TDGameSession::StartLevel(int episode, int level)
+void TDGameSession::SetScreen(ScreenState state)
+{
+    mScreen = state;
+    mHUD->SetScreenState(state);
+}
+
+void TDGameSession::PlayMusic(const std::string& track)
+{
+    if (mHooks.music)
+        mHooks.music(track);
+}
+
+// --- Screens ---
+
+void TDGameSession::ShowSplash()
+{
+    PlayMusic(kMenuMusic);
+    SetScreen(ScreenState::Splash);
+    // Closing by itself after the last picture leads on to the main menu.
+    mHUD->PushWindow(std::make_unique<TDSplashScreens>(&mRender, [this] { ShowMainMenu(); }));
+}
+
+void TDGameSession::ShowMainMenu()
 {
     mMenu.reset();
+    PlayMusic(kMenuMusic);
+    mReturnTo = u"mmenu";
+    SetScreen(ScreenState::MainMenu);
+    mHUD->PushWindow(std::make_unique<HUDMainMenu>(&mRender, mProgress.PlayerName()));
+}
+
+void TDGameSession::ShowEpisodeSelect()
+{
+    std::array<bool, HUDEpisodeSelect::EPISODES> locked{};
+    for (int i = 0; i < HUDEpisodeSelect::EPISODES; ++i)
+        locked[size_t(i)] = mProgress.EpisodeLocked(i);
+    SetScreen(ScreenState::EpisodeSelect);
+    mHUD->PushWindow(std::make_unique<HUDEpisodeSelect>(&mRender, mProgress.Gems(), locked));
+}
+
+void TDGameSession::ShowLevelSelect()
+{
+    PlayMusic(kMenuMusic);
+    mReturnTo = u"levels";
+    SetScreen(ScreenState::LevelSelect);
+    mHUD->PushWindow(std::make_unique<HUDLevelSelect>(&mRender, mProgress, mEpisode));
+}
+
+void TDGameSession::ShowShop(ShopOrigin origin)
+{
+    // The shop is not built yet: from a level's result the game goes on as the shop's "return"
+    // would; from the menus nothing changes.
+    VN_LOG(u"The shop is not available yet\n");
+    if (origin == ShopOrigin::LevelResult)
+        NextLevel();
+    else if (mReturnTo == u"levels")
+        ShowLevelSelect();
+    else
+        ShowMainMenu();
+}
+
+void TDGameSession::ShowProfiles()
+{
+    PlayerProgress* profile = mProgress.Profile();
+    if (!profile)
+    {
+        VN_LOG(u"Profiles: no profile store; the profile screen is not shown\n");
+        return;
+    }
+    mReturnTo.clear();
+    SetScreen(ScreenState::Profiles);
+    mHUD->PushWindow(std::make_unique<HUDProfiles>(&mRender, *profile, [this] { AskDeleteProfile(); }));
+}
+
+void TDGameSession::ShowInput()
+{
+    PlayerProgress* profile = mProgress.Profile();
+    if (!profile)
+    {
+        VN_LOG(u"Profiles: no profile store; the name input is not shown\n");
+        return;
+    }
+    const auto purpose = mScreen == ScreenState::NameInput ? HUDModalInput::Purpose::NewProfile
+                                                           : HUDModalInput::Purpose::Rename;
+    mHUD->PushWindow(std::make_unique<HUDModalInput>(&mRender, *profile, purpose));
+}
+
+void TDGameSession::ShowMessage(WStringView caption, WStringView text, ScreenState returnTo)
+{
+    mMessageReturn = returnTo;
+    SetScreen(ScreenState::Message);
+    mHUD->PushWindow(std::make_unique<HUDModalMessage>(&mRender, caption, text));
+}
+
+void TDGameSession::ShowTutorialCancel(std::function<void()> onConfirm)
+{
+    if (mHooks.dialog)
+        mHooks.dialog(std::make_unique<HUDConfirmTutorialCancelDialog>(&mRender, std::move(onConfirm)));
+}
+
+void TDGameSession::AskDeleteProfile()
+{
+    PlayerProgress* profile = mProgress.Profile();
+    if (!profile || !mHooks.dialog)
+        return;
+    mHooks.dialog(std::make_unique<HUDConfirmProfileDeletionDialog>(&mRender, *profile,
+                                                                    [this]
+                                                                    {
+                                                                        if (HUDWindow* top =
+                                                                                mHUD->TopWindow())
+                                                                            top->Refresh();
+                                                                        if (mHooks.profileChanged)
+                                                                            mHooks.profileChanged();
+                                                                    }));
+}
+
+void TDGameSession::OpenOptions()
+{
+    if (mHooks.options)
+        mHooks.options();
+    else
+        VN_LOG(u"The options dialog is not available here\n");
+}
+
+void TDGameSession::ShowUnlockMessage(const std::vector<int>& ids)
+{
+    if (ids.empty() || ids.front() == -1)
+        return;
+    auto window = std::make_unique<HUDUnlockMessage>(&mRender, ids);
+    if (window->Items().empty())
+    {
+        VN_LOG(u"Unlock message: none of the %d new items has an icon; not shown\n", int(ids.size()));
+        return;
+    }
+    mMap->SetSpeed(0.0f);
+    SetScreen(ScreenState::UnlockMessage);
+    mHUD->PushWindow(std::move(window));
+    mHUD->StopDimming();
+}
+
+// --- Levels ---
+
+void TDGameSession::StartLevel(int episode, int level)
+{
+    mEpisode = episode;
+    mLevel = level;
+    mMenu.reset();
     mHUD->CloseAllWindows();
+    SetScreen(ScreenState::Loading);
     mMap->StartLevel(episode, level);
     AfterLevelStart();
 }
@@ -45,6 +201,7 @@ void TDGameSession::RestartLevel()
 {
     mMenu.reset();
     mHUD->CloseAllWindows();
+    SetScreen(ScreenState::Loading);
     mMap->RestartLevel();
     AfterLevelStart();
 }
@@ -62,29 +219,66 @@ void TDGameSession::AfterLevelStart()
         mHUD->AddSpellButton(id);
     mHUD->ResetSpellCooldowns();
     mHUD->ShowSpeed(mMap->mSpeed);
+    PlayMusic(kLevelMusic);
+    SetScreen(ScreenState::Playing);
+    ShowUnlockMessage(mMap->mUnlocks.NewUnlocks(mEpisode, mLevel));
+}
+
+void TDGameSession::NextLevel()
+{
+    const Outcome outcome = std::exchange(mOutcome, Outcome::None);
+    if (outcome == Outcome::Defeat)
+    {
+        RestartLevel();
+        return;
+    }
+    if (outcome != Outcome::Victory)
+        return;
+    int episode = mEpisode;
+    int level = mLevel + 1;
+    if (level >= kLevelsPerEpisode)
+    {
+        level = 0;
+        ++episode;
+    }
+    if (episode < kEpisodes)
+    {
+        StartLevel(episode, level);
+        return;
+    }
+    // The campaign is over: back to the start of it.
+    mEpisode = mLevel = 0;
+    ShowMainMenu();
 }
 
 void TDGameSession::Update(float dt)
 {
-    mMap->Update(dt);
-    float scaled = mMap->mSpeed * dt;
-    mView->Update(dt, scaled);
+    // The level stands still under every screen but its own.
+    const bool levelOnTop = mScreen == ScreenState::Playing;
+    if (levelOnTop)
+        mMap->Update(dt);
+    float scaled = levelOnTop ? mMap->mSpeed * dt : 0.0f;
+    if (!CoversLevel(mScreen))
+        mView->Update(dt, scaled);
     mHUD->Update(dt);
     if (mMenu)
     {
         mMenu->Update(dt);
-        if (!mMenu->mAlive || mMap->mState != TDMap::Playing)
+        if (!mMenu->mAlive || mScreen != ScreenState::Playing)
             mMenu.reset();
     }
-    if (mMap->mState == TDMap::Playing)
+    if (levelOnTop)
         mPopups.Update(scaled);
-    if (!mResultShown && (mMap->mState == TDMap::Won || mMap->mState == TDMap::Lost))
+    if (levelOnTop && !mResultShown && (mMap->mState == TDMap::Won || mMap->mState == TDMap::Lost))
         ShowResult();
 }
 
 void TDGameSession::ShowResult()
 {
     mResultShown = true;
+    mOutcome = mMap->mResult == TDMap::Victory ? Outcome::Victory : Outcome::Defeat;
+    SetScreen(mOutcome == Outcome::Victory ? ScreenState::Won : ScreenState::Lost);
+    PlayMusic(std::string());
     mView->StopEffects();
     const TDMap& map = *mMap;
     HUDLevelResultValues values;
@@ -96,12 +290,10 @@ void TDGameSession::ShowResult()
     values.difficulty = map.mDifficulty;
     values.episode = map.mEpisode;
     values.level = map.mLevel;
-    values.victory = map.mResult == TDMap::Victory;
+    values.victory = mOutcome == Outcome::Victory;
     // The profile's best, read before a defeat is stored; a victory the level session stored already.
-    auto* profile = dynamic_cast<TDProgressProfile*>(&mProgress);
-    if (profile)
-        if (auto stored = profile->Progress().GetLevelResult(map.mEpisode, map.mLevel))
-            values.bestScore = stored->high;
+    if (auto stored = mProgress.LevelRecord(map.mEpisode, map.mLevel))
+        values.bestScore = stored->high;
     if (!values.victory)
     {
         // A defeat is kept too (with no stars), so the level counts as tried.
@@ -120,13 +312,19 @@ void TDGameSession::ShowResult()
 
 VNResultEnum TDGameSession::Draw(render::Graphics& graphics)
 {
-    mView->DrawLevel(graphics);
+    // A full-screen screen hides the level: drawing it would only cost fill.
+    const bool levelShows = !CoversLevel(mScreen);
+    if (levelShows)
+        mView->DrawLevel(graphics);
     VNResultEnum result = mHUD->Draw(graphics);
     mHUD->DrawWindows(graphics, 0);
-    if (mMenu)
-        mMenu->Draw(graphics, mImages);
-    mPopups.Draw(graphics, mImages);
-    mView->DrawEffects(graphics);
+    if (levelShows)
+    {
+        if (mMenu)
+            mMenu->Draw(graphics, mImages);
+        mPopups.Draw(graphics, mImages);
+        mView->DrawEffects(graphics);
+    }
     mHUD->DrawWindows(graphics, 1);
     graphics.SetColour(1.0f, 1.0f, 1.0f, 1.0f);
     return result;
@@ -196,19 +394,26 @@ void TDGameSession::LevelPress(float x, float y)
 
 void TDGameSession::OnMouseDown(float x, float y)
 {
-    switch (mMap->mState)
+    switch (mScreen)
     {
-    case TDMap::Playing:
+    case ScreenState::Playing:
         LevelPress(x, y);
         return;
-    case kUnlockMessage:
+    case ScreenState::UnlockMessage:
         if (mHUD->CommandAt(x, y) == u"ok")
         {
             mHUD->CloseTop();
             mHUD->StopDimming();
             mMap->SetSpeed(1.0f);
-            mMap->mState = TDMap::Playing;
+            SetScreen(ScreenState::Playing);
             mMap->Tutorial("unlock_window_close");
+        }
+        break;
+    case ScreenState::Splash:
+        if (mHUD->CommandAt(x, y) == u"done")
+        {
+            mHUD->CloseTop();
+            ShowMainMenu();
         }
         break;
     default:
@@ -220,36 +425,233 @@ void TDGameSession::OnMouseDown(float x, float y)
 void TDGameSession::OnMouseUp(float x, float y)
 {
     mHUD->OnMouseUp(x, y);
-    int state = mMap->mState;
-    if (state == TDMap::Playing)
+    if (mScreen == ScreenState::Playing)
     {
         LevelRelease(x, y);
         return;
     }
-    if (state == TDMap::Won || state == TDMap::Lost)
+    // Commands from buttons have played "simple" already.
+    const WString command = mHUD->CommandAt(x, y);
+    switch (mScreen)
     {
-        WString command = mHUD->CommandAt(x, y);
-        if (command == u"done" || command == u"close" || command == u"menu")
+    case ScreenState::Won:
+    case ScreenState::Lost:
+        ResultRelease(command);
+        break;
+    case ScreenState::IngameMenu:
+        IngameMenuRelease(command);
+        break;
+    case ScreenState::EpisodeSelect:
+        EpisodeRelease(command, command.empty() ? mHUD->IndexAt(x, y) : -1);
+        break;
+    case ScreenState::LevelSelect:
+        LevelSelectRelease(command, command.empty() ? mHUD->IndexAt(x, y) : -1);
+        break;
+    case ScreenState::MainMenu:
+        MainMenuRelease(command);
+        break;
+    case ScreenState::Profiles:
+    case ScreenState::NameInput:
+    case ScreenState::RenameInput:
+    case ScreenState::Message:
+        ProfileScreensCommand(command);
+        break;
+    default:
+        break;
+    }
+}
+
+void TDGameSession::ResultRelease(const WString& command)
+{
+    if (command == u"done" || command == u"close")
+    {
+        mHUD->CloseTop();
+        ShowShop(ShopOrigin::LevelResult);
+    }
+    else if (command == u"restart")
+        RestartLevel();
+    else if (command == u"menu")
+    {
+        mHUD->CloseTop();
+        ShowEpisodeSelect();
+    }
+}
+
+void TDGameSession::IngameMenuRelease(const WString& command)
+{
+    if (command == u"resume" || command == u"close")
+        CloseIngameMenu();
+    else if (command == u"restart")
+    {
+        mHUD->CloseTop();
+        RestartLevel();
+    }
+    else if (command == u"mmenu")
+    {
+        mHUD->CloseTop();
+        ShowMainMenu();
+    }
+    else if (command == u"levels")
+    {
+        mHUD->CloseTop();
+        ShowLevelSelect();
+    }
+    else if (command == u"options")
+        OpenOptions();
+}
+
+void TDGameSession::EpisodeRelease(const WString& command, int index)
+{
+    if (command == u"back")
+    {
+        mHUD->CloseTop();
+        ShowMainMenu();
+    }
+    else if (index >= 0 && index < kEpisodes)
+    {
+        mEpisode = index;
+        mHUD->CloseTop();
+        ShowLevelSelect();
+    }
+}
+
+void TDGameSession::LevelSelectRelease(const WString& command, int index)
+{
+    if (command == u"back")
+    {
+        mHUD->CloseTop();
+        ShowEpisodeSelect();
+    }
+    else if (command == u"upgrade")
+    {
+        mHUD->CloseTop();
+        ShowShop(ShopOrigin::Menu);
+    }
+    else if (command.empty() && index >= 0 && index <= mProgress.OpenLevel(mEpisode))
+    {
+        mLevel = index;
+        mHUD->CloseTop();
+        StartLevel(mEpisode, mLevel);
+    }
+}
+
+void TDGameSession::MainMenuRelease(const WString& command)
+{
+    if (command == u"url")
+    {
+        if (mHooks.openUrl)
+            mHooks.openUrl("website.url");
+    }
+    else if (command == u"play")
+    {
+        // A player without a name is asked for one first; "ok" then goes on to the episodes.
+        if (mProgress.PlayerName().empty() && mProgress.Profile())
         {
-            mHUD->CloseTop();
-            NextLevel();
+            mReturnTo = u"mmenu";
+            SetScreen(ScreenState::NameInput);
+            ShowInput();
+            return;
         }
-        else if (command == u"restart")
-            RestartLevel();
-        return;
+        mHUD->CloseTop();
+        ShowEpisodeSelect();
     }
-    if (state == kIngameMenu)
+    else if (command == u"cloze")
     {
-        WString command = mHUD->CommandAt(x, y);
-        if (command == u"resume" || command == u"close")
-            CloseIngameMenu();
-        else if (command == u"restart")
-            RestartLevel();
-        else if (command == u"levels" || command == u"mmenu")
-            StartLevel(0, 0); // the level and main menus replace this
-        else if (command == u"options" && mOpenOptions)
-            mOpenOptions();
+        if (mHooks.quit)
+            mHooks.quit();
     }
+    else if (command == u"options")
+        OpenOptions();
+    else if (command == u"shop")
+    {
+        mHUD->CloseTop();
+        ShowShop(ShopOrigin::Menu);
+    }
+    else if (command == u"profile")
+        ShowProfiles(); // over the main menu, which stays as its backdrop
+}
+
+void TDGameSession::ProfileScreensCommand(const WString& command)
+{
+    switch (mScreen)
+    {
+    case ScreenState::Profiles:
+        ProfilesRelease(command);
+        break;
+    case ScreenState::NameInput:
+    case ScreenState::RenameInput:
+        InputRelease(command);
+        break;
+    case ScreenState::Message:
+        MessageRelease(command);
+        break;
+    default:
+        break;
+    }
+}
+
+void TDGameSession::ProfilesRelease(const WString& command)
+{
+    PlayerProgress* profile = mProgress.Profile();
+    if (!profile)
+        return;
+    if (command == u"create")
+    {
+        if (profile->GetOtherNames().size() < size_t(HUDProfiles::SLOTS))
+        {
+            SetScreen(ScreenState::NameInput);
+            ShowInput();
+        }
+        else
+            ShowMessage(LocalStrings::Instance().Get(u"profiles_error"),
+                        LocalStrings::Instance().Get(u"profiles_maxcount"), ScreenState::Profiles);
+    }
+    else if (command == u"back" || command == u"confirm")
+    {
+        mHUD->CloseTop(); // the list
+        mHUD->CloseTop(); // the main menu under it, which greets the chosen player anew
+        if (mHooks.profileChanged)
+            mHooks.profileChanged();
+        ShowMainMenu();
+    }
+    else if (command == u"rename" && !profile->GetName().empty())
+    {
+        SetScreen(ScreenState::RenameInput);
+        ShowInput();
+    }
+}
+
+void TDGameSession::InputRelease(const WString& command)
+{
+    const bool fromMainMenu = mScreen == ScreenState::NameInput && mReturnTo == u"mmenu";
+    if (command == u"ok") // the input has made or renamed the profile
+    {
+        mHUD->CloseTop();
+        if (mHooks.profileChanged)
+            mHooks.profileChanged();
+        if (fromMainMenu)
+        {
+            mHUD->CloseTop(); // the main menu
+            ShowEpisodeSelect();
+            return;
+        }
+        SetScreen(ScreenState::Profiles);
+        if (HUDWindow* top = mHUD->TopWindow())
+            top->Refresh();
+    }
+    else if (command == u"cancel")
+    {
+        mHUD->CloseTop();
+        SetScreen(fromMainMenu ? ScreenState::MainMenu : ScreenState::Profiles);
+    }
+}
+
+void TDGameSession::MessageRelease(const WString& command)
+{
+    if (command != u"ok")
+        return;
+    mHUD->CloseTop();
+    SetScreen(mMessageReturn);
 }
 
 void TDGameSession::LevelRelease(float x, float y)
@@ -372,7 +774,7 @@ void TDGameSession::OpenMenuAt(float x, float y)
 void TDGameSession::OpenIngameMenu()
 {
     mMenu.reset();
-    mMap->mState = kIngameMenu;
+    SetScreen(ScreenState::IngameMenu);
     mHUD->PushWindow(std::make_unique<HUDIngameMenu>(&mRender));
 }
 
@@ -380,44 +782,36 @@ void TDGameSession::CloseIngameMenu()
 {
     mHUD->CloseTop();
     mHUD->StopDimming();
-    mMap->mState = TDMap::Playing; // the speed stays as it was
-}
-
-void TDGameSession::NextLevel()
-{
-    // The shop and the level selection will take over here; until then a won level leads to the
-    // next one and a lost level is tried again.
-    TDMap& map = *mMap;
-    if (map.mResult != TDMap::Victory)
-    {
-        RestartLevel();
-        return;
-    }
-    int episode = map.mEpisode;
-    int level = map.mLevel + 1;
-    if (level >= kLevelsPerEpisode)
-    {
-        level = 0;
-        ++episode;
-    }
-    if (episode >= kEpisodes || !TDDataFiles::Exists(TDMap::LevelFileName(episode, level)))
-        episode = level = 0;
-    StartLevel(episode, level);
+    SetScreen(ScreenState::Playing); // the speed stays as it was
 }
 
 void TDGameSession::OnKeyDown(int key)
 {
     mHUD->OnKeyDown(key);
-    int state = mMap->mState;
+    // Enter and Escape answer the profile screens and the message box as their buttons do.
+    if (mScreen == ScreenState::Profiles || mScreen == ScreenState::NameInput ||
+        mScreen == ScreenState::RenameInput || mScreen == ScreenState::Message)
+    {
+        if (HUDWindow* top = mHUD->TopWindow())
+            if (WString command = top->KeyCommand(key); !command.empty())
+                ProfileScreensCommand(command);
+        return;
+    }
     if (key == input::KEY_ESCAPE)
     {
-        if (state == TDMap::Playing)
+        if (mScreen == ScreenState::Playing)
             OpenIngameMenu();
-        else if (state == kIngameMenu)
+        else if (mScreen == ScreenState::IngameMenu)
             CloseIngameMenu();
     }
-    else if ((key == 'p' || key == 'P') && state == TDMap::Playing)
+    else if ((key == 'p' || key == 'P') && mScreen == ScreenState::Playing)
         mMap->SetSpeed(mMap->mSpeed == 0.0f ? 1.0f : 0.0f);
+}
+
+void TDGameSession::OnFocusLost()
+{
+    if (mScreen == ScreenState::Playing)
+        OpenIngameMenu();
 }
 
 void TDGameSession::OnEffect(const std::string& name, TDVec2 pos)

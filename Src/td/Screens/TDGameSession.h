@@ -1,17 +1,21 @@
 #pragma once
-// The level screen: the running level (TDMap), its view, the HUD with its window stack, the ring
-// menu and the floating popups. The game's root screen hands it the frame's update and drawing and
-// the pointer and keyboard events; it turns presses and releases into the simulation's commands and
-// the screen commands of the running level, the in-game menu and the result window.
+// The level screen and the screens around it: the running level (TDMap), its view, the HUD with its
+// window stack, the ring menu and the floating popups, and the screen state that says which screen
+// is on top. The game's root screen hands it the frame's update and drawing and the pointer and
+// keyboard events; presses and releases become the simulation's commands on the level screen and the
+// screen commands of the menus, selections and windows, by screen state.
 
 #include "ContextMenu.h"
 #include "PopupList.h"
+#include "ScreenState.h"
 #include "TDGameSessionImages.h"
 #include "td/TDListener.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace render
 {
@@ -20,45 +24,105 @@ class Render;
 } // namespace render
 
 class HUD;
+class HUDWindow;
+class PlayerProgress;
 class TDLevelView;
 class TDMap;
 class TDProgress;
 struct TDSpot;
 
+// What the screens ask of the program around them. Every hook may be left empty (tests, tools).
+struct TDSessionHooks
+{
+    std::function<void()> quit;                           // "cloze" in the main menu
+    std::function<void(const std::string& file)> openUrl; // a ".url" file beside the program
+    std::function<void(const std::string& track)> music;  // a music track; empty: fade to silence
+    std::function<void()> options;                        // "options" in the main and in-game menus
+    // Holds a confirmation dialog over everything (the game window's one dialog slot).
+    std::function<void(std::unique_ptr<HUDWindow> dialog)> dialog;
+    std::function<void()> profileChanged; // another profile may be current: its volumes apply
+};
+
 class TDGameSession : public TDListener
 {
 public:
-    // Screen states beyond the simulation's own (TDMap::ScreenState).
-    static constexpr int kIngameMenu = 4;
-    static constexpr int kUnlockMessage = 11;
     static constexpr int kEpisodes = 2;
     static constexpr int kLevelsPerEpisode = 20;
+    static constexpr const char* kMenuMusic = "td/data/music/main_menu.ogg";
+    static constexpr const char* kLevelMusic = "td/data/music/ingame.ogg";
+
+    // Where the shop was opened from: the menus, or a level's result.
+    enum class ShopOrigin
+    {
+        Menu = 0,
+        LevelResult = 1,
+    };
+    // How the last level ended, for the next-level rule; None once the next level has started.
+    enum class Outcome
+    {
+        None,
+        Defeat,
+        Victory,
+    };
 
     // `progress` and `render` are not owned and must outlive the session.
-    TDGameSession(TDProgress& progress, render::Render& render);
+    TDGameSession(TDProgress& progress, render::Render& render, TDSessionHooks hooks = {});
     ~TDGameSession() override;
     TDGameSession(const TDGameSession&) = delete;
     TDGameSession& operator=(const TDGameSession&) = delete;
 
-    // Starts a level (indexes from 0) with an empty window stack and the level's spell buttons.
+    // --- Screens ---
+    void ShowSplash();
+    void ShowMainMenu();
+    void ShowEpisodeSelect();
+    void ShowLevelSelect();
+    void ShowShop(ShopOrigin origin);
+    // The profile list, over the main menu.
+    void ShowProfiles();
+    // The name input over the window on top: a new profile in state NameInput, else a new name for
+    // the current one. The caller sets the state.
+    void ShowInput();
+    // A message box with one "ok" that leads back to `returnTo`. Caption and text are shown as they
+    // stand: callers pass localised texts (LocalStrings) or plain ones.
+    void ShowMessage(WStringView caption, WStringView text, ScreenState returnTo);
+    // "Skip the tutorial?" in the game window's dialog slot; `onConfirm` runs when the player agrees.
+    void ShowTutorialCancel(std::function<void()> onConfirm);
+    // The unlock message for these ids over the running level, which stands still meanwhile; nothing
+    // when no id has an icon to show.
+    void ShowUnlockMessage(const std::vector<int>& ids);
+
+    // Starts the chosen level (indexes from 0) with an empty window stack and the level's spell
+    // buttons, then shows what it unlocks.
     void StartLevel(int episode, int level);
     void RestartLevel();
+    // Where "return" in the shop leads: the same level after a defeat; after a victory the next one
+    // (the main menu after the last level of the last episode).
+    void NextLevel();
 
-    // One frame of real time `dt`: the simulation (scaled by the game speed), the view, the HUD and
-    // its windows, the menu and the popups; opens the result window when the level has just ended.
+    // One frame of real time `dt`: the simulation (scaled by the game speed, only while the level is
+    // on top), the view, the HUD and its windows, the menu and the popups; opens the result window
+    // when the level has just ended.
     void Update(float dt);
     VNResultEnum Draw(render::Graphics& graphics);
 
     // Pointer events in the 1024 x 768 virtual screen.
     void OnMouseMove(float x, float y);
-    // Casts an armed spell, calls a wave early, focuses a unit, presses a ring-menu item.
+    // On the level: casts an armed spell, calls a wave early, focuses a unit, presses a ring-menu
+    // item. Over it: the unlock message's button and the splash screens.
     void OnMouseDown(float x, float y);
-    // Collects a gem, runs HUD and window commands, selects spells and opens ring menus.
+    // The commands of the level screen and of the window on top, by screen state.
     void OnMouseUp(float x, float y);
     // Escape opens the in-game menu over the running level and closes it again; P pauses and
     // resumes the game. Every key also goes to the HUD's windows.
     void OnKeyDown(int key);
+    // The window lost the focus: a running level is paused under the in-game menu.
+    void OnFocusLost();
 
+    ScreenState Screen() const { return mScreen; }
+    int Episode() const { return mEpisode; }
+    int Level() const { return mLevel; }
+    Outcome LastOutcome() const { return mOutcome; }
+    const WString& ReturnTo() const { return mReturnTo; }
     TDMap& Map() { return *mMap; }
     HUD& Hud() { return *mHUD; }
     TDLevelView& View() { return *mView; }
@@ -67,9 +131,6 @@ public:
     // While set (the tutorial's "spot" command), only the spot named "#" + this number reacts.
     void SetAllowedSpot(std::optional<int> spot) { mAllowedSpot = spot; }
 
-    // Opens the options dialog (the menus' "options"); the application owns it.
-    void SetOptionsOpener(std::function<void()> open) { mOpenOptions = std::move(open); }
-
     // TDListener: sounds are played by the simulation itself.
     void OnEffect(const std::string& name, TDVec2 pos) override;
     void OnPopup(int kind, const std::string& text, TDVec2 pos) override;
@@ -77,12 +138,24 @@ public:
     void OnSpeedChanged(float speed) override;
 
 private:
+    void SetScreen(ScreenState state);
+    void PlayMusic(const std::string& track);
     void AfterLevelStart();
     void ShowResult();
     void OpenIngameMenu();
     void CloseIngameMenu();
-    // Where a finished level leads until the shop and the selection screens exist.
-    void NextLevel();
+    void ResultRelease(const WString& command);
+    void IngameMenuRelease(const WString& command);
+    void EpisodeRelease(const WString& command, int index);
+    void LevelSelectRelease(const WString& command, int index);
+    void MainMenuRelease(const WString& command);
+    void ProfilesRelease(const WString& command);
+    void InputRelease(const WString& command);
+    void MessageRelease(const WString& command);
+    // The commands of the windows of states 13 to 16, from a release or from Enter and Escape.
+    void ProfileScreensCommand(const WString& command);
+    void AskDeleteProfile();
+    void OpenOptions();
     void LevelRelease(float x, float y);
     void LevelPress(float x, float y);
     bool WaveMarkerAt(float x, float y) const;
@@ -92,6 +165,7 @@ private:
 
     TDProgress& mProgress;
     render::Render& mRender;
+    TDSessionHooks mHooks;
     std::unique_ptr<HUD> mHUD;
     std::unique_ptr<TDMap> mMap;
     std::unique_ptr<TDLevelView> mView;
@@ -100,7 +174,12 @@ private:
     TDGameSessionImages mImages;
     std::optional<int> mAllowedSpot;
     std::optional<TDVec2> mPopupAt; // where the simulation's next place-less popup belongs
+    ScreenState mScreen = ScreenState::Loading;
+    int mEpisode = 0;
+    int mLevel = 0;
+    Outcome mOutcome = Outcome::None;
+    WString mReturnTo; // "mmenu" or "levels": where the shop's "back" leads
     bool mResultShown = false;
     bool mPressActed = false; // the last press cast a spell or called a wave
-    std::function<void()> mOpenOptions;
+    ScreenState mMessageReturn = ScreenState::MainMenu;
 };

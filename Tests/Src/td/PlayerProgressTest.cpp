@@ -1,4 +1,5 @@
 #include "td/PlayerProgress.h"
+#include "td/TDProgressProfile.h"
 
 #include "Core/Base/StringConv.h"
 #include "Core/File/Profiles.h"
@@ -152,27 +153,32 @@ TEST_F(PlayerProgressTest, LevelResultsKeepTheBestStarsAndScorePerDifficulty)
     EXPECT_EQ(levels, 2);
 }
 
-TEST_F(PlayerProgressTest, AvailableLevelFollowsWonLevelsOfTheEpisodeAndDifficulty)
+// The level selection reads the profile through the session's progress interface.
+TEST_F(PlayerProgressTest, OpenLevelFollowsWonLevelsOfTheEpisodeAndDifficulty)
 {
-    PlayerProgress progress;
-    EXPECT_EQ(progress.GetAvailableLevel(0), 0);
+    TDProgressProfile session;
+    PlayerProgress& progress = session.Progress();
+    EXPECT_EQ(session.OpenLevel(0), 0);
     progress.StartLevel(0, 0); // started, not won
-    EXPECT_EQ(progress.GetAvailableLevel(0), 0);
+    EXPECT_EQ(session.OpenLevel(0), 0);
     progress.SaveLevelResult(0, 0, Result(10, 10, 1, 0));
-    EXPECT_EQ(progress.GetAvailableLevel(0), 1);
+    EXPECT_EQ(session.OpenLevel(0), 1);
     progress.StartLevel(1, 0);
-    EXPECT_EQ(progress.GetAvailableLevel(0), 1);
+    EXPECT_EQ(session.OpenLevel(0), 1);
 
-    EXPECT_EQ(progress.GetAvailableLevel(1), 0); // other episode
-    progress.SetMode(1);
-    EXPECT_EQ(progress.GetAvailableLevel(0), 0); // other difficulty
-    progress.SetMode(0);
+    EXPECT_EQ(session.OpenLevel(1), 0); // other episode
+    EXPECT_TRUE(session.EpisodeLocked(1));
+    session.SetDifficulty(1);
+    EXPECT_EQ(session.OpenLevel(0), 0); // other difficulty
+    session.SetDifficulty(0);
 
     for (int32_t n = 1; n < 19; ++n)
         progress.SaveLevelResult(0, n, Result(1, 1, 2, 0));
-    EXPECT_EQ(progress.GetAvailableLevel(0), 19); // level 18 won, 19 not started
+    EXPECT_EQ(session.OpenLevel(0), 19); // level 18 won, 19 not started
+    EXPECT_TRUE(session.EpisodeLocked(1));
     progress.StartLevel(19, 0);
-    EXPECT_EQ(progress.GetAvailableLevel(0), 19); // never beyond the last level
+    EXPECT_EQ(session.OpenLevel(0), 19);    // never beyond the last level
+    EXPECT_FALSE(session.EpisodeLocked(1)); // the last level of the first episode was reached
     EXPECT_EQ(progress.GetMaxLevel(), 19);
     EXPECT_EQ(progress.GetMaxEpisode(), 0);
 }

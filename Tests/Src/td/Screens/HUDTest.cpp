@@ -297,10 +297,11 @@ TEST_F(HUDFixture, DrawsTheLevelPartOnlyOnLevelScreensAndDimsInEveryState)
         hud.SpellButton(0)->StartCooldown();
         hud.Update(5.0f); // half the cooldown left: the disabled icon covers the top half
         EXPECT_EQ(draw(), 14u);
-        for (int state : {5, 6, 7, 12})
+        for (ScreenState state : {ScreenState::EpisodeSelect, ScreenState::LevelSelect, ScreenState::MainMenu,
+                                  ScreenState::Splash})
         {
-            map.mState = state;
-            EXPECT_EQ(draw(), 0u) << "state " << state;
+            hud.SetScreenState(state);
+            EXPECT_EQ(draw(), 0u) << "state " << static_cast<int>(state);
         }
         hud.PushWindow(std::make_unique<HUDWindow>(nullptr));
         EXPECT_EQ(draw(), 2u); // the dimming

@@ -66,6 +66,10 @@ protected:
         session->StartLevel(0, 0);
         Frames(1);
     }
+    void WriteLevelFile(int episode, int level, const std::string& text)
+    {
+        folder.Write(TDMap::LevelFileName(episode, level), text);
+    }
     void Frames(int n)
     {
         for (int i = 0; i < n; ++i)
@@ -224,10 +228,10 @@ TEST_F(TDGameSessionTest, SpeedButtons)
     session->OnKeyDown('p');
     EXPECT_EQ(Map().mSpeed, 0.0f);
     session->OnKeyDown(input::KEY_ESCAPE); // the in-game menu
-    EXPECT_EQ(Map().mState, TDGameSession::kIngameMenu);
+    EXPECT_EQ(session->Screen(), ScreenState::IngameMenu);
     Frames(2);
     session->OnKeyDown(input::KEY_ESCAPE);
-    EXPECT_EQ(Map().mState, TDMap::Playing);
+    EXPECT_EQ(session->Screen(), ScreenState::Playing);
     EXPECT_EQ(Map().mSpeed, 0.0f); // closing the menu keeps the speed
 }
 
@@ -298,6 +302,7 @@ TEST_F(TDGameSessionTest, ResultWindowCommands)
     };
     for (const Case c : {Case{true, 520}, Case{true, 450}, Case{false, 450}})
     {
+        progress.mLevels.clear();
         Begin("", c.victory ? "" : IdleWave());
         if (!c.victory)
         {
@@ -315,10 +320,235 @@ TEST_F(TDGameSessionTest, ResultWindowCommands)
             EXPECT_EQ(progress.mLevels.size(), 1u); // the defeat is kept too
         }
 
+        WriteLevelFile(0, 1, Level("", IdleWave()));
         Click(c.x + 10, 520);
-        EXPECT_EQ(Map().mState, TDMap::Playing);
+        EXPECT_EQ(session->Screen(), ScreenState::Playing);
         EXPECT_TRUE(session->Hud().Windows().empty());
-        EXPECT_EQ(Map().mEpisode, 0); // no second level here: the first one again
-        EXPECT_EQ(Map().mLevel, 0);
+        // "done" after a victory goes on to the next level; "restart" and a defeat play it again.
+        const bool onwards = c.victory && c.x == 450;
+        EXPECT_EQ(Map().mEpisode, 0);
+        EXPECT_EQ(Map().mLevel, onwards ? 1 : 0);
     }
+}
+
+// The screens around the levels, over layer lists without pixels.
+class TDScreenFlowTest : public TDGameSessionTest
+{
+protected:
+    void SetUp() override
+    {
+        TDGameSessionTest::SetUp();
+        folder.Write("td/main_menu/layers.xml",
+                     "<Layers>"
+                     "<Layer name=\"button/b2_normal\" width=\"300\" height=\"100\"/>"
+                     "<Layer name=\"button/b2_play/pos\" x=\"362\" y=\"300\" "
+                     "width=\"300\" height=\"100\"/>"
+                     "<Layer name=\"button/b1_normal\" width=\"200\" height=\"60\"/>"
+                     "<Layer name=\"button/b1_cloze/pos\" x=\"412\" y=\"600\" "
+                     "width=\"200\" height=\"60\"/>"
+                     "<Layer name=\"button/b1_url/pos\" x=\"412\" y=\"500\" "
+                     "width=\"200\" height=\"60\"/>"
+                     "</Layers>");
+        folder.Write(
+            "td/episode_select/layers.xml",
+            "<Layers><Layer name=\"button/back\" x=\"20\" y=\"680\" width=\"120\" height=\"60\"/></Layers>");
+        folder.Write("td/level_select/layers.xml",
+                     "<Layers><Layer name=\"button/back\" x=\"20\" y=\"680\" width=\"120\" height=\"60\"/>"
+                     "<Layer name=\"plate/incomplete\" width=\"110\" height=\"110\"/></Layers>");
+        folder.Write("td/data/ingame/layers.xml", kIngameLayers);
+        folder.Write("logo/logo.ini", "l;a.png\n");
+        for (int level : {0, 1, 19})
+            for (int episode : {0, 1})
+                WriteLevelFile(episode, level, Level("", IdleWave()));
+        WriteData();
+        hooks.music = [this](const std::string& track) { music.push_back(track); };
+        hooks.quit = [this] { ++quits; };
+        hooks.openUrl = [this](const std::string& file) { urls.push_back(file); };
+        session = std::make_unique<TDGameSession>(progress, *render, hooks);
+    }
+    void Release(float x, float y)
+    {
+        Frames(1); // a window pushed by the last command joins the stack
+        Click(x, y);
+        Frames(1);
+    }
+    // Ends the running level with a victory or a defeat and lets the result window open.
+    void EndLevel(bool victory)
+    {
+        if (victory)
+            Map().OnVictory();
+        else
+            Map().OnDefeat();
+        Frames(2);
+    }
+    static constexpr const char* kIngameLayers =
+        "<Layers>"
+        "<Layer name=\"button/b3_normal\" width=\"200\" height=\"60\"/>"
+        "<Layer name=\"button/b3_resume/pos\" x=\"412\" y=\"200\" "
+        "width=\"200\" height=\"60\"/>"
+        "<Layer name=\"button/b3_restart/pos\" x=\"412\" y=\"280\" "
+        "width=\"200\" height=\"60\"/>"
+        "<Layer name=\"button/b3_levels/pos\" x=\"412\" y=\"360\" "
+        "width=\"200\" height=\"60\"/>"
+        "<Layer name=\"button/b3_mmenu/pos\" x=\"412\" y=\"440\" "
+        "width=\"200\" height=\"60\"/>"
+        "</Layers>";
+    TDSessionHooks hooks;
+    std::vector<std::string> music;
+    std::vector<std::string> urls;
+    int quits = 0;
+};
+
+TEST_F(TDScreenFlowTest, FromTheSplashThroughTheMenusIntoTheFirstLevel)
+{
+    session->ShowSplash();
+    EXPECT_EQ(session->Screen(), ScreenState::Splash);
+    Frames(1);
+    session->OnMouseDown(10, 10); // the only picture: done
+    EXPECT_EQ(session->Screen(), ScreenState::MainMenu);
+    EXPECT_EQ(session->ReturnTo(), u"mmenu");
+    Release(512, 530);
+    EXPECT_EQ(urls, std::vector<std::string>{"website.url"});
+    Release(512, 350); // play
+    EXPECT_EQ(session->Screen(), ScreenState::EpisodeSelect);
+    Release(600, 300); // the second episode is locked for a new player
+    EXPECT_EQ(session->Screen(), ScreenState::EpisodeSelect);
+    Release(300, 300);
+    EXPECT_EQ(session->Screen(), ScreenState::LevelSelect);
+    EXPECT_EQ(session->ReturnTo(), u"levels");
+    Release(220, 240); // level 2: not open yet
+    EXPECT_EQ(session->Screen(), ScreenState::LevelSelect);
+    Release(100, 240);
+    EXPECT_EQ(session->Screen(), ScreenState::Playing);
+    EXPECT_EQ(Map().mEpisode, 0);
+    EXPECT_EQ(Map().mLevel, 0);
+    EXPECT_EQ(Map().mState, TDMap::Playing);
+    EXPECT_TRUE(session->Hud().Windows().empty());
+    EXPECT_EQ(music.back(), TDGameSession::kLevelMusic);
+    EXPECT_EQ(std::count(music.begin(), music.end(), TDGameSession::kMenuMusic), 3); // splash, menu, levels
+}
+
+TEST_F(TDScreenFlowTest, BackButtonsAndQuit)
+{
+    session->ShowMainMenu();
+    Release(512, 350);
+    Release(50, 700); // back from the episodes
+    EXPECT_EQ(session->Screen(), ScreenState::MainMenu);
+    Release(512, 350);
+    Release(300, 300);
+    Release(50, 700); // back from the levels
+    EXPECT_EQ(session->Screen(), ScreenState::EpisodeSelect);
+    Release(50, 700);
+    Release(512, 630);
+    EXPECT_EQ(quits, 1);
+    Release(20, 740); // the profile strip: progress kept in memory has no profiles, so the menu stays
+    EXPECT_EQ(session->Screen(), ScreenState::MainMenu);
+}
+
+TEST_F(TDScreenFlowTest, TheNextLevelRule)
+{
+    struct Case
+    {
+        int episode, level;
+        bool victory;
+        ScreenState screen;
+        int nextEpisode, nextLevel;
+    };
+    const Case cases[] = {
+        {0, 0, true, ScreenState::Playing, 0, 1},   {0, 19, true, ScreenState::Playing, 1, 0},
+        {1, 19, true, ScreenState::MainMenu, 0, 0}, {1, 19, false, ScreenState::Playing, 1, 19},
+        {0, 1, false, ScreenState::Playing, 0, 1},
+    };
+    for (const Case& c : cases)
+    {
+        session->StartLevel(c.episode, c.level);
+        Frames(1);
+        EndLevel(c.victory);
+        ASSERT_EQ(session->Screen(), c.victory ? ScreenState::Won : ScreenState::Lost);
+        session->NextLevel();
+        EXPECT_EQ(session->Screen(), c.screen) << c.episode << "/" << c.level;
+        EXPECT_EQ(session->Episode(), c.nextEpisode) << c.episode << "/" << c.level;
+        EXPECT_EQ(session->Level(), c.nextLevel) << c.episode << "/" << c.level;
+        EXPECT_EQ(session->LastOutcome(), TDGameSession::Outcome::None);
+        session->NextLevel(); // once the next level has started, "return" does nothing more
+        EXPECT_EQ(session->Episode(), c.nextEpisode);
+        EXPECT_EQ(session->Level(), c.nextLevel);
+    }
+}
+
+TEST_F(TDScreenFlowTest, InGameMenuRoutesAndTheLevelStandsStillUnderIt)
+{
+    struct Case
+    {
+        float y;
+        ScreenState screen;
+    };
+    // resume, restart, levels, main menu
+    const Case cases[] = {{230, ScreenState::Playing},
+                          {310, ScreenState::Playing},
+                          {390, ScreenState::LevelSelect},
+                          {470, ScreenState::MainMenu}};
+    for (const Case& c : cases)
+    {
+        session->StartLevel(0, 0);
+        Frames(1);
+        Map().SetSpeed(2.0f);
+        session->OnFocusLost();
+        EXPECT_EQ(session->Screen(), ScreenState::IngameMenu);
+        const float time = Map().mGameTime;
+        Frames(10);
+        EXPECT_EQ(Map().mGameTime, time);
+        Release(512, c.y);
+        EXPECT_EQ(session->Screen(), c.screen) << c.y;
+    }
+    // Resuming keeps the speed chosen before the menu opened.
+    session->StartLevel(0, 0);
+    Map().SetSpeed(2.0f);
+    session->OnKeyDown(input::KEY_ESCAPE);
+    Release(512, 230);
+    EXPECT_EQ(session->Screen(), ScreenState::Playing);
+    EXPECT_EQ(Map().mSpeed, 2.0f);
+}
+
+TEST_F(TDScreenFlowTest, TheUnlockMessageHoldsTheLevelUntilItsLastItem)
+{
+    folder.Write("td/unlocks.csv", "0;0;10000,3000\n");
+    folder.Write("td/data/message/layers.xml",
+                 "<Layers><Layer name=\"icons/id10000\" x=\"460\" y=\"260\" width=\"100\" height=\"100\"/>"
+                 "<Layer name=\"icons/id3000\" x=\"460\" y=\"260\" width=\"100\" height=\"100\"/>"
+                 "<Layer name=\"button/ok\" x=\"432\" y=\"480\" width=\"160\" height=\"60\"/></Layers>");
+    session = std::make_unique<TDGameSession>(progress, *render, hooks); // reads the unlock table
+    session->StartLevel(0, 0);
+    EXPECT_EQ(session->Screen(), ScreenState::UnlockMessage);
+    EXPECT_EQ(Map().mSpeed, 0.0f);
+    Frames(5);
+    EXPECT_EQ(Map().mGameTime, 0.0f);
+    session->OnMouseDown(500, 500); // the second item
+    EXPECT_EQ(session->Screen(), ScreenState::UnlockMessage);
+    session->OnMouseDown(500, 500);
+    EXPECT_EQ(session->Screen(), ScreenState::Playing);
+    EXPECT_EQ(Map().mSpeed, 1.0f);
+    Frames(1);
+    EXPECT_TRUE(session->Hud().Windows().empty());
+    EXPECT_GT(Map().mGameTime, 0.0f);
+}
+
+TEST_F(TDScreenFlowTest, FullScreenScreensHideTheLevel)
+{
+    auto drawn = [&]
+    {
+        const size_t before = render->mCalls.size();
+        EXPECT_EQ(DrawFrame(), VN_OK);
+        return render->mCalls.size() - before;
+    };
+    session->ShowMainMenu();
+    Frames(1);
+    drawn(); // the first frame also sets the renderer up
+    const size_t menuAlone = drawn();
+    session->StartLevel(0, 0);
+    Frames(1);
+    EXPECT_GT(drawn(), 0u);
+    session->ShowMainMenu();
+    Frames(1);
+    EXPECT_EQ(drawn(), menuAlone); // nothing of the level under it
 }
