@@ -123,8 +123,10 @@ VNResultEnum GameWindow::Update(float dt)
 VNResultEnum GameWindow::Draw(render::Graphics& graphics)
 {
     VNResultEnum result = mSession ? mSession->Draw(graphics) : VN_OK;
-    if (result == VN_OK && mDialog)
-        result = mDialog->Draw(graphics);
+    // The dialog is drawn whatever the board reported: it holds the player's input.
+    if (mDialog)
+        if (VNResultEnum r = mDialog->Draw(graphics); result == VN_OK)
+            result = r;
     return result;
 }
 

@@ -90,9 +90,9 @@ void AddMenuButton(LayoutBuilder& l, const std::string& style, const std::string
 LayoutBuilder BuildProfilesLayout()
 {
     LayoutBuilder l("data/profiles");
-    constexpr Rect panel{202, 34, 620, 706};
+    constexpr Rect panel{157, 34, 710, 706};
     constexpr int slotW = 520, slotH = 62, slotX = 512 - slotW / 2, slotY0 = 150, slotStep = 76;
-    constexpr int buttonW = 180, buttonH = 62;
+    constexpr int buttonW = 212, buttonH = 62;
     l.AddFrame("panel", Panel(panel.w, panel.h), panel.x, panel.y);
     const Canvas field = Field(slotW, slotH);
     for (int i = 0; i < 5; ++i)
@@ -105,8 +105,8 @@ LayoutBuilder BuildProfilesLayout()
     for (int i = 0; i < 3; ++i)
         AddMenuButton(l, "b1", top[i],
                       {512 - (3 * buttonW + 16) / 2 + i * (buttonW + 8), 592, buttonW, buttonH}, 14);
-    AddMenuButton(l, "b1", "back", {512 - buttonW - 4, 660, buttonW, buttonH}, 14);
-    AddMenuButton(l, "b1", "confirm", {512 + 4, 660, buttonW, buttonH}, 14);
+    AddMenuButton(l, "b1", "back", {512 - buttonW - 4, 660, buttonW, buttonH}, 10);
+    AddMenuButton(l, "b1", "confirm", {512 + 4, 660, buttonW, buttonH}, 10);
     for (int i = 0; i < 5; ++i)
     {
         const Rect slot{slotX, slotY0 + i * slotStep, slotW, slotH};
@@ -123,7 +123,7 @@ LayoutBuilder BuildProfilesLayout()
 LayoutBuilder BuildModalLayout()
 {
     LayoutBuilder l("data/mm");
-    constexpr Rect panel{222, 200, 580, 372};
+    constexpr Rect panel{172, 200, 680, 372};
     constexpr int buttonW = 200, buttonH = 64, buttonY = 478;
     l.AddFrame("panel", Panel(panel.w, panel.h), panel.x, panel.y);
     l.AddFrame("input", Field(460, 64), 512 - 230, 348);
@@ -215,9 +215,8 @@ Canvas Knob(int w, int h)
     return c;
 }
 
-// A display switch: a plate with a small screen picture. `look` 0 not selected, 1 lit (hover),
-// 2 selected; `full` draws the screen filled to its edges, otherwise a small window on it.
-Canvas SwitchPlate(int w, int h, int look, bool full)
+// A display switch: a plate that carries its label. `look` 0 not selected, 1 lit (hover), 2 selected.
+Canvas SwitchPlate(int w, int h, int look)
 {
     Canvas c(w, h);
     Painter p(c, Style{3.0, 0.12, 0.1});
@@ -225,17 +224,6 @@ Canvas SwitchPlate(int w, int h, int look, bool full)
     shape::Plank(p, 3, 4, w - 6, h - 9, 18, wood);
     p.Stroke(RoundRect(9, 10, w - 18, h - 21, 13), look == 0 ? mat::kGold.base : mat::kGold.light, 2.0,
              look == 0 ? 0.7 : 1.0);
-    // The little screen at the left end of the plate.
-    Painter screen(c, Style{1.6});
-    const double sx = 18, sy = h / 2.0 - 14, sw = 38, sh = 28;
-    screen.Body(RoundRect(sx, sy, sw, sh, 3), Mat(0x2c3e50, 0.2, 0.3));
-    if (full)
-        screen.Flat(RoundRect(sx + 3, sy + 3, sw - 6, sh - 6, 2), Hex(0x9fdcf5), 0.9);
-    else
-    {
-        screen.Flat(RoundRect(sx + 9, sy + 7, sw - 18, sh - 13, 2), Hex(0x9fdcf5), 0.9);
-        screen.Flat(RoundRect(sx + 9, sy + 7, sw - 18, 3, 1), Hex(0xf3e2b8), 0.9);
-    }
     return c;
 }
 
@@ -315,9 +303,9 @@ LayoutBuilder BuildOptionsLayout()
         const Rect s = full ? kFullSwitch : kWindowSwitch;
         const std::string folder = full ? "main_options/fullscreen/" : "main_options/window/";
         l.AddFrame(folder + (full ? "fullscreen_nonselected" : "window_nonselected"),
-                   SwitchPlate(s.w, s.h, 0, full), s.x, s.y);
-        l.AddFrame(folder + (full ? "fullscreen_ac" : "window_ac"), SwitchPlate(s.w, s.h, 1, full), s.x, s.y);
-        l.AddFrame(folder + (full ? "main_menu_in" : "window_in"), SwitchPlate(s.w, s.h, 2, full), s.x, s.y);
+                   SwitchPlate(s.w, s.h, 0), s.x, s.y);
+        l.AddFrame(folder + (full ? "fullscreen_ac" : "window_ac"), SwitchPlate(s.w, s.h, 1), s.x, s.y);
+        l.AddFrame(folder + (full ? "main_menu_in" : "window_in"), SwitchPlate(s.w, s.h, 2), s.x, s.y);
         Canvas shadow(s.w, s.h + 10);
         Painter(shadow).Shadow(s.w / 2.0, s.h - 2.0, s.w / 2.0 - 6, 9, 0.3);
         l.AddFrame(folder + (full ? "main_menu_sh" : "window_sh"), shadow, s.x, s.y);

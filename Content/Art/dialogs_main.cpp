@@ -145,7 +145,7 @@ int main(int argc, char** argv)
                 {{"main_options/options_title", "Options", 64},
                  {"main_options/sounds_and_music", "Sound and Music", 30},
                  {"main_options/game_type", "Display", 30},
-                 {"main_options/window_type", "Play in a window or on the whole screen", 22},
+                 {"main_options/window_type", "Choose how to play", 22},
                  {"buttons/close/close_caption", "OK", 56}},
                 review + "/options_preview.png");
     }

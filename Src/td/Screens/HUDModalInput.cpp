@@ -45,6 +45,7 @@ HUDModalInput::HUDModalInput(render::Render* render, PlayerProgress& progress, P
     if (mInputText.size() > MAX_LENGTH)
         mInputText.resize(MAX_LENGTH);
     SetText(u"caption", LocalStrings::Instance().Get(u"profile_edit_caption"));
+    mCaption.Take(*this);
     NameChanged();
 }
 
@@ -128,6 +129,8 @@ WString HUDModalInput::KeyCommand(int key)
 VNResultEnum HUDModalInput::Draw(render::Graphics& graphics)
 {
     VNResultEnum result = HUDMenuWindow::Draw(graphics);
+    if (result == VN_OK)
+        result = mCaption.Draw(graphics, *this, mOpacity);
     if (result != VN_OK || !mInputFrame || !mNameFont)
         return result;
     const TDFrameRect& field = mInputFrame->mRect;

@@ -58,5 +58,6 @@ private:
     Purpose mPurpose;
     WString mConfirmedName;
     SharedPtr<render::Font> mNameFont;
+    HUDFittedCaption mCaption;
     float mCaretTime = 0.0f; // restarts at every change, so the caret shows while typing
 };

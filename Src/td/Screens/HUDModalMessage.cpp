@@ -1,6 +1,10 @@
 #include "HUDModalMessage.h"
 
+#include "Core/Base/Transform2D.h"
 #include "Core/Input/KeyCodes.h"
+#include "Core/Render/DrawTextParam.h"
+#include "Core/Render/Font.h"
+#include "Core/Render/Graphics.h"
 #include "LocalStrings.h"
 #include "td/PlayerProgress.h"
 
@@ -13,6 +17,40 @@ bool IsEnter(int key)
     return key == input::KEY_RETURN || key == input::KEY_KP_ENTER;
 }
 } // namespace
+
+void HUDFittedCaption::Take(HUDWindow& window)
+{
+    auto it = window.mTextRects.find(u"caption");
+    if (it == window.mTextRects.end())
+        return;
+    mRect = it->second->mRect;
+    window.mTextRects.erase(it);
+    mFont = HUDWindow::LoadFont(window.GetRender(), HUDWindow::BIG_FONT);
+}
+
+VNResultEnum HUDFittedCaption::Draw(render::Graphics& graphics, const HUDWindow& window, float opacity) const
+{
+    const WString* text = window.GetText(u"caption");
+    if (!mRect || !mFont || !text || text->empty())
+        return VN_OK;
+    render::TextLayout layout;
+    float width = 0.0f, height = 0.0f;
+    mFont->Measure(*text, layout, width, height);
+    const float fit = width > float(mRect->width) ? float(mRect->width) / width : 1.0f;
+    const HUDPlacement at = window.Placement();
+    math::Transform2D t;
+    t.Scale(fit);
+    t.Translate(mRect->CentreX() + at.offsetX - 512.0f, mRect->CentreY() + at.offsetY - 384.0f);
+    t.Scale(at.scale);
+    t.Translate(512.0f, 384.0f);
+    render::Font* previous = graphics.GetFont();
+    graphics.SetFont(mFont.Get());
+    graphics.SetColour(1.0f, 1.0f, 1.0f, opacity);
+    VNResultEnum result = render::DrawText(graphics, *text, layout).Align(2, 2).Transform(t).Execute();
+    graphics.SetColour(1.0f, 1.0f, 1.0f, 1.0f);
+    graphics.SetFont(previous);
+    return result;
+}
 
 HUDModalMessage::HUDModalMessage(render::Render* render, WStringView caption, WStringView text)
     : HUDMenuWindow(render)
@@ -27,6 +65,13 @@ HUDModalMessage::HUDModalMessage(render::Render* render, WStringView caption, WS
         ok->mOffsetX = OK_SHIFT;
     if (HUDButtonOver* cancel = CancelButton())
         cancel->mVisible = false;
+    mCaption.Take(*this);
+}
+
+VNResultEnum HUDModalMessage::Draw(render::Graphics& graphics)
+{
+    VNResultEnum result = HUDMenuWindow::Draw(graphics);
+    return result == VN_OK ? mCaption.Draw(graphics, *this, mOpacity) : result;
 }
 
 HUDButtonOver* HUDModalMessage::CancelButton() const

@@ -6,6 +6,21 @@
 #include "HUDMenuWindow.h"
 
 #include <functional>
+#include <optional>
+
+// The caption of the profile screens' dialogs: one line in the big font, shrunk to fit its rectangle
+// (a long caption would otherwise wrap out of its place). Built windows hand it their "caption"
+// rectangle, which the base drawing then leaves alone.
+class HUDFittedCaption
+{
+public:
+    void Take(HUDWindow& window);
+    VNResultEnum Draw(render::Graphics& graphics, const HUDWindow& window, float opacity) const;
+
+private:
+    std::optional<TDFrameRect> mRect;
+    SharedPtr<render::Font> mFont;
+};
 
 class HUDModalMessage : public HUDMenuWindow
 {
@@ -20,8 +35,12 @@ public:
     // The first button, or null when the layout lacks it.
     HUDButtonOver* CancelButton() const;
     HUDButtonOver* OkButton() const;
+    VNResultEnum Draw(render::Graphics& graphics) override;
     // Enter answers "ok", Escape too (the box has one answer).
     WString KeyCommand(int key) override;
+
+private:
+    HUDFittedCaption mCaption;
 };
 
 // A message with two answers. It is held by the game window rather than stacked, acts on the

@@ -21,7 +21,14 @@ HUDProfiles::HUDProfiles(render::Render* render, PlayerProgress& progress, std::
     SetText(u"caption", LocalStrings::Instance().Get(u"profiles_caption"));
     SetFont(LoadFont(render, FONT));
     SetText(u"select", LocalStrings::Instance().Get(u"profiles_select"));
+    mCaption.Take(*this);
     Refresh();
+}
+
+VNResultEnum HUDProfiles::Draw(render::Graphics& graphics)
+{
+    VNResultEnum result = HUDMenuWindow::Draw(graphics);
+    return result == VN_OK ? mCaption.Draw(graphics, *this, mOpacity) : result;
 }
 
 size_t HUDProfiles::ListedCount() const

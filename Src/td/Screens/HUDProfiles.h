@@ -5,6 +5,7 @@
 // current. The first profile of the file (the one every player starts with, unnamed) is not listed.
 
 #include "HUDMenuWindow.h"
+#include "HUDModalMessage.h"
 
 #include <functional>
 
@@ -25,6 +26,7 @@ public:
     // Re-reads the names: listed profiles by slot, the localised "empty_profile" in the free ones,
     // the marker over the current profile and "confirm" only while a profile is listed.
     void Refresh() override;
+    VNResultEnum Draw(render::Graphics& graphics) override;
     // The menu buttons' press, then a press strictly inside the rectangle of a listed name selects it.
     void OnMouseDown(float x, float y) override;
     // The button's command; "delete" with a named current profile also opens the confirmation.
@@ -39,4 +41,5 @@ public:
 private:
     PlayerProgress& mProgress;
     std::function<void()> mAskDelete;
+    HUDFittedCaption mCaption;
 };
