@@ -118,7 +118,7 @@ def play(game, bin_dir, home):
     p.shot("02_name_input")
     for _ in range(12):
         key(p, "BackSpace", 0.1)
-    type_text(p, "Rosa")
+    type_text(p, "Rosa", settle=3.0)  # a slow software frame may lag the keys
     p.shot("03_name_typed")
     key(p, "Return", 1.0)
     p.shot("04_episodes")
@@ -197,7 +197,7 @@ def play(game, bin_dir, home):
     p.click(*button(menu, "b1_profile"), settle=1.0)
     p.click(*mid(plist["text/profile2"]), settle=1.0)
     p.click(*button(plist, "b1_rename"), settle=1.0)
-    type_text(p, "my")
+    type_text(p, "my", settle=3.0)
     p.shot("16_rename_typed")
     key(p, "Return", 1.0)
     p.shot("17_renamed")
