@@ -82,6 +82,13 @@ GameApplication::~GameApplication()
         VN_LOG(u"Frame times over the last %d frames: median %.2f ms, 95%% %.2f ms, worst %.2f ms\n",
                static_cast<int32_t>(mFrameTimes.GetCount()), mFrameTimes.Median(),
                mFrameTimes.Percentile(0.95), mFrameTimes.Worst());
+    // Dialogs still open go with their images and effects before the renderer and the effect data.
+    if (mFrameManager)
+    {
+        for (widget::Frame* frame : mFrameManager->GetFrames())
+            mFrameManager->RemoveFrame(frame, true, false);
+        mFrameManager.reset();
+    }
     // Preloaded dialog animations may hold mesh textures made by the renderer.
     widget::DialogEffectsManager::Destroy();
     // The renderer's objects need the GL context, the context needs the window, the window needs video.
@@ -147,6 +154,7 @@ VNResultEnum GameApplication::Start()
     if ((result = CreateScreenTarget(layout)) != VN_OK)
         return result;
     AddTask(mWindow.get());
+    mFrameManager = std::make_unique<widget::FrameManager>();
 
     if (!mArguments.empty() && mArguments[0] == u"--pack")
     {
@@ -266,6 +274,14 @@ VNResultEnum GameApplication::FitToDrawable()
     return CreateScreenTarget(layout);
 }
 
+VNResultEnum GameApplication::DrawScreensAndFrames(render::Graphics& graphics)
+{
+    VNResultEnum result = DrawScreens(graphics);
+    if (result == VN_OK && mFrameManager)
+        result = mFrameManager->Draw(graphics);
+    return result;
+}
+
 VNResultEnum GameApplication::DrawFrame()
 {
     static const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
@@ -285,7 +301,7 @@ VNResultEnum GameApplication::DrawFrame()
                 render::Graphics target(*mScreenTarget);
                 if ((result = target.Clear(render::CLEAR_TARGET, black, 1.0f, 0)) != VN_OK)
                     return result;
-                if ((result = DrawScreens(target)) != VN_OK)
+                if ((result = DrawScreensAndFrames(target)) != VN_OK)
                     return result;
             }
             // The target is opaque everywhere: copying it needs no blending, which on a software
@@ -308,7 +324,7 @@ VNResultEnum GameApplication::DrawFrame()
         else
         {
             screen.SetTransform(&mViewTransform);
-            if ((result = DrawScreens(screen)) != VN_OK)
+            if ((result = DrawScreensAndFrames(screen)) != VN_OK)
                 return result;
             if (mLayout.drawBars && (result = DrawSides(screen)) != VN_OK)
                 return result;
@@ -411,6 +427,8 @@ VNResultEnum GameApplication::RunFrame(float dt)
     if ((result = UpdateGame(dt)) != VN_OK)
         return result;
     if ((result = UpdateScreens(dt)) != VN_OK)
+        return result;
+    if (mFrameManager && (result = mFrameManager->Update(dt)) != VN_OK)
         return result;
     Flush();
     return mRender ? DrawFrame() : VN_OK;

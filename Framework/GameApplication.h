@@ -13,6 +13,7 @@
 #include "Core/Render/Graphics.h"
 #include "Core/Render/Image.h"
 #include "Core/Widget/BaseBoard.h"
+#include "Core/Widget/FrameManager.h"
 #include "Framework/FrameTimes.h"
 #include "Framework/GameWindow.h"
 #include "Framework/MonitorInfo.h"
@@ -77,6 +78,10 @@ public:
     input::Point Convert(const input::Point& pixel) const override;
     input::Point ConvertOrientation(const input::Point& point, int32_t orientation) const override;
 
+    // The frames over the current screen (dialogs such as the options); made at start-up.
+    widget::FrameManager* GetFrameManager() const { return mFrameManager.get(); }
+    // While the frame manager holds a frame, pointer and keys go to its frames and not to the screen.
+    bool FramesTakeInput() const { return mFrameManager && !mFrameManager->GetFrames().empty(); }
     GameWindow* GetWindow() const { return mWindow.get(); }
     input::Input* GetInput() const { return mInput.get(); }
     render::RenderGL* GetRender() const { return mRender.get(); }
@@ -104,6 +109,7 @@ protected:
     std::unique_ptr<render::RenderGL> mRender;
     std::unique_ptr<render::Image> mScreenTarget;
     std::unique_ptr<widget::BaseBoard> mScreen;
+    std::unique_ptr<widget::FrameManager> mFrameManager;
     FrameTimes mFrameTimes;
     math::Transform3D mViewTransform; // logical units to window pixels when drawing straight to the screen
     WString mVendorFolder;
@@ -129,6 +135,8 @@ private:
     // Lays the screen out again when the window's real drawable differs from the layout's client
     // size, so that the picture is never drawn for a surface of another size.
     VNResultEnum FitToDrawable();
+    // The current screen, then the frame manager's frames over it.
+    VNResultEnum DrawScreensAndFrames(render::Graphics& graphics);
 
     bool mVideoStarted = false;
     double mStartupMs = 0.0;

@@ -9,11 +9,13 @@
 #include "Core/File/FileManager.h"
 #include "Core/Render/Graphics.h"
 #include "LocalStrings.h"
+#include "OptionsDialog.h"
 #include "SoundSystem.h"
 #include "UrlShortcut.h"
 #include "td/PlayerProgress.h"
 #include "td/Screens/TDGameSession.h"
 #include "td/TDMap.h"
+#include "td/SoundTags.h"
 
 #include <SDL.h>
 
@@ -278,6 +280,7 @@ VNResultEnum Game::ShowStartScreen()
     }
     else if (mBench)
         startLevel.emplace(mBench->Options().episode, mBench->Options().level);
+    ApplyProfileVolumes();
     auto board = std::make_unique<GameWindow>();
     result = board->Init(*mRender, startLevel);
     if (result != VN_OK)
@@ -310,32 +313,50 @@ VNResultEnum Game::DrawSides(render::Graphics& graphics)
 
 VNResultEnum Game::OnMouseDown(const input::Point& point, int32_t button)
 {
+    if (FramesTakeInput())
+        return mFrameManager->MouseDown({point.x, point.y, 0.0f}, button);
     return mBoard ? mBoard->OnMouseDown(point, button) : VN_OK;
 }
 
 VNResultEnum Game::OnMouseUp(const input::Point& point, int32_t button)
 {
+    if (FramesTakeInput())
+        return mFrameManager->MouseUp({point.x, point.y, 0.0f}, button);
     return mBoard ? mBoard->OnMouseUp(point, button) : VN_OK;
 }
 
 VNResultEnum Game::OnMouseDoubleClick(const input::Point& point, int32_t button)
 {
+    if (FramesTakeInput())
+        return mFrameManager->MouseDoubleClick({point.x, point.y, 0.0f}, button);
     // A double click is a second press for the level.
     return mBoard ? mBoard->OnMouseDown(point, button) : VN_OK;
 }
 
 VNResultEnum Game::OnMouseWheel(const input::Point& point, int32_t delta)
 {
+    if (FramesTakeInput())
+        return mFrameManager->MouseWheel({point.x, point.y, 0.0f}, delta);
     return mBoard ? mBoard->OnMouseWheel(point, delta) : VN_OK;
 }
 
 VNResultEnum Game::OnMouseMove(const input::Point& point)
 {
+    if (FramesTakeInput())
+        return mFrameManager->MouseMove({point.x, point.y, 0.0f});
     return mBoard ? mBoard->OnMouseMove(point) : VN_OK;
+}
+
+VNResultEnum Game::OnMouseDrag(const input::Point& point)
+{
+    // Only the frames follow a drag (the sliders); the level reads presses and releases.
+    return FramesTakeInput() ? mFrameManager->MouseDrag({point.x, point.y, 0.0f}) : VN_OK;
 }
 
 VNResultEnum Game::OnKeyDown(int32_t key)
 {
+    if (FramesTakeInput())
+        return mFrameManager->KeyDown(key);
     return mBoard ? mBoard->OnKeyDown(key) : VN_OK;
 }
 
@@ -346,6 +367,8 @@ VNResultEnum Game::OnKeyUp(int32_t)
 
 VNResultEnum Game::OnChar(WChar character)
 {
+    if (FramesTakeInput())
+        return mFrameManager->Char(character);
     return mBoard ? mBoard->OnChar(character) : VN_OK;
 }
 
@@ -359,4 +382,60 @@ VNResultEnum Game::SwitchScreenMode()
         progress.SetFullScreen(!mWindowed); // the next start opens in the same mode
     }
     return result;
+}
+
+void Game::ApplyProfileVolumes()
+{
+    PlayerProgress progress;
+    const float music = progress.GetMusicVolume(), sound = progress.GetSoundVolume();
+    SoundSystem& system = SoundSystem::Instance();
+    system.SetMusicVolume(music);
+    system.SetSoundVolume(sound);
+}
+
+bool Game::ShowOptions()
+{
+    if (!mFrameManager)
+        return false;
+    for (widget::Frame* frame : mFrameManager->GetFrames())
+        if (dynamic_cast<OptionsDialog*>(frame))
+            return false; // one is open (or closing) already
+    OptionsDialog::Host host;
+    host.getVolume = [](bool music)
+    {
+        if (SoundSystem* sound = SoundSystem::Peek())
+            return music ? sound->GetMusicVolume() : sound->GetSoundVolume();
+        PlayerProgress progress;
+        return music ? progress.GetMusicVolume() : progress.GetSoundVolume();
+    };
+    host.setVolume = [](bool music, float volume)
+    {
+        PlayerProgress progress;
+        SoundSystem* sound = SoundSystem::Peek();
+        if (music)
+        {
+            if (sound)
+                sound->SetMusicVolume(volume);
+            progress.SetMusicVolume(volume);
+        }
+        else
+        {
+            if (sound)
+                sound->SetSoundVolume(volume);
+            progress.SetSoundVolume(volume);
+        }
+    };
+    host.isWindowed = [this] { return IsWindowed(); };
+    host.switchScreenMode = [this] { SwitchScreenMode(); };
+    host.enableCheats = [this]
+    {
+        if (mBoard)
+            mBoard->SetCheatMode(true);
+    };
+    host.playClick = [] { tz::SoundTags::Instance().Play(u"simple"); };
+    auto* dialog = new OptionsDialog(mRender.get(), std::move(host));
+    if (dialog->Build() != VN_OK)
+        VN_LOG(u"Options: the dialog is shown with what could be built\n");
+    mFrameManager->AddTopFrame(dialog, true);
+    return true;
 }

@@ -31,17 +31,22 @@ public:
     VNResultEnum DrawScreens(render::Graphics& graphics) override;
     VNResultEnum DrawSides(render::Graphics& graphics) override;
 
-    // Keys and mouse go to the current screen.
+    // Keys and mouse go to the frames over the screen while there are any, else to the current screen.
     VNResultEnum OnMouseDown(const input::Point& point, int32_t button) override;
     VNResultEnum OnMouseUp(const input::Point& point, int32_t button) override;
     VNResultEnum OnMouseDoubleClick(const input::Point& point, int32_t button) override;
     VNResultEnum OnMouseWheel(const input::Point& point, int32_t delta) override;
     VNResultEnum OnMouseMove(const input::Point& point) override;
+    VNResultEnum OnMouseDrag(const input::Point& point) override;
     VNResultEnum OnKeyDown(int32_t key) override;
     VNResultEnum OnKeyUp(int32_t key) override;
     VNResultEnum OnChar(WChar character) override;
 
     GameWindow* GetBoard() const { return mBoard; }
+    // Opens the options dialog as a top frame (not when one is open already); false when it was not.
+    bool ShowOptions();
+    // The current profile's volumes to the sound system.
+    void ApplyProfileVolumes();
     // "--level EPISODE LEVEL" (counted from 1) starts that level at once, without the splash screens
     // and menus (a development aid); false for any other argument list, and `episode`/`level` are
     // then left alone (CommandLine decides).

@@ -1,6 +1,8 @@
 #include "GameWindow.h"
 
 #include "Core/Base/Log.h"
+#include "Core/File/Profiles.h"
+#include "LocalStrings.h"
 #include "Core/Render/ParticleSystem.h"
 #include "Core/Resource/ResourceManager.h"
 #include "Game.h"
@@ -9,6 +11,7 @@
 #include "td/Screens/HUD.h"
 #include "td/Screens/HUDWindow.h"
 #include "td/Screens/TDGameSession.h"
+#include "td/TDMap.h"
 #include "td/TDProgressProfile.h"
 
 #include "Core/Base/StringConv.h"
@@ -48,6 +51,16 @@ TDSessionHooks ProgramHooks(TDProgressProfile& progress)
             sound.PlayMusicTrack(track);
         }
     };
+    hooks.options = []
+    {
+        if (Game* game = Game::Get())
+            game->ShowOptions();
+    };
+    hooks.profileChanged = []
+    {
+        if (Game* game = Game::Get())
+            game->ApplyProfileVolumes();
+    };
     return hooks;
 }
 } // namespace
@@ -69,8 +82,14 @@ VNResultEnum GameWindow::Init(render::Render& render, std::optional<std::pair<in
             mFonts.push_back(font);
     }
     mProgress = std::make_unique<TDProgressProfile>();
+    // Choosing another profile brings its display mode with it.
+    if (Game* game = Game::Get())
+        mProgress->Progress().SetDisplay([game] { return !game->IsWindowed(); },
+                                         [game] { game->SwitchScreenMode(); });
     SoundSystem::Instance().SetSoundVolume(mProgress->Progress().GetSoundVolume());
-    mSession = std::make_unique<TDGameSession>(*mProgress, render, ProgramHooks(*mProgress));
+    TDSessionHooks hooks = ProgramHooks(*mProgress);
+    hooks.dialog = [this](std::unique_ptr<HUDWindow> dialog) { SetDialog(std::move(dialog)); };
+    mSession = std::make_unique<TDGameSession>(*mProgress, render, std::move(hooks));
     if (startLevel)
         mSession->StartLevel(startLevel->first, startLevel->second);
     else
@@ -92,7 +111,10 @@ void GameWindow::SetDialog(std::unique_ptr<HUDWindow> dialog)
 VNResultEnum GameWindow::Update(float dt)
 {
     if (mSession)
+    {
         mSession->Update(dt);
+        TellStoreWarning();
+    }
     if (mDialog)
     {
         if (mDialog->mAlive)
@@ -103,11 +125,30 @@ VNResultEnum GameWindow::Update(float dt)
     return VN_OK;
 }
 
+void GameWindow::TellStoreWarning()
+{
+    file::Profiles* profiles = file::Profiles::Peek();
+    if (!profiles || !mSession->CanShowNotice())
+        return;
+    const file::Profiles::PendingWarning warning = profiles->TakeWarning();
+    if (warning.kind == file::Profiles::Warning::None)
+        return;
+    LocalStrings& strings = LocalStrings::Instance();
+    const bool unsaved = warning.kind == file::Profiles::Warning::SaveFailed;
+    WString text = strings.Get(unsaved ? u"save_error_text" : u"profiles_set_aside_text");
+    if (!unsaved)
+        text += u" " + warning.detail;
+    mSession->ShowMessage(strings.Get(unsaved ? u"save_error_caption" : u"profiles_set_aside_caption"), text,
+                          mSession->Screen());
+}
+
 VNResultEnum GameWindow::Draw(render::Graphics& graphics)
 {
     VNResultEnum result = mSession ? mSession->Draw(graphics) : VN_OK;
-    if (result == VN_OK && mDialog)
-        result = mDialog->Draw(graphics);
+    // The dialog is drawn whatever the board reported: it holds the player's input.
+    if (mDialog)
+        if (VNResultEnum r = mDialog->Draw(graphics); result == VN_OK)
+            result = r;
     return result;
 }
 
@@ -150,13 +191,59 @@ VNResultEnum GameWindow::OnMouseWheel(const input::Point&, int32_t delta)
 
 VNResultEnum GameWindow::OnKeyDown(int32_t key)
 {
+    // A held confirmation answers Enter and Escape; no key reaches the level under it.
+    if (mDialog)
+    {
+        if (mDialog->mAlive)
+            mDialog->OnKeyDown(key);
+        return VN_OK;
+    }
     if (mSession)
+    {
         mSession->OnKeyDown(key);
+        if (mCheatMode && mSession->Screen() == ScreenState::Playing &&
+            mSession->Map().mState == TDMap::Playing)
+            CheatKey(key);
+    }
     return VN_OK;
+}
+
+void GameWindow::CheatKey(int32_t key)
+{
+    TDMap& map = mSession->Map();
+    switch (key)
+    {
+    case 'r':
+        mSession->RestartLevel();
+        break;
+    case 'w':
+        map.OnVictory();
+        break;
+    case 'l':
+        map.OnDefeat();
+        break;
+    case 'm':
+        map.mStats.AddMoney(1000);
+        break;
+    case 'c':
+        if (mProgress)
+            mProgress->SetGems(mProgress->Gems() + 100);
+        break;
+    case 'h':
+        map.mLives = map.mMaxLives = 100.0f;
+        break;
+    case '4':
+        mSession->Hud().ResetSpellCooldowns();
+        break;
+    default:
+        break;
+    }
 }
 
 VNResultEnum GameWindow::OnChar(WChar character)
 {
+    if (mDialog)
+        return VN_OK;
     if (mSession)
         mSession->Hud().OnChar(character);
     return VN_OK;

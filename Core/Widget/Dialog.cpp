@@ -76,13 +76,19 @@ VNResultEnum Dialog::SetEffect(DialogEffects* effect)
 
 VNResultEnum Dialog::OnShow(Widget* widget)
 {
-    if (widget != this || mName.empty() || mEffect)
+    if (widget != this || mEffect)
         return VN_OK;
     DialogEffects* effect = nullptr;
-    // A dialog whose effect cannot be made is shown without one.
-    if (DialogEffectsManager::Instance().CreateEffects(this, effect) != VN_OK || !effect)
+    // A dialog whose effect cannot be made is shown without one, and is fully shown at once.
+    if (mName.empty() || DialogEffectsManager::Instance().CreateEffects(this, effect) != VN_OK || !effect)
+    {
+        OnShowEffectEnded();
         return VN_OK;
-    return SetEffect(effect);
+    }
+    VNResultEnum r = SetEffect(effect);
+    if (!mEffect)
+        OnShowEffectEnded();
+    return r;
 }
 
 VNResultEnum Dialog::OnHide(Widget* widget)

@@ -31,7 +31,7 @@ public:
     // Shown: ask the effects manager for this dialog's effect. Hidden: stop a running effect.
     VNResultEnum OnShow(Widget* widget) override;
     VNResultEnum OnHide(Widget* widget) override;
-    // The show animation ended (no effect by default).
+    // The show animation ended; a dialog without an effect hears it as soon as it is shown.
     virtual void OnShowEffectEnded() {}
     // The hide animation ended: the effect is finished and the dialog closes.
     VNResultEnum OnHideEffectEnded(DialogEffects* effect);

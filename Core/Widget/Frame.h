@@ -19,6 +19,9 @@ public:
     static const WidgetKind* Kind();
     virtual VNResultEnum OnActivate() { return VN_OK; }
     virtual VNResultEnum OnDeactivate() { return VN_OK; }
+    // Builds the frame's content (its layout, widgets and texts); frames that build themselves later
+    // than their construction override it.
+    virtual VNResultEnum Build() { return VN_OK; }
 
     // With `hook`, the listener's OnBeforeDraw/OnAfterDraw become the layer's draw delegates.
     void SetFrameLayer(layer::Layer* layer, bool owns, bool hook);

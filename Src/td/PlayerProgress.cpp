@@ -1,5 +1,6 @@
 #include "td/PlayerProgress.h"
 
+#include "Core/Base/Log.h"
 #include "Core/Base/StringConv.h"
 #include "Core/File/Profiles.h"
 
@@ -101,14 +102,25 @@ void PlayerProgress::SwitchTo(WStringView name)
     RefreshNames();
 }
 
-void PlayerProgress::RenameCurrent(WStringView newName)
+bool PlayerProgress::RenameCurrent(WStringView newName)
 {
     file::Profiles& profiles = file::Profiles::Instance();
+    if (newName == profiles.GetCurrentName())
+        return true;
+    // Two profiles of one name could no longer be told apart: the first would shadow the other.
+    const std::vector<WString> names = profiles.List();
+    if (newName.empty() || std::find(names.begin(), names.end(), newName) != names.end())
+    {
+        VN_LOG(u"Profiles: cannot rename '%s' to '%s': the name is empty or already used\n",
+               profiles.GetCurrentName(), WString(newName));
+        return false;
+    }
     profiles.Rename(newName);
     profiles.Select(newName);
     Profile();
     Save();
     RefreshNames();
+    return true;
 }
 
 void PlayerProgress::DeleteCurrent()

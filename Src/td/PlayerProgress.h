@@ -39,7 +39,8 @@ public:
     // Makes the named profile current (creating it), saves, and switches the display to the
     // profile's full-screen choice (full screen when it has none).
     void SwitchTo(WStringView name);
-    void RenameCurrent(WStringView newName);
+    // Refuses (false, logged) an empty name or one another profile has.
+    bool RenameCurrent(WStringView newName);
     // Deletes the current profile and switches to the second remaining one, or to the one left.
     void DeleteCurrent();
 

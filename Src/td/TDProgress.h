@@ -17,6 +17,8 @@ struct TDLevelResult
     int mode = 0;
 };
 
+class PlayerProgress;
+
 class TDProgress
 {
 public:
@@ -46,6 +48,9 @@ public:
     virtual void SetDifficulty(int difficulty) = 0;
     // The name the menus greet; empty for an unnamed player.
     virtual std::u16string PlayerName() const { return {}; }
+    // The profile store's view of the current player, for the profile screens and the options; null
+    // where progress is not kept in profiles.
+    virtual PlayerProgress* Profile() { return nullptr; }
 
     // The furthest level (0..19) of an episode that may be started: the run of records from the first
     // level without a gap, up to and including the one after the last starred record.

@@ -24,6 +24,7 @@ public:
     void SetDifficulty(int difficulty) override { mProgress.SetMode(difficulty); }
     std::u16string PlayerName() const override { return mProgress.GetName(); }
 
+    PlayerProgress* Profile() override { return &mProgress; }
     PlayerProgress& Progress() { return mProgress; }
 
 private:

@@ -96,6 +96,9 @@ public:
     // The name of the first visible button containing the point, after playing the sound "simple";
     // empty when there is none.
     virtual WString CommandAt(float x, float y);
+    // The command a key stands for in this window (Enter and Escape answer the dialogs), after the
+    // window has acted on it as on a click; empty for keys that mean nothing here.
+    virtual WString KeyCommand(int key) { return WString(); }
 
     TDFrameEntry* FindImage(WStringView name);
     TDButtonFrame* FindLayoutButton(WStringView name);

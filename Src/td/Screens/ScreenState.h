@@ -21,11 +21,13 @@ enum class ScreenState
     Message = 16,
 };
 
-// Screens drawn over the whole view: the level under them is not drawn at all.
+// Screens drawn over the whole view: the level under them is not drawn at all. The profile list and
+// its name input lie over the main menu.
 constexpr bool CoversLevel(ScreenState state)
 {
     return state == ScreenState::EpisodeSelect || state == ScreenState::LevelSelect ||
-           state == ScreenState::MainMenu || state == ScreenState::Splash;
+           state == ScreenState::MainMenu || state == ScreenState::Splash || state == ScreenState::Profiles ||
+           state == ScreenState::NameInput || state == ScreenState::RenameInput;
 }
 
 // The screen's name for the log.

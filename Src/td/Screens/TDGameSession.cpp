@@ -14,11 +14,16 @@
 #include "HUDLevelResultWindow.h"
 #include "HUDLevelSelect.h"
 #include "HUDMainMenu.h"
+#include "HUDModalInput.h"
+#include "HUDModalMessage.h"
+#include "HUDProfiles.h"
 #include "HUDShopWindow.h"
 #include "HUDUnlockMessage.h"
+#include "LocalStrings.h"
 #include "TDLevelAssist.h"
 #include "TDLevelView.h"
 #include "TDSplashScreens.h"
+#include "td/PlayerProgress.h"
 #include "td/TDMap.h"
 #include "td/TDProgress.h"
 
@@ -123,8 +128,82 @@ void TDGameSession::ShowShop(ShopOrigin origin)
 
 void TDGameSession::ShowProfiles()
 {
-    VN_LOG(u"The profile screen is not available yet\n");
-    ShowMainMenu();
+    PlayerProgress* profile = mProgress.Profile();
+    if (!profile)
+    {
+        VN_LOG(u"Profiles: no profile store; the profile screen is not shown\n");
+        return;
+    }
+    mReturnTo.clear();
+    SetScreen(ScreenState::Profiles);
+    mHUD->PushWindow(std::make_unique<HUDProfiles>(&mRender, *profile, [this] { AskDeleteProfile(); }));
+}
+
+void TDGameSession::ShowInput()
+{
+    PlayerProgress* profile = mProgress.Profile();
+    if (!profile)
+    {
+        VN_LOG(u"Profiles: no profile store; the name input is not shown\n");
+        return;
+    }
+    const auto purpose = mScreen == ScreenState::NameInput ? HUDModalInput::Purpose::NewProfile
+                                                           : HUDModalInput::Purpose::Rename;
+    mHUD->PushWindow(std::make_unique<HUDModalInput>(&mRender, *profile, purpose));
+}
+
+bool TDGameSession::CanShowNotice() const
+{
+    switch (mScreen)
+    {
+    case ScreenState::Playing:
+    case ScreenState::Won:
+    case ScreenState::Lost:
+    case ScreenState::EpisodeSelect:
+    case ScreenState::LevelSelect:
+    case ScreenState::MainMenu:
+    case ScreenState::Shop:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TDGameSession::ShowMessage(WStringView caption, WStringView text, ScreenState returnTo)
+{
+    mMessageReturn = returnTo;
+    SetScreen(ScreenState::Message);
+    mHUD->PushWindow(std::make_unique<HUDModalMessage>(&mRender, caption, text));
+}
+
+void TDGameSession::ShowTutorialCancel(std::function<void()> onConfirm)
+{
+    if (mHooks.dialog)
+        mHooks.dialog(std::make_unique<HUDConfirmTutorialCancelDialog>(&mRender, std::move(onConfirm)));
+}
+
+void TDGameSession::AskDeleteProfile()
+{
+    PlayerProgress* profile = mProgress.Profile();
+    if (!profile || !mHooks.dialog)
+        return;
+    mHooks.dialog(std::make_unique<HUDConfirmProfileDeletionDialog>(&mRender, *profile,
+                                                                    [this]
+                                                                    {
+                                                                        if (HUDWindow* top =
+                                                                                mHUD->TopWindow())
+                                                                            top->Refresh();
+                                                                        if (mHooks.profileChanged)
+                                                                            mHooks.profileChanged();
+                                                                    }));
+}
+
+void TDGameSession::OpenOptions()
+{
+    if (mHooks.options)
+        mHooks.options();
+    else
+        VN_LOG(u"The options dialog is not available here\n");
 }
 
 bool TDGameSession::ShowUnlockMessage(const std::vector<int>& ids)
@@ -187,6 +266,8 @@ bool TDGameSession::RefuseLevel()
            base::FromUtf8(mMap->LoadError()));
     mOutcome = Outcome::None;
     ShowLevelSelect();
+    LocalStrings& strings = LocalStrings::Instance();
+    ShowMessage(strings.Get(u"level_error_caption"), strings.Get(u"level_error_text"), ScreenState::LevelSelect);
     return false;
 }
 
@@ -452,6 +533,11 @@ void TDGameSession::OnMouseUp(float x, float y)
     case ScreenState::EpisodeSelect:
     case ScreenState::LevelSelect:
     case ScreenState::MainMenu:
+    case ScreenState::Shop:
+    case ScreenState::Profiles:
+    case ScreenState::NameInput:
+    case ScreenState::RenameInput:
+    case ScreenState::Message:
         break;
     default:
         return;
@@ -477,6 +563,12 @@ void TDGameSession::OnMouseUp(float x, float y)
         break;
     case ScreenState::Shop:
         ShopRelease(command);
+        break;
+    case ScreenState::Profiles:
+    case ScreenState::NameInput:
+    case ScreenState::RenameInput:
+    case ScreenState::Message:
+        ProfileScreensCommand(command);
         break;
     default:
         break;
@@ -519,7 +611,7 @@ void TDGameSession::IngameMenuRelease(const WString& command)
         ShowLevelSelect();
     }
     else if (command == u"options")
-        VN_LOG(u"The options dialog is not available yet\n");
+        OpenOptions();
 }
 
 void TDGameSession::EpisodeRelease(const WString& command, int index)
@@ -590,8 +682,14 @@ void TDGameSession::MainMenuRelease(const WString& command)
     }
     else if (command == u"play")
     {
-        if (mProgress.PlayerName().empty())
-            VN_LOG(u"Playing unnamed: the name input is not available yet\n");
+        // A player without a name is asked for one first; "ok" then goes on to the episodes.
+        if (mProgress.PlayerName().empty() && mProgress.Profile())
+        {
+            mReturnTo = u"mmenu";
+            SetScreen(ScreenState::NameInput);
+            ShowInput();
+            return;
+        }
         mHUD->CloseTop();
         ShowEpisodeSelect();
     }
@@ -601,17 +699,97 @@ void TDGameSession::MainMenuRelease(const WString& command)
             mHooks.quit();
     }
     else if (command == u"options")
-        VN_LOG(u"The options dialog is not available yet\n");
+        OpenOptions();
     else if (command == u"shop")
     {
         mHUD->CloseTop();
         ShowShop(ShopOrigin::Menu);
     }
     else if (command == u"profile")
+        ShowProfiles(); // over the main menu, which stays as its backdrop
+}
+
+void TDGameSession::ProfileScreensCommand(const WString& command)
+{
+    switch (mScreen)
+    {
+    case ScreenState::Profiles:
+        ProfilesRelease(command);
+        break;
+    case ScreenState::NameInput:
+    case ScreenState::RenameInput:
+        InputRelease(command);
+        break;
+    case ScreenState::Message:
+        MessageRelease(command);
+        break;
+    default:
+        break;
+    }
+}
+
+void TDGameSession::ProfilesRelease(const WString& command)
+{
+    PlayerProgress* profile = mProgress.Profile();
+    if (!profile)
+        return;
+    if (command == u"create")
+    {
+        if (profile->GetOtherNames().size() < size_t(HUDProfiles::SLOTS))
+        {
+            SetScreen(ScreenState::NameInput);
+            ShowInput();
+        }
+        else
+            ShowMessage(LocalStrings::Instance().Get(u"profiles_error"),
+                        LocalStrings::Instance().Get(u"profiles_maxcount"), ScreenState::Profiles);
+    }
+    else if (command == u"back" || command == u"confirm")
+    {
+        mHUD->CloseTop(); // the list
+        mHUD->CloseTop(); // the main menu under it, which greets the chosen player anew
+        if (mHooks.profileChanged)
+            mHooks.profileChanged();
+        ShowMainMenu();
+    }
+    else if (command == u"rename" && !profile->GetName().empty())
+    {
+        SetScreen(ScreenState::RenameInput);
+        ShowInput();
+    }
+}
+
+void TDGameSession::InputRelease(const WString& command)
+{
+    const bool fromMainMenu = mScreen == ScreenState::NameInput && mReturnTo == u"mmenu";
+    if (command == u"ok") // the input has made or renamed the profile
     {
         mHUD->CloseTop();
-        ShowProfiles();
+        if (mHooks.profileChanged)
+            mHooks.profileChanged();
+        if (fromMainMenu)
+        {
+            mHUD->CloseTop(); // the main menu
+            ShowEpisodeSelect();
+            return;
+        }
+        SetScreen(ScreenState::Profiles);
+        if (HUDWindow* top = mHUD->TopWindow())
+            top->Refresh();
     }
+    else if (command == u"cancel")
+    {
+        mHUD->CloseTop();
+        SetScreen(fromMainMenu ? ScreenState::MainMenu : ScreenState::Profiles);
+    }
+}
+
+void TDGameSession::MessageRelease(const WString& command)
+{
+    if (command != u"ok")
+        return;
+    mHUD->CloseTop();
+    SetScreen(mMessageReturn);
 }
 
 void TDGameSession::LevelRelease(float x, float y)
@@ -748,6 +926,15 @@ void TDGameSession::CloseIngameMenu()
 void TDGameSession::OnKeyDown(int key)
 {
     mHUD->OnKeyDown(key);
+    // Enter and Escape answer the profile screens and the message box as their buttons do.
+    if (mScreen == ScreenState::Profiles || mScreen == ScreenState::NameInput ||
+        mScreen == ScreenState::RenameInput || mScreen == ScreenState::Message)
+    {
+        if (HUDWindow* top = mHUD->TopWindow())
+            if (WString command = top->KeyCommand(key); !command.empty())
+                ProfileScreensCommand(command);
+        return;
+    }
     if (key == input::KEY_ESCAPE)
     {
         if (mScreen == ScreenState::Playing)

@@ -25,6 +25,8 @@ class Render;
 
 class HUD;
 class TDLevelAssist;
+class HUDWindow;
+class PlayerProgress;
 class TDLevelView;
 class TDMap;
 class TDProgress;
@@ -36,6 +38,10 @@ struct TDSessionHooks
     std::function<void()> quit;                           // "cloze" in the main menu
     std::function<void(const std::string& file)> openUrl; // a ".url" file beside the program
     std::function<void(const std::string& track)> music;  // a music track; empty: fade to silence
+    std::function<void()> options;                        // "options" in the main and in-game menus
+    // Holds a confirmation dialog over everything (the game window's one dialog slot).
+    std::function<void(std::unique_ptr<HUDWindow> dialog)> dialog;
+    std::function<void()> profileChanged; // another profile may be current: its volumes apply
 };
 
 class TDGameSession : public TDListener
@@ -74,7 +80,18 @@ public:
     void ShowEpisodeSelect();
     void ShowLevelSelect();
     void ShowShop(ShopOrigin origin);
+    // The profile list, over the main menu.
     void ShowProfiles();
+    // The name input over the window on top: a new profile in state NameInput, else a new name for
+    // the current one. The caller sets the state.
+    void ShowInput();
+    // A message box with one "ok" that leads back to `returnTo`. Caption and text are shown as they
+    // stand: callers pass localised texts (LocalStrings) or plain ones.
+    void ShowMessage(WStringView caption, WStringView text, ScreenState returnTo);
+    // Whether a message may open over the screen now (not over splash screens, dialogs or loading).
+    bool CanShowNotice() const;
+    // "Skip the tutorial?" in the game window's dialog slot; `onConfirm` runs when the player agrees.
+    void ShowTutorialCancel(std::function<void()> onConfirm);
     // The unlock message for these ids over the running level, which stands still meanwhile; nothing
     // when no id has an icon to show (false).
     bool ShowUnlockMessage(const std::vector<int>& ids);
@@ -147,6 +164,13 @@ private:
     void LevelSelectRelease(const WString& command, int index);
     void MainMenuRelease(const WString& command);
     void ShopRelease(const WString& command);
+    void ProfilesRelease(const WString& command);
+    void InputRelease(const WString& command);
+    void MessageRelease(const WString& command);
+    // The commands of the windows of states 13 to 16, from a release or from Enter and Escape.
+    void ProfileScreensCommand(const WString& command);
+    void AskDeleteProfile();
+    void OpenOptions();
     void LevelRelease(float x, float y);
     void LevelPress(float x, float y);
     // The spot under the point that may open a menu (not one with a tower on it), or -1.
@@ -173,4 +197,5 @@ private:
     bool mResultShown = false;
     std::optional<int> mBestBefore; // the profile's best score of the level when it started
     bool mPressActed = false;       // the last press cast a spell or called a wave
+    ScreenState mMessageReturn = ScreenState::MainMenu;
 };

@@ -280,7 +280,13 @@ TEST_F(PlayerProgressTest, ProfilesAreSwitchedRenamedAndDeletedWithTheDisplayFol
     EXPECT_FALSE(fullScreen);
 
     progress.SwitchTo(u"Bob");
-    progress.RenameCurrent(u"Bobby");
+    progress.SetGems(7);
+    for (WStringView taken : {WStringView(u"Anna"), WStringView(), Profiles::DEFAULT_NAME})
+        EXPECT_FALSE(progress.RenameCurrent(taken)) << base::ToUtf8(WString(taken));
+    EXPECT_EQ(Profiles::Instance().List(),
+              (std::vector<WString>{WString(Profiles::DEFAULT_NAME), u"Anna", u"Bob"}));
+    EXPECT_EQ(progress.GetGems(), 7); // still Bob's own profile
+    EXPECT_TRUE(progress.RenameCurrent(u"Bobby"));
     EXPECT_EQ(progress.GetName(), u"Bobby");
     EXPECT_EQ(progress.GetOtherNames(), (std::vector<WString>{u"Anna", u"Bobby"}));
 
