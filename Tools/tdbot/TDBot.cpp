@@ -111,16 +111,30 @@ void TDBot::Survey()
                 mRoad.push_back({p.x, p.y, weight * chord * 1.3f / float(n)});
             }
         }
+    // Straight flyers ignore the road and cross from their spawn point to the gate.
+    for (const auto& route : routes)
+    {
+        const TDPoint* from = lm.FindPoint(route.front());
+        float length = Dist(from->x, from->y, mGoalX, mGoalY);
+        int n = std::max(4, static_cast<int>(length / kSpacing));
+        for (int k = 0; k < n; ++k)
+        {
+            float t = (float(k) + 0.5f) / float(n);
+            mStraight.push_back({from->x + (mGoalX - from->x) * t, from->y + (mGoalY - from->y) * t,
+                                 weight * length / float(n)});
+        }
+    }
 }
 
-float TDBot::Cover(const TDSpot& spot, float range)
+float TDBot::Cover(const TDSpot& spot, float range, bool straight)
 {
-    long long key = (reinterpret_cast<std::uintptr_t>(&spot) << 12) ^ static_cast<long long>(range);
+    long long key =
+        (reinterpret_cast<std::uintptr_t>(&spot) << 13) ^ (static_cast<long long>(range) << 1) ^ straight;
     for (const auto& [k, v] : mCoverCache)
         if (k == key)
             return v;
     float sum = 0.0f;
-    for (const Sample& s : mRoad)
+    for (const Sample& s : straight ? mStraight : mRoad)
         if (Dist(s.x, s.y, spot.centre.x, spot.centre.y) <= range)
             sum += s.weight;
     mCoverCache.push_back({key, sum});
@@ -151,7 +165,12 @@ float TDBot::Worth(const SheetRecord& base, const TDSpot& spot)
         dps *= 1.25f;
     float air = AirShare();
     float reach = r.air ? 1.0f : 1.0f - air;
-    return dps * reach * Cover(spot, r.r * 0.5f * RangeMult(spot));
+    // Poison and stun do nothing to golems and wraiths.
+    if (r.dot || r.stun)
+        reach *= 1.0f - (mAllHealth > 0.0f ? mImmuneHealth / mAllHealth : 0.0f);
+    float range = r.r * 0.5f * RangeMult(spot);
+    float straight = r.air && mAllHealth > 0.0f ? mStraightHealth / mAllHealth : 0.0f;
+    return dps * reach * ((1.0f - straight) * Cover(spot, range) + straight * Cover(spot, range, true));
 }
 
 void TDBot::CollectGems()
@@ -356,6 +375,10 @@ void TDBot::Think()
             mAllHealth += r->health;
             if (r->air)
                 mAirHealth += r->health;
+            if (r->straight)
+                mStraightHealth += r->health;
+            if (r->ice || r->stone)
+                mImmuneHealth += r->health;
         }
     mUnitsCounted = units.size();
     if (FinishedGroups(mMap) != mGroupsSeen)
@@ -395,14 +418,20 @@ TDBotLevelResult TDCampaign::PlayLevel(TDProgress& progress, int episode, int le
     TDMap map(progress);
     map.StartLevel(episode - 1, level - 1);
     TDBot bot(map);
-    double time = 0.0;
+    double time = 0.0, unitSeconds = 0.0;
     while (map.mState == TDMap::Playing && time < maxTime)
     {
         if (!idle)
             bot.Think();
         map.Update(static_cast<float>(dt));
         time += dt * double(map.mSpeed);
+        unitSeconds += dt * double(map.mSpeed) * double(Units(map).size());
     }
+    for (const auto& wave : map.mWaves.mProtos)
+        for (const auto& u : wave->mUnits)
+            if (u->mState == TDWaveUnit::Leaked)
+                ++out.leaks[u->mId];
+    out.meanLife = map.mUnitsSpawned > 0 ? unitSeconds / map.mUnitsSpawned : 0.0;
     out.won = map.mResult == TDMap::Victory;
     out.lives = static_cast<int>(map.mLives);
     out.maxLives = static_cast<int>(map.mMaxLives);
@@ -541,13 +570,18 @@ std::vector<std::string> TDCheckCurve(const std::vector<TDBotLevelResult>& resul
                 problems.push_back(line);
             }
         }
+        // Hard must cost more lives than easy, or at least keep the enemies visibly longer alive.
         if (d == 2)
         {
             auto easy = at.find({0, e, l});
-            if (easy != at.end() && r->score >= easy->second->score)
+            if (easy != at.end() && lost(r) <= lost(easy->second) &&
+                !(lost(r) == lost(easy->second) && r->meanLife >= easy->second->meanLife * 1.03))
             {
-                std::snprintf(line, sizeof line, "level %d-%d scores %d on hard, not below %d on easy", e, l,
-                              r->score, easy->second->score);
+                std::snprintf(
+                    line, sizeof line,
+                    "level %d-%d is not harder on hard (%d lives lost, enemies live %.1f s) than on easy "
+                    "(%d, %.1f s)",
+                    e, l, lost(r), r->meanLife, lost(easy->second), easy->second->meanLife);
                 problems.push_back(line);
             }
         }

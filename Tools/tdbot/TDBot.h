@@ -7,6 +7,7 @@
 #include "td/TDListener.h"
 #include "td/TDProgressMemory.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -33,8 +34,9 @@ public:
     // Estimated worth of a tower record on a spot (damage per second times the road it covers),
     // with the shop's upgrades applied. Exposed for the tests.
     float Worth(const SheetRecord& record, const TDSpot& spot);
-    // Length of road (weighted by the share of routes using it) within `range` of `spot`.
-    float Cover(const TDSpot& spot, float range);
+    // Length of road (weighted by the share of routes using it) within `range` of `spot`; with
+    // `straight`, of the straight lines from the spawn points to the gate.
+    float Cover(const TDSpot& spot, float range, bool straight = false);
 
 private:
     struct Sample
@@ -67,13 +69,14 @@ private:
     TDMap& mMap;
     bool mSurveyed = false;
     std::vector<Sample> mRoad;
+    std::vector<Sample> mStraight; // the straight flyers' lines
     std::vector<std::pair<long long, float>> mCoverCache;
     float mGoalX = 0.0f, mGoalY = 0.0f;
     float mNextThink = 0.0f;
     int mGroupsSeen = 0;
     float mLivesAtGroupStart = 0.0f;
     bool mLastGroupClean = false;
-    float mAirHealth = 0.0f, mAllHealth = 0.0f;
+    float mAirHealth = 0.0f, mImmuneHealth = 0.0f, mStraightHealth = 0.0f, mAllHealth = 0.0f;
     size_t mUnitsCounted = 0;
 };
 
@@ -86,6 +89,8 @@ struct TDBotLevelResult
     int lives = 0, maxLives = 0, stars = 0, score = 0;
     int gemsCollected = 0, gemsAfter = 0, goldLeft = 0, spent = 0;
     double gameTime = 0.0;
+    std::map<int, int> leaks; // enemy kind -> units that reached the gate
+    double meanLife = 0.0;    // seconds an enemy stays on the map, on average: the pressure of the level
     int towers = 0, built = 0, upgraded = 0, spells = 0, forced = 0, sold = 0;
     // The same level left alone: it must be lost.
     bool idleWon = false;

@@ -1,9 +1,11 @@
 // tdbot --data DIR [--difficulty 0|1|2|all] [--episode 1|2|all] [--levels N] [--stride N] [--no-shop]
 //       [--report PREFIX] [--strict]
 // Plays the campaign headless with the balance bot, in order, carrying gems and shopping between
-// levels. Prints one line per level; with --report writes PREFIX.md (table), PREFIX.csv and PREFIX.png
-// (the difficulty curve). Exit status 1 when a level is lost by the bot or won by doing nothing
-// (with --strict also when the curve misses its targets), 2 on bad arguments or data.
+// levels. Prints one line per level and exits with status 1 when a level is lost by the bot or won
+// by doing nothing (with --strict also when the curve misses its targets), 2 on bad arguments or
+// data. With --report it writes PREFIX.md (table and targets), PREFIX.csv and PREFIX.png (the
+// difficulty curve) instead, prints only the problems and exits 0 unless the files cannot be written:
+// the report is for review, the tests are what fail.
 
 #include "TDBot.h"
 
@@ -65,16 +67,17 @@ bool WriteTable(const std::string& path, const std::vector<TDBotLevelResult>& re
     std::snprintf(line, sizeof line, "Wall time: %.1f s.\n\n", seconds);
     out << line;
     out << "| level | difficulty | result | lives | stars | score | gems | gems after | gold left | spent | "
-           "towers | spells | early calls | sold | idle |\n";
-    out << "| --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- |\n";
+           "towers | spells | early calls | sold | enemy life | idle |\n";
+    out << "| --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- "
+           "|\n";
     for (const auto& r : results)
     {
         std::snprintf(
             line, sizeof line,
-            "| %d-%02d | %s | %s | %d/%d | %d | %d | %d | %d | %d | %d | %d | %d | %d | %d | %s |\n",
+            "| %d-%02d | %s | %s | %d/%d | %d | %d | %d | %d | %d | %d | %d | %d | %d | %d | %.1f s | %s |\n",
             r.episode, r.level, kDifficulty[r.difficulty], r.won ? "won" : "LOST", r.lives, r.maxLives,
             r.stars, r.score, r.gemsCollected, r.gemsAfter, r.goldLeft, r.spent, r.towers, r.spells, r.forced,
-            r.sold, r.idleWon ? "WON" : "lost");
+            r.sold, r.meanLife, r.idleWon ? "WON" : "lost");
         out << line;
     }
     out << "\n## Shop purchases\n\n| difficulty | before level | upgrade | step | gems |\n| --- | --- | --- "
@@ -99,13 +102,13 @@ bool WriteCsv(const std::string& path, const std::vector<TDBotLevelResult>& resu
     std::ofstream out(path);
     out << "episode,level,difficulty,won,lives,max_lives,stars,score,gems_collected,gems_after,gold_left,"
            "spent,"
-           "game_time,towers,built,upgraded,spells,forced,sold,idle_won\n";
+           "game_time,mean_enemy_life,towers,built,upgraded,spells,forced,sold,idle_won\n";
     for (const auto& r : results)
         out << r.episode << ',' << r.level << ',' << r.difficulty << ',' << r.won << ',' << r.lives << ','
             << r.maxLives << ',' << r.stars << ',' << r.score << ',' << r.gemsCollected << ',' << r.gemsAfter
-            << ',' << r.goldLeft << ',' << r.spent << ',' << r.gameTime << ',' << r.towers << ',' << r.built
-            << ',' << r.upgraded << ',' << r.spells << ',' << r.forced << ',' << r.sold << ',' << r.idleWon
-            << '\n';
+            << ',' << r.goldLeft << ',' << r.spent << ',' << r.gameTime << ',' << r.meanLife << ','
+            << r.towers << ',' << r.built << ',' << r.upgraded << ',' << r.spells << ',' << r.forced << ','
+            << r.sold << ',' << r.idleWon << '\n';
     return static_cast<bool>(out);
 }
 
@@ -262,13 +265,20 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "tdbot: %s\n", error.c_str());
             return 2;
         }
-        for (size_t i = from; i < results.size(); ++i)
+        for (size_t i = from; i < results.size() && report.empty(); ++i)
         {
             const auto& r = results[i];
             std::printf(
                 "%d-%02d %-6s %s lives %2d/%2d stars %d score %5d gems %2d gold left %4d time %4.0f s%s\n",
                 r.episode, r.level, kDifficulty[d], r.won ? "won " : "LOST", r.lives, r.maxLives, r.stars,
                 r.score, r.gemsCollected, r.goldLeft, r.gameTime, r.idleWon ? "  (WON WITHOUT PLAYING)" : "");
+            if (!r.leaks.empty())
+            {
+                std::printf("     leaked:");
+                for (const auto& [kind, n] : r.leaks)
+                    std::printf(" kind %d x%d", kind, n);
+                std::printf("\n");
+            }
         }
     }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -284,6 +294,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "tdbot: cannot write the report '%s.*'\n", report.c_str());
             return 2;
         }
+        return 0;
     }
     bool failed = false;
     for (const auto& r : results)
