@@ -70,9 +70,13 @@ float RangeMult(const TDSpot& s)
 
 TDBot::TDBot(TDMap& map) : mMap(map) {}
 
-bool TDBot::Unlocked(int id) const
+bool TDBot::Unlocked(int id)
 {
-    return mMap.mUnlocks.IsUnlocked(id, mMap.mProgress);
+    // What is unlocked cannot change during a level, and the lookup walks the profile's records.
+    auto it = mUnlocked.find(id);
+    if (it == mUnlocked.end())
+        it = mUnlocked.emplace(id, mMap.mUnlocks.IsUnlocked(id, mMap.mProgress)).first;
+    return it->second;
 }
 
 void TDBot::Survey()

@@ -58,7 +58,7 @@ private:
     };
 
     void Survey();
-    bool Unlocked(int id) const;
+    bool Unlocked(int id);
     void CastSpells();
     bool Spend();
     void MaybeCallWave();
@@ -68,6 +68,7 @@ private:
 
     TDMap& mMap;
     bool mSurveyed = false;
+    std::map<int, bool> mUnlocked;
     std::vector<Sample> mRoad;
     std::vector<Sample> mStraight; // the straight flyers' lines
     std::vector<std::pair<long long, float>> mCoverCache;
