@@ -370,11 +370,10 @@ void TDBot::Think()
     if (!mSurveyed)
         Survey();
     // Watch the units as they come, as a player would.
+    // Each unit once, by its wave record: the records live as long as the level.
     const auto& units = Units(mMap);
-    if (units.size() < mUnitsCounted)
-        mUnitsCounted = 0;
-    for (size_t i = mUnitsCounted; i < units.size(); ++i)
-        if (const SheetRecord* r = units[i]->Record())
+    for (const auto& unit : units)
+        if (const SheetRecord* r = unit->Record(); r && mSeen.insert(unit->mRecord).second)
         {
             mAllHealth += r->health;
             if (r->air)
@@ -384,7 +383,6 @@ void TDBot::Think()
             if (r->ice || r->stone)
                 mImmuneHealth += r->health;
         }
-    mUnitsCounted = units.size();
     if (FinishedGroups(mMap) != mGroupsSeen)
     {
         mLastGroupClean = Lives(mMap) >= mLivesAtGroupStart;

@@ -8,6 +8,7 @@
 #include "td/TDProgressMemory.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ class TDMap;
 struct SheetRecord;
 struct TDSpot;
 class TDTower;
+struct TDWaveUnit;
 
 class TDBot
 {
@@ -78,7 +80,7 @@ private:
     float mLivesAtGroupStart = 0.0f;
     bool mLastGroupClean = false;
     float mAirHealth = 0.0f, mImmuneHealth = 0.0f, mStraightHealth = 0.0f, mAllHealth = 0.0f;
-    size_t mUnitsCounted = 0;
+    std::set<const TDWaveUnit*> mSeen;
 };
 
 // One level's outcome for the report.
