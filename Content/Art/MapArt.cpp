@@ -683,7 +683,12 @@ LayoutBuilder BuildMapLayout(const LevelGeometry& level, int episode)
         const double side = rng.Next() < 0.5 ? -1 : 1;
         const double off = kRoadClearance + 14;
         Deco d{Deco::Fence, {c.x - tg.y * off * side, c.y + tg.x * off * side}, 20, tg, 4, rng.Next()};
-        if (fits(d))
+        // Near a junction another road can pass closer than the one the fence follows: keep the
+        // middle of the picture's foot clear as well.
+        const Extent e = ExtentOf(d);
+        const Pt foot{d.base.x + (e.right - e.left) / 2, d.base.y + e.down - 10};
+        if (fits(d) && DistanceToRoad(level, d.base) >= off - 1 &&
+            DistanceToRoad(level, foot) > kRoadClearance)
         {
             decos.push_back(d);
             ++made;
