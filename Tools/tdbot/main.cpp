@@ -3,9 +3,9 @@
 // Plays the campaign headless with the balance bot, in order, carrying gems and shopping between
 // levels. Prints one line per level and exits with status 1 when a level is lost by the bot or won
 // by doing nothing (with --strict also when the curve misses its targets), 2 on bad arguments or
-// data. With --report it writes PREFIX.md (table and targets), PREFIX.csv and PREFIX.png (the
-// difficulty curve) instead, prints only the problems and exits 0 unless the files cannot be written:
-// the report is for review, the tests are what fail.
+// data; a run with --stride above 1 only has to run. With --report it writes PREFIX.md (table and
+// targets), PREFIX.csv and PREFIX.png (the difficulty curve) instead, prints only the problems and
+// exits 0 unless the files cannot be written: the report is for review, the tests are what fail.
 
 #include "TDBot.h"
 
@@ -296,8 +296,10 @@ int main(int argc, char** argv)
         }
         return 0;
     }
+    // A strided run skips levels and the gems they would bring, so its outcomes are not the
+    // campaign's: it only has to run (the sanitized tests use it).
     bool failed = false;
     for (const auto& r : results)
-        failed = failed || !r.won || r.idleWon;
+        failed = failed || ((!r.won || r.idleWon) && stride == 1);
     return failed || (strict && !problems.empty()) ? 1 : 0;
 }
