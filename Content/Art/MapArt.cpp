@@ -171,6 +171,14 @@ Extent ExtentOf(const Deco& d)
     return {10, 10, 10, 10};
 }
 
+// The winter world wears snow: caps on crowns and stones, ice on ponds, frost instead of flowers.
+bool Snowy(const EpisodePalette& pal)
+{
+    return &pal == &Episode(1);
+}
+
+const Rgb kSnow = Hex(0xfbfdff);
+
 void DrawTree(Painter& p, const Deco& d, const EpisodePalette& pal, Rng& rng)
 {
     const double r = d.size;
@@ -202,6 +210,11 @@ void DrawTree(Painter& p, const Deco& d, const EpisodePalette& pal, Rng& rng)
             cairo_arc(cr, r * 0.1, cy + r * 0.15, r * 0.75, 0.3, 1.6);
         },
         leaf.shade, 2.0, 0.6);
+    if (Snowy(pal))
+    {
+        p.Flat(Ellipse(-r * 0.1, cy - r * 0.75, r * 0.95, r * 0.5), kSnow, 0.92);
+        p.Flat(Ellipse(r * 0.55, cy - r * 0.2, r * 0.4, r * 0.22), kSnow, 0.8);
+    }
     // A few fruit or blossoms on summer trees.
     if (d.variant > 0.7)
         for (int i = 0; i < 3; ++i)
@@ -231,6 +244,10 @@ void DrawPine(Painter& p, const Deco& d, const EpisodePalette& pal)
                      {0, top},
                      {-w * 0.15, top + r * 0.15}}),
                needles);
+        if (Snowy(pal))
+            p.Flat(
+                Polygon({{-w * 0.55, bottom - r * 0.25}, {0, top + r * 0.35}, {w * 0.3, bottom - r * 0.45}}),
+                kSnow, 0.85);
     }
 }
 
@@ -248,9 +265,13 @@ void DrawBush(Painter& p, const Deco& d, const EpisodePalette& pal, Rng& rng)
     p.Flat(Ellipse(-r * 0.35, -r * 0.95, r * 0.45, r * 0.25), leaf.light, 0.55);
     p.Stroke(Polygon({{-r * 0.3, -r * 0.2}, {-r * 0.1, -r * 0.7}}), leaf.shade, 1.6, 0.6);
     p.Stroke(Polygon({{r * 0.45, -r * 0.15}, {r * 0.35, -r * 0.6}}), leaf.shade, 1.6, 0.6);
+    if (Snowy(pal))
+        p.Flat(Ellipse(r * 0.05, -r * 1.15 * k, r * 0.95, r * 0.3), kSnow, 0.9);
+    // Yellow blossom in summer, red winter berries.
     if (d.variant > 0.6)
         for (int i = 0; i < 4; ++i)
-            p.Body(Circle(rng.Range(-0.9, 0.9) * r, -r * rng.Range(0.4, 1.1), 2.2), Mat(0xfff3a8));
+            p.Body(Circle(rng.Range(-0.9, 0.9) * r, -r * rng.Range(0.4, 1.1), 2.2),
+                   Mat(Snowy(pal) ? 0xc8323c : 0xfff3a8));
 }
 
 void DrawRock(Painter& p, const Deco& d, const EpisodePalette& pal)
@@ -419,12 +440,16 @@ void DrawGround(Canvas& ground, const LevelGeometry& level, const std::vector<Po
                pal.waterLight, 0.8);
         p.Flat(Ellipse(pond.centre.x + pond.rx * 0.2, pond.centre.y + pond.ry * 0.15, pond.rx * 0.2, 2),
                pal.waterLight, 0.6);
-        // Lily pads and reeds.
+        // Lily pads and reeds; in winter the pond is frozen and the pads are cracks in the ice.
         for (int i = 0; i < 3; ++i)
         {
             const double lx = pond.centre.x + rng.Range(-0.5, 0.5) * pond.rx;
             const double ly = pond.centre.y + rng.Range(-0.3, 0.4) * pond.ry;
-            p.Body(Ellipse(lx, ly, 7, 4), Foliage(pal));
+            if (Snowy(pal))
+                p.Stroke(Polygon({{lx - 12, ly - 3}, {lx - 3, ly + 2}, {lx + 4, ly - 2}, {lx + 13, ly + 3}}),
+                         kSnow, 1.4, 0.9);
+            else
+                p.Body(Ellipse(lx, ly, 7, 4), Foliage(pal));
         }
         for (int i = 0; i < 7; ++i)
         {
@@ -508,7 +533,10 @@ void DrawGround(Canvas& ground, const LevelGeometry& level, const std::vector<Po
             p.Flat(Ellipse(end.x, end.y + 6, 22, 5), pal.roadDark, 0.8);
         }
     // Grass tufts and flowers across the meadow, off the road.
-    const Rgb flowers[] = {Hex(0xfff3a8), Hex(0xffffff), Hex(0xf59bc0), Hex(0xc9a4ff), Hex(0xffb347)};
+    const Rgb summerFlowers[] = {Hex(0xfff3a8), Hex(0xffffff), Hex(0xf59bc0), Hex(0xc9a4ff), Hex(0xffb347)};
+    // Frost crystals on the snow in winter.
+    const Rgb frost[] = {Hex(0xffffff), Hex(0xdff3ff), Hex(0xc8dcf0), Hex(0xeef6ff), Hex(0xb9d3ea)};
+    const Rgb* flowers = Snowy(pal) ? frost : summerFlowers;
     for (int i = 0; i < 900; ++i)
     {
         const Pt a{rng.Range(0, kMapW), rng.Range(0, kMapH)};
@@ -529,7 +557,7 @@ void DrawGround(Canvas& ground, const LevelGeometry& level, const std::vector<Po
                 const double ang = 2 * kPi * k / 5;
                 p.Flat(Circle(a.x + std::cos(ang) * 2.2, a.y - 6 + std::sin(ang) * 2.2, 1.7), fc);
             }
-            p.Flat(Circle(a.x, a.y - 6, 1.2), Hex(0xf2a93b));
+            p.Flat(Circle(a.x, a.y - 6, 1.2), Snowy(pal) ? Hex(0x9fc3e6) : Hex(0xf2a93b));
         }
         else
         {
@@ -655,7 +683,12 @@ LayoutBuilder BuildMapLayout(const LevelGeometry& level, int episode)
         const double side = rng.Next() < 0.5 ? -1 : 1;
         const double off = kRoadClearance + 14;
         Deco d{Deco::Fence, {c.x - tg.y * off * side, c.y + tg.x * off * side}, 20, tg, 4, rng.Next()};
-        if (fits(d))
+        // Near a junction another road can pass closer than the one the fence follows: keep the
+        // middle of the picture's foot clear as well.
+        const Extent e = ExtentOf(d);
+        const Pt foot{d.base.x + (e.right - e.left) / 2, d.base.y + e.down - 10};
+        if (fits(d) && DistanceToRoad(level, d.base) >= off - 1 &&
+            DistanceToRoad(level, foot) > kRoadClearance)
         {
             decos.push_back(d);
             ++made;

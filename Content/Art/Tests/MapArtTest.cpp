@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <unistd.h>
@@ -89,9 +90,10 @@ protected:
 
 TEST_F(MapArt, EachLevelLayoutOpensWithGroundDecorationsAndFxAwayFromRoadAndSpots)
 {
-    for (int n = 1; n <= 5; ++n)
+    for (int n = 0; n < 40; ++n)
     {
-        const std::string file = "td/level_01_0" + std::to_string(n) + ".xml";
+        char file[32];
+        std::snprintf(file, sizeof file, "td/level_%02d_%02d.xml", n / 20 + 1, n % 20 + 1);
         SCOPED_TRACE(file);
         const Level level = ReadLevel(file);
         ASSERT_FALSE(level.art.empty());

@@ -1,0 +1,149 @@
+#include "TDBot.h"
+
+#include "td/TDDataFiles.h"
+#include "td/TDLog.h"
+#include "td/TDMap.h"
+#include "td/TDRandom.h"
+#include "td/TDResources.h"
+#include "td/TDUpgrades.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+namespace
+{
+// The campaign data the build generates; these tests read the real levels and tables.
+bool UseBuiltData()
+{
+    if (!std::filesystem::exists(std::string(GEMHOLD_BIN_DIR) + "/td/level_01_01.xml"))
+        return false;
+    TDDataFiles::SetRoot(GEMHOLD_BIN_DIR);
+    TDSetLogEnabled(false);
+    return true;
+}
+
+TDBotLevelResult Level(int d, int e, int l, int lives, double meanLife)
+{
+    TDBotLevelResult r;
+    r.difficulty = d, r.episode = e, r.level = l, r.played = true, r.won = true;
+    r.maxLives = 25, r.lives = lives, r.meanLife = meanLife;
+    return r;
+}
+} // namespace
+
+TEST(TDBotCurve, FlagsLossesIdleWinsSpikesAndFlatDifficulty)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<TDBotLevelResult> results;
+        size_t problems;
+    };
+    std::vector<TDBotLevelResult> smooth;
+    for (int l = 1; l <= 4; ++l)
+    {
+        smooth.push_back(Level(0, 1, l, 25, 20.0));
+        smooth.push_back(Level(1, 1, l, 25 - l, 21.0));
+        smooth.push_back(Level(2, 1, l, 25, 22.0)); // no life lost, but enemies live longer than on easy
+    }
+    auto lost = smooth;
+    lost[4].won = false; // normal 1-2
+    lost[4].lives = 0;
+    auto idle = smooth;
+    idle[0].idleWon = true;
+    auto spike = smooth;
+    spike[1].lives = 15, spike[4].lives = 25, spike[7].lives = 15; // normal: 10 lost, none, 10 lost
+    auto flat = smooth;
+    flat[5].meanLife = 20.2; // hard 1-2 plays as easy 1-2
+    for (const Case& c : {Case{"smooth", smooth, 0}, Case{"lost", lost, 1}, Case{"idle", idle, 1},
+                          Case{"spike", spike, 1}, Case{"flat", flat, 1}})
+        EXPECT_EQ(TDCheckCurve(c.results).size(), c.problems) << c.what;
+}
+
+TEST(TDBotShop, SpendsOnlyOnOfferedStepsInOrderAndChargesTheirPrice)
+{
+    if (!UseBuiltData())
+        GTEST_SKIP() << "no generated data in " << GEMHOLD_BIN_DIR;
+    TDUpgrades upgrades;
+    upgrades.Load();
+    for (int gems : {0, 2, 10, 60, 500})
+    {
+        TDProgressMemory progress;
+        progress.mGems = gems;
+        progress.StartLevel(0, 0);
+        auto bought = TDCampaign::Shop(progress, 1, 1);
+        int spent = 0;
+        std::map<int, int> last;
+        for (const auto& p : bought)
+        {
+            const TDUpgrade* u = upgrades.FindUpgrade(p.upgradeId);
+            ASSERT_NE(u, nullptr);
+            // Only what the first level offers: nothing unlocked later.
+            EXPECT_EQ(u->mUnlockEpisode, 0) << p.upgradeId;
+            EXPECT_EQ(u->mUnlockLevel, 0) << p.upgradeId;
+            EXPECT_EQ(p.step, last.count(p.upgradeId) ? last[p.upgradeId] + 1 : 0) << p.upgradeId;
+            EXPECT_EQ(p.gems, u->mSteps[p.step].mCostR);
+            last[p.upgradeId] = p.step;
+            spent += p.gems;
+        }
+        EXPECT_EQ(progress.Gems(), gems - spent) << gems;
+        EXPECT_GE(progress.Gems(), 0);
+        for (const auto& [id, step] : last)
+            EXPECT_EQ(progress.UpgradeLevel(id), step);
+        if (gems == 0)
+        {
+            EXPECT_TRUE(bought.empty());
+        }
+        if (gems >= 60)
+        {
+            EXPECT_GE(last.size(), 4u) << "cheap first steps of several upgrades come before dear later ones";
+        }
+    }
+}
+
+TEST(TDBotPlay, WinsTheFirstLevelWhileDoingNothingLosesIt)
+{
+    if (!UseBuiltData())
+        GTEST_SKIP() << "no generated data in " << GEMHOLD_BIN_DIR;
+    TDProgressMemory progress;
+    TDBotLevelResult idle = TDCampaign::PlayLevel(progress, 1, 1, true, 0.02, 3600.0);
+    EXPECT_TRUE(idle.played);
+    EXPECT_FALSE(idle.won);
+    EXPECT_EQ(idle.spent, 0);
+    TDBotLevelResult bot = TDCampaign::PlayLevel(progress, 1, 1, false, 0.02, 3600.0);
+    EXPECT_TRUE(bot.won);
+    EXPECT_GT(bot.built, 0);
+    EXPECT_GT(bot.lives, 0);
+    EXPECT_EQ(bot.gemsAfter, progress.Gems());
+    // The same run again gives the same outcome: the report is reproducible.
+    TDProgressMemory again;
+    (void)TDCampaign::PlayLevel(again, 1, 1, true, 0.02, 3600.0);
+    TDBotLevelResult repeat = TDCampaign::PlayLevel(again, 1, 1, false, 0.02, 3600.0);
+    EXPECT_EQ(repeat.score, bot.score);
+    EXPECT_EQ(repeat.goldLeft, bot.goldLeft);
+}
+
+TEST(TDBotPlay, ValuesSpotsByTheRoadTheyReach)
+{
+    if (!UseBuiltData())
+        GTEST_SKIP() << "no generated data in " << GEMHOLD_BIN_DIR;
+    TDProgressMemory progress;
+    Random01Reset(0);
+    TDResources::Instance().Clear();
+    TDMap map(progress);
+    map.StartLevel(0, 0);
+    TDBot bot(map);
+    bot.Think(); // surveys the road
+    TDSpot far;
+    far.centre = {-2000.0f, -2000.0f};
+    EXPECT_EQ(bot.Cover(far, 150.0f), 0.0f);
+    const TDSpot& spot = *map.mMap.Spots().front();
+    EXPECT_GT(bot.Cover(spot, 150.0f), 0.0f);
+    EXPECT_LE(bot.Cover(spot, 100.0f), bot.Cover(spot, 150.0f));
+    const SheetRecord* dart = map.FindRecord(10000);
+    ASSERT_NE(dart, nullptr);
+    EXPECT_EQ(bot.Worth(*dart, far), 0.0f);
+    EXPECT_GT(bot.Worth(*dart, spot), 0.0f);
+}

@@ -1,0 +1,592 @@
+#include "TDBot.h"
+
+#include "td/SheetDatabase.h"
+#include "td/TDDataFiles.h"
+#include "td/TDMap.h"
+#include "td/TDRandom.h"
+#include "td/TDResources.h"
+#include "td/TDUnlocks.h"
+#include "td/TDUpgrades.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+// The bot reads the session only through these few helpers, so that a change of TDMap's state
+// into accessors touches this block alone.
+namespace
+{
+int Money(const TDMap& m)
+{
+    return m.mStats.mMoney;
+}
+int Gems(const TDMap& m)
+{
+    return m.mStats.mGems;
+}
+float Lives(const TDMap& m)
+{
+    return m.mLives;
+}
+float Clock(const TDMap& m)
+{
+    return m.mGameTime;
+}
+const std::vector<std::unique_ptr<TDUnit>>& Units(const TDMap& m)
+{
+    return m.mWaves.mUnits;
+}
+int FinishedGroups(const TDMap& m)
+{
+    return m.mWaves.mFinishedGroups;
+}
+bool MarkersShown(const TDMap& m)
+{
+    return !m.mWaves.mHint.mMarkers.empty();
+}
+float WaitLeft(const TDMap& m)
+{
+    return m.mWaves.mHint.mTime - m.mWaves.mTimer;
+}
+bool LastGroupRunning(const TDMap& m)
+{
+    return m.mWaves.mCurrentWave + 1 >= static_cast<int>(m.mWaves.mProtos.size());
+}
+
+float Dist(float ax, float ay, float bx, float by)
+{
+    return std::hypot(ax - bx, ay - by);
+}
+
+// Spot multipliers as the rules read them: a missing range multiplier counts as 1.
+float RangeMult(const TDSpot& s)
+{
+    float m = s.params.Get("radius_mult");
+    return m == 0.0f ? 1.0f : m;
+}
+
+} // namespace
+
+TDBot::TDBot(TDMap& map) : mMap(map) {}
+
+bool TDBot::Unlocked(int id)
+{
+    // What is unlocked cannot change during a level, and the lookup walks the profile's records.
+    auto it = mUnlocked.find(id);
+    if (it == mUnlocked.end())
+        it = mUnlocked.emplace(id, mMap.mUnlocks.IsUnlocked(id, mMap.mProgress)).first;
+    return it->second;
+}
+
+void TDBot::Survey()
+{
+    mSurveyed = true;
+    const TDLevelMap& lm = mMap.mMap;
+    const TDPoint* goal = lm.FirstGoal();
+    if (!goal)
+        return;
+    mGoalX = goal->x;
+    mGoalY = goal->y;
+    std::vector<std::vector<int>> routes;
+    for (const auto& p : lm.Points())
+        if (p->params.Get("spawn") == 1.0f)
+        {
+            std::vector<int> route = lm.FindRoute(p->id, goal->id);
+            if (route.size() >= 2)
+                routes.push_back(std::move(route));
+        }
+    if (routes.empty())
+        return;
+    // Every route weighs the same; a stretch shared by several routes counts for all of them.
+    const float weight = 1.0f / float(routes.size());
+    constexpr float kSpacing = 8.0f;
+    for (const auto& route : routes)
+        for (size_t i = 0; i + 1 < route.size(); ++i)
+        {
+            const TDLink* link = lm.FindLink(route[i], route[i + 1]);
+            if (!link)
+                continue;
+            float chord = std::max(1.0f, lm.LinkDistance(route[i], route[i + 1]));
+            int n = std::max(4, static_cast<int>(chord * 1.3f / kSpacing));
+            for (int k = 0; k < n; ++k)
+            {
+                TDVec2 p = lm.Position(*link, route[i], (float(k) + 0.5f) / float(n));
+                mRoad.push_back({p.x, p.y, weight * chord * 1.3f / float(n)});
+            }
+        }
+    // Straight flyers ignore the road and cross from their spawn point to the gate.
+    for (const auto& route : routes)
+    {
+        const TDPoint* from = lm.FindPoint(route.front());
+        float length = Dist(from->x, from->y, mGoalX, mGoalY);
+        int n = std::max(4, static_cast<int>(length / kSpacing));
+        for (int k = 0; k < n; ++k)
+        {
+            float t = (float(k) + 0.5f) / float(n);
+            mStraight.push_back({from->x + (mGoalX - from->x) * t, from->y + (mGoalY - from->y) * t,
+                                 weight * length / float(n)});
+        }
+    }
+}
+
+float TDBot::Cover(const TDSpot& spot, float range, bool straight)
+{
+    long long key =
+        (reinterpret_cast<std::uintptr_t>(&spot) << 13) ^ (static_cast<long long>(range) << 1) ^ straight;
+    for (const auto& [k, v] : mCoverCache)
+        if (k == key)
+            return v;
+    float sum = 0.0f;
+    for (const Sample& s : straight ? mStraight : mRoad)
+        if (Dist(s.x, s.y, spot.centre.x, spot.centre.y) <= range)
+            sum += s.weight;
+    mCoverCache.push_back({key, sum});
+    return sum;
+}
+
+float TDBot::AirShare() const
+{
+    // What the player has seen of this level's flyers, never below a small guess for the unknown.
+    float seen = mAllHealth > 0.0f ? mAirHealth / mAllHealth : 0.0f;
+    return std::max(0.15f, seen);
+}
+
+float TDBot::Worth(const SheetRecord& base, const TDSpot& spot)
+{
+    SheetRecord r = mMap.UpgradedRecord(base);
+    if (r.strength <= 0.0f || r.cooldown <= 0.0f || r.teleport || r.towerBoost || r.goldIncome > 0)
+        return 0.0f; // support towers: the bot plays the fighting ones
+    float damage = r.strength + spot.params.Get("damage_mult");
+    float dps = damage / r.cooldown;
+    if (r.splash)
+        dps *= 2.0f;
+    if (r.firesplash)
+        dps *= 1.8f;
+    if (r.dot)
+        dps *= 1.3f;
+    if (r.stun || r.hold)
+        dps *= 1.25f;
+    float air = AirShare();
+    float reach = r.air ? 1.0f : 1.0f - air;
+    // Poison and stun do nothing to golems and wraiths.
+    if (r.dot || r.stun)
+        reach *= 1.0f - (mAllHealth > 0.0f ? mImmuneHealth / mAllHealth : 0.0f);
+    float range = r.r * 0.5f * RangeMult(spot);
+    float straight = r.air && mAllHealth > 0.0f ? mStraightHealth / mAllHealth : 0.0f;
+    return dps * reach * ((1.0f - straight) * Cover(spot, range) + straight * Cover(spot, range, true));
+}
+
+void TDBot::CollectGems()
+{
+    for (const auto& drop : mMap.mDrops)
+        if (drop->mState == TDCrystallSpecial::Lying)
+            mMap.CollectDropAt(drop->mPos.x, drop->mPos.y);
+}
+
+void TDBot::CastSpells()
+{
+    const auto& units = Units(mMap);
+    int alive = 0;
+    for (const auto& u : units)
+        alive += u->mAlive && !u->IsDying();
+    if (alive == 0)
+        return;
+    for (int b = 0; b < TDMap::kSpellButtons; ++b)
+    {
+        int id = TDSpellTable::kFirstSpellRecord + b;
+        const SheetRecord* rec = mMap.FindRecord(id);
+        if (!rec || mMap.SpellCooldown(b) > 0.0f || !Unlocked(id))
+            continue;
+        SheetRecord s = mMap.UpgradedRecord(*rec);
+        if (s.towerBoost)
+        {
+            if (alive >= 10 && mMap.CastSpell(b, 0.0f, 0.0f))
+                ++mSpells;
+            continue;
+        }
+        // The densest cluster, or any unit close to the gate.
+        float bestCount = 0.0f, bx = 0.0f, by = 0.0f;
+        bool urgent = false;
+        for (const auto& u : units)
+        {
+            if (!u->mAlive || u->IsDying())
+                continue;
+            float count = 0.0f;
+            for (const auto& o : units)
+                if (o->mAlive && !o->IsDying() &&
+                    Dist(u->mPos.x, u->mPos.y, o->mPos.x, o->mPos.y) <= s.r * 0.45f)
+                    count += 1.0f;
+            bool near = Dist(u->mPos.x, u->mPos.y, mGoalX, mGoalY) < 220.0f;
+            if (near)
+                count += 3.0f;
+            if (count > bestCount)
+            {
+                bestCount = count, bx = u->mPos.x, by = u->mPos.y;
+                urgent = near;
+            }
+        }
+        if ((bestCount >= 5.0f || urgent) && mMap.CastSpell(b, bx, by))
+            ++mSpells;
+    }
+}
+
+bool TDBot::Spend()
+{
+    auto& spots = mMap.mMap.Spots();
+    std::vector<Action> actions;
+    std::vector<int> families;
+    for (const auto& rec : mMap.mSheets.Records())
+        if (mMap.mSheets.IsTowerKind(&rec) && rec.parent == -1 && Unlocked(rec.id))
+            families.push_back(rec.id);
+    int freeOpen = 0;
+    for (const auto& sp : spots)
+        freeOpen += sp->open && !sp->tower;
+    for (const auto& sp : spots)
+    {
+        TDSpot& spot = *sp;
+        if (spot.tower)
+        {
+            TDTower& t = *spot.tower;
+            float now = Worth(t.Level(), spot);
+            for (const auto& child : t.mBase->children)
+            {
+                if (child.req != t.mLevelId || !Unlocked(child.id))
+                    continue;
+                float cost = mMap.UpgradedRecord(child).cost;
+                float gain = Worth(child, spot) - now;
+                if (gain > 0.0f && cost > 0.0f)
+                    actions.push_back({Action::Upgrade, &spot, child.levelid, cost, gain / cost});
+            }
+            continue;
+        }
+        float bestRatio = 0.0f, bestCost = 0.0f;
+        int bestId = 0;
+        for (int id : families)
+        {
+            const SheetRecord* rec = mMap.FindRecord(id);
+            float cost = mMap.UpgradedRecord(*rec).cost;
+            float ratio = cost > 0.0f ? Worth(*rec, spot) / cost : 0.0f;
+            if (ratio > bestRatio)
+                bestRatio = ratio, bestCost = cost, bestId = id;
+        }
+        if (bestId == 0)
+            continue;
+        if (spot.open)
+            actions.push_back({Action::Build, &spot, bestId, bestCost, bestRatio});
+        else if (spot.costReal == 0 || (freeOpen == 0 && Gems(mMap) >= spot.costReal))
+        {
+            // A gem price is weighed as gold the shop would otherwise turn into upgrades.
+            float cost = bestCost + float(spot.costGold) + 25.0f * float(spot.costReal);
+            actions.push_back(
+                {Action::BuySpot, &spot, bestId, float(spot.costGold), bestRatio * bestCost / cost});
+        }
+    }
+    if (actions.empty())
+        return false;
+    auto best = std::max_element(actions.begin(), actions.end(),
+                                 [](const Action& a, const Action& b) { return a.ratio < b.ratio; });
+    const Action* pick = nullptr;
+    float money = float(Money(mMap));
+    if (best->cost <= money)
+        pick = &*best;
+    else
+        // Save for the best step unless something almost as good is in reach.
+        for (const Action& a : actions)
+            if (a.cost <= money && a.ratio >= 0.75f * best->ratio && (!pick || a.ratio > pick->ratio))
+                pick = &a;
+    if (!pick)
+        return false;
+    switch (pick->kind)
+    {
+    case Action::Build:
+        if (!mMap.BuildTower(pick->id, *pick->spot))
+            return false;
+        mMap.Tutorial("tower_built");
+        ++mBuilt;
+        return true;
+    case Action::Upgrade:
+        if (!mMap.ChooseUpgrade(*pick->spot->tower, pick->id))
+            return false;
+        ++mUpgraded;
+        return true;
+    case Action::BuySpot:
+        if (!mMap.BuySpot(*pick->spot))
+            return false;
+        ++mSpotsBought;
+        return true;
+    }
+    return false;
+}
+
+void TDBot::MaybeCallWave()
+{
+    // Call early only after a clean group, with the road empty and the gold spent.
+    if (!MarkersShown(mMap) || !mLastGroupClean || FinishedGroups(mMap) == 0 || WaitLeft(mMap) < 3.0f)
+        return;
+    for (const auto& u : Units(mMap))
+        if (u->mAlive)
+            return;
+    if (mMap.ForceWave())
+        ++mForced;
+}
+
+void TDBot::SellSpentTowers()
+{
+    // In the last group, a tower that every remaining unit has passed is worth more as gold for
+    // the towers still ahead of them.
+    if (!LastGroupRunning(mMap) || MarkersShown(mMap))
+        return;
+    const auto& units = Units(mMap);
+    if (units.empty())
+        return;
+    for (const auto& tower : mMap.mTowers)
+    {
+        if (!tower->mSpot)
+            continue;
+        float range = tower->Range();
+        float towerToGoal = Dist(tower->mPos.x, tower->mPos.y, mGoalX, mGoalY);
+        bool passed = true;
+        for (const auto& u : units)
+            if (!u->mAlive || Dist(u->mPos.x, u->mPos.y, mGoalX, mGoalY) + range * 1.5f > towerToGoal ||
+                u->mRouteIndex < static_cast<int>(u->mRoute.size()) - 2)
+            {
+                passed = false;
+                break;
+            }
+        if (passed)
+        {
+            mMap.SellTower(*tower);
+            ++mSold;
+            return; // the list changed
+        }
+    }
+}
+
+void TDBot::Think()
+{
+    if (mMap.mState != TDMap::Playing)
+        return;
+    if (!mSurveyed)
+        Survey();
+    // Watch the units as they come, as a player would.
+    // Each unit once, by its wave record: the records live as long as the level.
+    const auto& units = Units(mMap);
+    for (const auto& unit : units)
+        if (const SheetRecord* r = unit->Record(); r && mSeen.insert(unit->mRecord).second)
+        {
+            mAllHealth += r->health;
+            if (r->air)
+                mAirHealth += r->health;
+            if (r->straight)
+                mStraightHealth += r->health;
+            if (r->ice || r->stone)
+                mImmuneHealth += r->health;
+        }
+    if (FinishedGroups(mMap) != mGroupsSeen)
+    {
+        mLastGroupClean = Lives(mMap) >= mLivesAtGroupStart;
+        mGroupsSeen = FinishedGroups(mMap);
+        mLivesAtGroupStart = Lives(mMap);
+    }
+    if (mGroupsSeen == 0 && mLivesAtGroupStart == 0.0f)
+        mLivesAtGroupStart = Lives(mMap);
+
+    CollectGems();
+    if (Clock(mMap) < mNextThink)
+        return;
+    mNextThink = Clock(mMap) + 0.25f;
+    CastSpells();
+    for (int i = 0; i < 8 && Spend(); ++i)
+    {
+    }
+    SellSpentTowers();
+    MaybeCallWave();
+}
+
+TDBotLevelResult TDCampaign::PlayLevel(TDProgress& progress, int episode, int level, bool idle, double dt,
+                                       double maxTime)
+{
+    TDBotLevelResult out;
+    out.episode = episode;
+    out.level = level;
+    out.difficulty = progress.Difficulty();
+    if (!TDDataFiles::Exists(TDMap::LevelFileName(episode - 1, level - 1)))
+        return out;
+    out.played = true;
+    // Every run starts from the same generator state, like tdsim's.
+    Random01Reset(0);
+    TDResources::Instance().Clear();
+    TDMap map(progress);
+    map.StartLevel(episode - 1, level - 1);
+    TDBot bot(map);
+    double time = 0.0, unitSeconds = 0.0;
+    while (map.mState == TDMap::Playing && time < maxTime)
+    {
+        if (!idle)
+            bot.Think();
+        map.Update(static_cast<float>(dt));
+        time += dt * double(map.mSpeed);
+        unitSeconds += dt * double(map.mSpeed) * double(Units(map).size());
+    }
+    for (const auto& wave : map.mWaves.mProtos)
+        for (const auto& u : wave->mUnits)
+            if (u->mState == TDWaveUnit::Leaked)
+                ++out.leaks[u->mId];
+    out.meanLife = map.mUnitsSpawned > 0 ? unitSeconds / map.mUnitsSpawned : 0.0;
+    out.won = map.mResult == TDMap::Victory;
+    out.lives = static_cast<int>(map.mLives);
+    out.maxLives = static_cast<int>(map.mMaxLives);
+    out.stars = map.Stars();
+    out.score = map.Score();
+    out.gemsCollected = map.mStats.mGemsCollected;
+    out.gemsAfter = progress.Gems();
+    out.goldLeft = map.mStats.mMoney;
+    out.spent = map.mStats.mSpent;
+    out.gameTime = time;
+    out.towers = static_cast<int>(map.mTowers.size());
+    out.built = bot.mBuilt;
+    out.upgraded = bot.mUpgraded;
+    out.spells = bot.mSpells;
+    out.forced = bot.mForced;
+    out.sold = bot.mSold;
+    return out;
+}
+
+std::vector<TDBotPurchase> TDCampaign::Shop(TDProgressMemory& progress, int episode, int level)
+{
+    TDUpgrades upgrades;
+    upgrades.Load();
+    TDUnlocks unlocks;
+    unlocks.Load();
+    // Start gold and the tower families the bot builds most come first; the rest by price.
+    static const int kPreference[] = {112, 101, 107, 102, 103, 111, 106, 110, 108, 104, 109, 105};
+    auto rank = [](int id)
+    {
+        const int* end = std::end(kPreference);
+        return static_cast<int>(std::find(std::begin(kPreference), end, id) - std::begin(kPreference));
+    };
+    std::vector<TDBotPurchase> bought;
+    while (true)
+    {
+        const TDUpgrade* pick = nullptr;
+        int pickStep = 0;
+        for (const TDUpgrade& u : upgrades.Upgrades())
+        {
+            // The shop sells an upgrade from its unlock level on, while a target is available.
+            bool reached = episode - 1 > u.mUnlockEpisode ||
+                           (episode - 1 == u.mUnlockEpisode && level - 1 >= u.mUnlockLevel);
+            int step = progress.UpgradeLevel(u.mId) + 1;
+            if (step < 0)
+                step = 0;
+            if (!reached || !upgrades.IsOffered(u, unlocks, progress) ||
+                step >= static_cast<int>(u.mSteps.size()) || u.mSteps[step].mCostR > progress.Gems())
+                continue;
+            if (!pick || step < pickStep || (step == pickStep && rank(u.mId) < rank(pick->mId)))
+                pick = &u, pickStep = step;
+        }
+        if (!pick)
+            break;
+        int cost = pick->mSteps[pickStep].mCostR;
+        progress.SetGems(progress.Gems() - cost);
+        progress.mUpgrades[pick->mId] = pickStep;
+        bought.push_back({progress.Difficulty(), episode, level, pick->mId, pickStep, cost});
+    }
+    return bought;
+}
+
+bool TDCampaign::Run(const TDCampaignOptions& o, std::vector<TDBotLevelResult>& results,
+                     std::vector<TDBotPurchase>& purchases, std::string& error)
+{
+    SheetDatabase sheets;
+    sheets.Load();
+    if (sheets.Records().empty())
+    {
+        error = "cannot read the data sheets under td/";
+        return false;
+    }
+    TDProgressMemory progress;
+    progress.mDifficulty = o.difficulty;
+    progress.mGems = sheets.StartGems();
+    // Earlier episodes count as played through, so their unlocks are in place.
+    for (int e = 1; e < o.firstEpisode; ++e)
+        for (int l = 1; l <= o.levelsPerEpisode; ++l)
+            progress.StartLevel(l - 1, e - 1);
+    for (int e = o.firstEpisode; e <= o.lastEpisode; ++e)
+        for (int l = 1; l <= o.levelsPerEpisode; l += std::max(1, o.levelStride))
+        {
+            if (!TDDataFiles::Exists(TDMap::LevelFileName(e - 1, l - 1)))
+            {
+                error = "level file " + TDMap::LevelFileName(e - 1, l - 1) + " is missing";
+                return false;
+            }
+            if (o.shop)
+            {
+                auto b = Shop(progress, e, l);
+                purchases.insert(purchases.end(), b.begin(), b.end());
+            }
+            TDProgressMemory untouched = progress;
+            TDBotLevelResult idle = PlayLevel(untouched, e, l, true, o.dt, o.maxTime);
+            TDBotLevelResult r = PlayLevel(progress, e, l, false, o.dt, o.maxTime);
+            r.idleWon = idle.won;
+            r.idleLives = idle.lives;
+            results.push_back(r);
+        }
+    return true;
+}
+
+std::vector<std::string> TDCheckCurve(const std::vector<TDBotLevelResult>& results)
+{
+    std::vector<std::string> problems;
+    char line[200];
+    std::map<std::tuple<int, int, int>, const TDBotLevelResult*> at;
+    for (const auto& r : results)
+    {
+        at[{r.difficulty, r.episode, r.level}] = &r;
+        if (!r.won)
+        {
+            std::snprintf(line, sizeof line, "level %d-%d on difficulty %d is lost by the bot", r.episode,
+                          r.level, r.difficulty);
+            problems.push_back(line);
+        }
+        if (r.idleWon)
+        {
+            std::snprintf(line, sizeof line, "level %d-%d on difficulty %d is won without playing", r.episode,
+                          r.level, r.difficulty);
+            problems.push_back(line);
+        }
+    }
+    auto lost = [](const TDBotLevelResult* r) { return r->won ? r->maxLives - r->lives : r->maxLives; };
+    for (const auto& [key, r] : at)
+    {
+        auto [d, e, l] = key;
+        // A free level between two that cost many lives is a spike downwards of the curve.
+        if (d == 1 && r->won && lost(r) == 0)
+        {
+            auto prev = at.find({d, e, l - 1}), next = at.find({d, e, l + 1});
+            if (prev != at.end() && next != at.end() && lost(prev->second) >= 6 && lost(next->second) >= 6)
+            {
+                std::snprintf(line, sizeof line,
+                              "level %d-%d on normal costs nothing between levels costing %d and %d", e, l,
+                              lost(prev->second), lost(next->second));
+                problems.push_back(line);
+            }
+        }
+        // Hard must cost more lives than easy, or at least keep the enemies visibly longer alive.
+        if (d == 2)
+        {
+            auto easy = at.find({0, e, l});
+            if (easy != at.end() && lost(r) <= lost(easy->second) &&
+                !(lost(r) == lost(easy->second) && r->meanLife >= easy->second->meanLife * 1.03))
+            {
+                std::snprintf(
+                    line, sizeof line,
+                    "level %d-%d is not harder on hard (%d lives lost, enemies live %.1f s) than on easy "
+                    "(%d, %.1f s)",
+                    e, l, lost(r), r->meanLife, lost(easy->second), easy->second->meanLife);
+                problems.push_back(line);
+            }
+        }
+    }
+    return problems;
+}

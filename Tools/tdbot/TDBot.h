@@ -1,0 +1,139 @@
+#pragma once
+// The balance bot: a headless player that plays a level through the player's own commands (build,
+// buy a spot, upgrade, cast, call a wave early, pick up gems), deciding only from what a player
+// sees: gold and gems, prices, the road, the units on it and the wave markers. `TDCampaign` plays
+// whole episodes in order, carrying gems and spending them in the shop between levels.
+
+#include "td/TDListener.h"
+#include "td/TDProgressMemory.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+class TDMap;
+struct SheetRecord;
+struct TDSpot;
+class TDTower;
+struct TDWaveUnit;
+
+class TDBot
+{
+public:
+    explicit TDBot(TDMap& map);
+
+    // One decision pass; cheap enough to call every few simulation steps.
+    void Think();
+
+    int mBuilt = 0;
+    int mUpgraded = 0;
+    int mSpotsBought = 0;
+    int mSpells = 0;
+    int mForced = 0;
+    int mSold = 0;
+
+    // Estimated worth of a tower record on a spot (damage per second times the road it covers),
+    // with the shop's upgrades applied. Exposed for the tests.
+    float Worth(const SheetRecord& record, const TDSpot& spot);
+    // Length of road (weighted by the share of routes using it) within `range` of `spot`; with
+    // `straight`, of the straight lines from the spawn points to the gate.
+    float Cover(const TDSpot& spot, float range, bool straight = false);
+
+private:
+    struct Sample
+    {
+        float x, y, weight;
+    };
+    struct Action
+    {
+        enum Kind
+        {
+            Build,
+            Upgrade,
+            BuySpot,
+        } kind = Build;
+        TDSpot* spot = nullptr;
+        int id = 0;
+        float cost = 0.0f;
+        float ratio = 0.0f;
+    };
+
+    void Survey();
+    bool Unlocked(int id);
+    void CastSpells();
+    bool Spend();
+    void MaybeCallWave();
+    void CollectGems();
+    void SellSpentTowers();
+    float AirShare() const;
+
+    TDMap& mMap;
+    bool mSurveyed = false;
+    std::map<int, bool> mUnlocked;
+    std::vector<Sample> mRoad;
+    std::vector<Sample> mStraight; // the straight flyers' lines
+    std::vector<std::pair<long long, float>> mCoverCache;
+    float mGoalX = 0.0f, mGoalY = 0.0f;
+    float mNextThink = 0.0f;
+    int mGroupsSeen = 0;
+    float mLivesAtGroupStart = 0.0f;
+    bool mLastGroupClean = false;
+    float mAirHealth = 0.0f, mImmuneHealth = 0.0f, mStraightHealth = 0.0f, mAllHealth = 0.0f;
+    std::set<const TDWaveUnit*> mSeen;
+};
+
+// One level's outcome for the report.
+struct TDBotLevelResult
+{
+    int episode = 1, level = 1, difficulty = 1; // counted from 1 (difficulty 0-2)
+    bool played = false;                        // false when the level file is missing
+    bool won = false;
+    int lives = 0, maxLives = 0, stars = 0, score = 0;
+    int gemsCollected = 0, gemsAfter = 0, goldLeft = 0, spent = 0;
+    double gameTime = 0.0;
+    std::map<int, int> leaks; // enemy kind -> units that reached the gate
+    double meanLife = 0.0;    // seconds an enemy stays on the map, on average: the pressure of the level
+    int towers = 0, built = 0, upgraded = 0, spells = 0, forced = 0, sold = 0;
+    // The same level left alone: it must be lost.
+    bool idleWon = false;
+    int idleLives = 0;
+};
+
+struct TDBotPurchase
+{
+    int difficulty = 1;
+    int beforeEpisode = 1, beforeLevel = 1; // bought before this level (from 1)
+    int upgradeId = 0;
+    int step = 0; // 0 = first step
+    int gems = 0;
+};
+
+struct TDCampaignOptions
+{
+    int difficulty = 1;
+    int firstEpisode = 1, lastEpisode = 2;
+    int levelsPerEpisode = 20;
+    int levelStride = 1; // play every n-th level only (the sanitized test runs)
+    bool shop = true;
+    double dt = 0.02;
+    double maxTime = 3600.0;
+};
+
+class TDCampaign
+{
+public:
+    // Plays the episodes in order on one difficulty. Episodes before `firstEpisode` count as played.
+    // Returns false with `error` when the data cannot be read.
+    bool Run(const TDCampaignOptions& options, std::vector<TDBotLevelResult>& results,
+             std::vector<TDBotPurchase>& purchases, std::string& error);
+
+    // One level, with the bot or left alone; the progress records it as a player's would.
+    static TDBotLevelResult PlayLevel(TDProgress& progress, int episode, int level, bool idle, double dt,
+                                      double maxTime);
+    // Spends the gems in the shop: cheapest next step first, ties by a fixed preference.
+    static std::vector<TDBotPurchase> Shop(TDProgressMemory& progress, int episode, int level);
+};
+
+// The campaign's balance targets over a full report; each problem as one line.
+std::vector<std::string> TDCheckCurve(const std::vector<TDBotLevelResult>& results);
