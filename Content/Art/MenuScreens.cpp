@@ -1002,35 +1002,6 @@ constexpr Box kUnlockPanel{182, 110, 660, 548};
 constexpr int kMedal = 132;
 constexpr Box kMedalBox{(kScreenW - kMedal) / 2, 232, kMedal, kMedal};
 
-Box OpaqueBounds(const Canvas& c)
-{
-    int x0 = c.Width(), y0 = c.Height(), x1 = -1, y1 = -1;
-    for (int y = 0; y < c.Height(); ++y)
-    {
-        const auto* row = reinterpret_cast<const uint32_t*>(c.Pixels() + y * c.Stride());
-        for (int x = 0; x < c.Width(); ++x)
-            if ((row[x] >> 24) > 40)
-            {
-                x0 = std::min(x0, x);
-                x1 = std::max(x1, x);
-                y0 = std::min(y0, y);
-                y1 = std::max(y1, y);
-            }
-    }
-    if (x1 < 0)
-        return {0, 0, c.Width(), c.Height()};
-    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
-}
-
-const Canvas* FindFrame(const std::vector<const LayoutBuilder*>& layouts, const std::string& name)
-{
-    for (const LayoutBuilder* layout : layouts)
-        for (const auto& l : layout->Layers())
-            if (l.name == name && l.image.Width() > 0)
-                return &l.image;
-    return nullptr;
-}
-
 // The tower frame an unlock id shows: family (id / 10000), then the level or branch.
 std::string TowerFrame(int id)
 {
