@@ -36,6 +36,10 @@ const std::vector<std::string>& SpellNames();
 // Writes data/spells/<name>.png and <name>_off.png and data/context/small_icons/income.png under
 // `tdDir`; false when a file cannot be written.
 bool WriteHudImages(const std::string& tdDir);
+// The non-empty layer `name` of the first layout that has one, or null: a tower frame for an icon.
+const Canvas* FindFrame(const std::vector<const LayoutBuilder*>& layouts, const std::string& name);
+// The box of pixels a frame actually covers (frames carry room for turning and firing).
+Box OpaqueBounds(const Canvas& c);
 
 // The layouts (HudFrames.cpp).
 LayoutBuilder BuildHudLayout(const std::vector<const LayoutBuilder*>& towers);

@@ -154,22 +154,6 @@ Canvas RoundButton(const std::string& name, bool lit)
     return c;
 }
 
-// Metal caps on the four corners of a panel, with a stud each.
-void PanelCorners(Painter& p, double w, double h, const Material& metal)
-{
-    for (int corner = 0; corner < 4; ++corner)
-    {
-        const bool right = corner % 2 == 1, bottom = corner >= 2;
-        p.Save();
-        p.Translate(right ? w : 0, bottom ? h : 0);
-        p.Scale(right ? -1 : 1, bottom ? -1 : 1);
-        p.Body(Blob({{4, 4}, {46, 6}, {40, 14}, {18, 18}, {14, 40}, {6, 46}}), metal);
-        p.Body(Circle(14, 14, 4), mat::kIron);
-        p.Gloss(12.8, 12.6, 1.4);
-        p.Restore();
-    }
-}
-
 // ---- level result ----
 
 constexpr Box kResultPanel{232, 90, 560, 600};
@@ -225,7 +209,7 @@ Canvas ResultBack(bool won)
     p.Stroke(RoundRect(22, 22, kResultPanel.w - 44, kResultPanel.h - 44, 18),
              won ? mat::kGold.base : mat::kSteel.base, 2.0);
     Painter trim(c, Style{3.0});
-    PanelCorners(trim, kResultPanel.w, kResultPanel.h, won ? mat::kGold : mat::kSteel);
+    shape::Corners(trim, kResultPanel.w, kResultPanel.h, won ? mat::kGold : mat::kSteel);
     // The result window hides both word banners, so the panel carries its own under the result word.
     const Canvas ribbon = Ribbon(won);
     cairo_set_source_surface(p.Cr(), ribbon.Surface(), kRibbonX - kResultPanel.x, kRibbonY - kResultPanel.y);
@@ -341,7 +325,7 @@ Canvas MenuPanel()
     p.Body(RoundRect(22, 22, kMenuPanel.w - 44, kMenuPanel.h - 44, 18), Mat(0xf3e2b8, 0.25, 0.4));
     p.Stroke(RoundRect(22, 22, kMenuPanel.w - 44, kMenuPanel.h - 44, 18), mat::kGold.base, 2.0);
     Painter trim(c, Style{3.0});
-    PanelCorners(trim, kMenuPanel.w, kMenuPanel.h, mat::kGold);
+    shape::Corners(trim, kMenuPanel.w, kMenuPanel.h, mat::kGold);
     // A strip under the caption.
     p.Stroke(Polygon({{70, 108}, {kMenuPanel.w - 70.0, 108}}), mat::kWood.line, 2.0, 0.35);
     return c;

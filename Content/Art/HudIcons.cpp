@@ -62,36 +62,6 @@ const TowerIcon kTowerIcons[] = {
     {"ui/tower_07", "tower4_4b/idle/00", 0xc9b0ec, true},
 };
 
-const Canvas* FindFrame(const std::vector<const LayoutBuilder*>& towers, const std::string& name)
-{
-    for (const LayoutBuilder* layout : towers)
-        for (const auto& l : layout->Layers())
-            if (l.name == name && l.image.Width() > 0)
-                return &l.image;
-    return nullptr;
-}
-
-// The box of pixels a frame actually covers (frames carry room for turning and firing).
-Box OpaqueBounds(const Canvas& c)
-{
-    int x0 = c.Width(), y0 = c.Height(), x1 = -1, y1 = -1;
-    for (int y = 0; y < c.Height(); ++y)
-    {
-        const auto* row = reinterpret_cast<const uint32_t*>(c.Pixels() + y * c.Stride());
-        for (int x = 0; x < c.Width(); ++x)
-            if ((row[x] >> 24) > 40)
-            {
-                x0 = std::min(x0, x);
-                x1 = std::max(x1, x);
-                y0 = std::min(y0, y);
-                y1 = std::max(y1, y);
-            }
-    }
-    if (x1 < 0)
-        return {0, 0, c.Width(), c.Height()};
-    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
-}
-
 Canvas TowerButton(const Canvas* tower, const TowerIcon& t)
 {
     Canvas c(kTowerButton, kTowerButton);
@@ -586,6 +556,35 @@ void Desaturate(const Canvas& c)
     cairo_surface_mark_dirty(c.Surface());
 }
 } // namespace
+
+const Canvas* FindFrame(const std::vector<const LayoutBuilder*>& layouts, const std::string& name)
+{
+    for (const LayoutBuilder* layout : layouts)
+        for (const auto& l : layout->Layers())
+            if (l.name == name && l.image.Width() > 0)
+                return &l.image;
+    return nullptr;
+}
+
+Box OpaqueBounds(const Canvas& c)
+{
+    int x0 = c.Width(), y0 = c.Height(), x1 = -1, y1 = -1;
+    for (int y = 0; y < c.Height(); ++y)
+    {
+        const auto* row = reinterpret_cast<const uint32_t*>(c.Pixels() + y * c.Stride());
+        for (int x = 0; x < c.Width(); ++x)
+            if ((row[x] >> 24) > 40)
+            {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+    }
+    if (x1 < 0)
+        return {0, 0, c.Width(), c.Height()};
+    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
 
 const std::vector<std::string>& SpellNames()
 {

@@ -148,4 +148,19 @@ void Badge(Painter& p, double size, const Material& ring, const Material& face)
     p.Body(Circle(c, c - 1, c - 3), ring);
     p.Body(Circle(c, c - 1, c - 8), face);
 }
+
+void Corners(Painter& p, double w, double h, const Material& metal)
+{
+    for (int corner = 0; corner < 4; ++corner)
+    {
+        const bool right = corner % 2 == 1, bottom = corner >= 2;
+        p.Save();
+        p.Translate(right ? w : 0, bottom ? h : 0);
+        p.Scale(right ? -1 : 1, bottom ? -1 : 1);
+        p.Body(Blob({{4, 4}, {46, 6}, {40, 14}, {18, 18}, {14, 40}, {6, 46}}), metal);
+        p.Body(Circle(14, 14, 4), mat::kIron);
+        p.Gloss(12.8, 12.6, 1.4);
+        p.Restore();
+    }
+}
 } // namespace art::shape

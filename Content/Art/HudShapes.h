@@ -22,4 +22,6 @@ void Plank(Painter& p, double x, double y, double w, double h, double radius,
 void Socket(Painter& p, double x, double y, double w, double h, double radius);
 // A round badge: a ring of `ring` around a face of `face`, filling a square of side `size`.
 void Badge(Painter& p, double size, const Material& ring, const Material& face);
+// Metal caps on the four corners of a w x h board or panel, with a stud each.
+void Corners(Painter& p, double w, double h, const Material& metal);
 } // namespace art::shape

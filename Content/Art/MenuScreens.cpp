@@ -79,22 +79,6 @@ cairo_pattern_t* Vertical(double y0, double y1, std::initializer_list<std::pair<
     return g;
 }
 
-// Metal caps on the four corners of a board, with a stud each.
-void Corners(Painter& p, double w, double h, const Material& metal)
-{
-    for (int corner = 0; corner < 4; ++corner)
-    {
-        const bool right = corner % 2 == 1, bottom = corner >= 2;
-        p.Save();
-        p.Translate(right ? w : 0, bottom ? h : 0);
-        p.Scale(right ? -1 : 1, bottom ? -1 : 1);
-        p.Body(Blob({{4, 4}, {46, 6}, {40, 14}, {18, 18}, {14, 40}, {6, 46}}), metal);
-        p.Body(Circle(14, 14, 4), mat::kIron);
-        p.Gloss(12.8, 12.6, 1.4);
-        p.Restore();
-    }
-}
-
 // A wooden board with a parchment face and gold-capped corners, like the in-game menu's.
 Canvas Board(int w, int h, const Material& wood = mat::kWood, const Material& paper = kPaper)
 {
@@ -105,7 +89,7 @@ Canvas Board(int w, int h, const Material& wood = mat::kWood, const Material& pa
     p.Body(RoundRect(22, 22, w - 44, h - 44, 18), paper);
     p.Stroke(RoundRect(22, 22, w - 44, h - 44, 18), mat::kGold.base, 2.0);
     Painter trim(c, Style{3.0});
-    Corners(trim, w, h, mat::kGold);
+    shape::Corners(trim, w, h, mat::kGold);
     return c;
 }
 
@@ -777,7 +761,7 @@ Canvas EpisodePlateImage(int episode)
     p.Stroke(RoundRect(26, 26, thumb.Width(), thumb.Height(), 10), mat::kWood.line, 3.0);
     p.Stroke(RoundRect(29, 29, thumb.Width() - 6, thumb.Height() - 6, 8), mat::kGold.light, 1.4, 0.7);
     Painter trim(c, Style{3.0});
-    Corners(trim, b.w, b.h, mat::kGold);
+    shape::Corners(trim, b.w, b.h, mat::kGold);
     return c;
 }
 
@@ -915,7 +899,7 @@ Canvas MapBackdrop()
     cairo_restore(cr);
     p.Stroke(RoundRect(18, 18, kScreenW - 36, kScreenH - 36, 20), mat::kGold.base, 2.0);
     Painter trim(c, Style{3.0});
-    Corners(trim, kScreenW, kScreenH, mat::kGold);
+    shape::Corners(trim, kScreenW, kScreenH, mat::kGold);
     // The title ribbon, and the rail the difficulty tabs stand on.
     const Canvas banner = Banner(860, 100, Mat(0x4f7fd9, 0.35, 0.4));
     Blit(cr, banner, (kScreenW - banner.Width()) / 2.0, 16);
@@ -1017,35 +1001,6 @@ Canvas StarImage()
 constexpr Box kUnlockPanel{182, 110, 660, 548};
 constexpr int kMedal = 132;
 constexpr Box kMedalBox{(kScreenW - kMedal) / 2, 232, kMedal, kMedal};
-
-Box OpaqueBounds(const Canvas& c)
-{
-    int x0 = c.Width(), y0 = c.Height(), x1 = -1, y1 = -1;
-    for (int y = 0; y < c.Height(); ++y)
-    {
-        const auto* row = reinterpret_cast<const uint32_t*>(c.Pixels() + y * c.Stride());
-        for (int x = 0; x < c.Width(); ++x)
-            if ((row[x] >> 24) > 40)
-            {
-                x0 = std::min(x0, x);
-                x1 = std::max(x1, x);
-                y0 = std::min(y0, y);
-                y1 = std::max(y1, y);
-            }
-    }
-    if (x1 < 0)
-        return {0, 0, c.Width(), c.Height()};
-    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
-}
-
-const Canvas* FindFrame(const std::vector<const LayoutBuilder*>& layouts, const std::string& name)
-{
-    for (const LayoutBuilder* layout : layouts)
-        for (const auto& l : layout->Layers())
-            if (l.name == name && l.image.Width() > 0)
-                return &l.image;
-    return nullptr;
-}
 
 // The tower frame an unlock id shows: family (id / 10000), then the level or branch.
 std::string TowerFrame(int id)

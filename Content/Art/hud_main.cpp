@@ -276,14 +276,7 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(review, ec);
     bool ok = true;
     {
-        std::vector<art::LayoutBuilder> towers;
-        std::vector<const art::LayoutBuilder*> towerPtrs;
-        for (int family = 0; family < art::kTowerFamilies; ++family)
-            towers.push_back(art::BuildTowerLayout(family));
-        for (const auto& t : towers)
-            towerPtrs.push_back(&t);
-        const art::LayoutBuilder ui = art::BuildHudLayout(towerPtrs);
-        towers.clear();
+        const art::LayoutBuilder ui = art::WithTowerLayouts(art::BuildHudLayout);
         const art::LayoutBuilder result = art::BuildLevelResultLayout();
         const art::LayoutBuilder menu = art::BuildIngameMenuLayout();
         const art::LayoutBuilder shop = art::BuildShopLayout();

@@ -295,14 +295,7 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(review, ec);
     bool ok = true;
     {
-        std::vector<art::LayoutBuilder> towers;
-        std::vector<const art::LayoutBuilder*> towerPtrs;
-        for (int family = 0; family < art::kTowerFamilies; ++family)
-            towers.push_back(art::BuildTowerLayout(family));
-        for (const auto& t : towers)
-            towerPtrs.push_back(&t);
-        const art::LayoutBuilder unlock = art::BuildUnlockMessageLayout(towerPtrs);
-        towers.clear();
+        const art::LayoutBuilder unlock = art::WithTowerLayouts(art::BuildUnlockMessageLayout);
         const art::LayoutBuilder main = art::BuildMainMenuLayout(font);
         const art::LayoutBuilder episodes = art::BuildEpisodeSelectLayout();
         const art::LayoutBuilder levels = art::BuildLevelSelectLayout();

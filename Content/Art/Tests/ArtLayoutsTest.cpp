@@ -2,8 +2,8 @@
 // need is there with enough frames and its marks, and every psd name of the built sheets resolves.
 
 #include "Core/Base/StringConv.h"
-#include "Core/File/FileManager.h"
 #include "Core/File/ImageContainer.h"
+#include "Tests/Support/GeneratedContent.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,6 @@
 #include <map>
 #include <set>
 #include <sstream>
-#include <unistd.h>
 
 namespace
 {
@@ -20,20 +19,10 @@ const char* const kUnitLayouts[] = {"td/units/t1units", "td/units/t2units", "td/
 const char* const kTowerLayouts[] = {"td/towers/artillery", "td/towers/dart", "td/towers/cannon",
                                      "td/towers/support"};
 
-class ArtLayouts : public ::testing::Test
+class ArtLayouts : public testsupport::GeneratedContentTest
 {
 protected:
-    void SetUp() override
-    {
-        if (!std::filesystem::exists(std::string(GEMHOLD_BIN_DIR) + "/td/units/t1units/layers.xml"))
-            GTEST_SKIP() << "content not generated (GEMHOLD_CONTENT off)";
-        ASSERT_EQ(chdir(GEMHOLD_BIN_DIR), 0);
-    }
-
-    static std::unique_ptr<file::ImageContainer> Open(const char* name)
-    {
-        return file::OpenImageContainer(file::FileManager::Instance(), base::FromUtf8(name));
-    }
+    ArtLayouts() : GeneratedContentTest("td/units/t1units/layers.xml") {}
 
     static int Count(const file::ImageContainer& layout, const WString& prefix)
     {

@@ -2,27 +2,20 @@
 // level-result panel and the in-game menu look up is there with a real rectangle, the spell slots
 // and buttons sit apart on the screen, and each spell has two icons of one size.
 
-#include "Core/Base/StringConv.h"
-#include "Core/File/FileManager.h"
-#include "Core/File/ImageContainer.h"
+#include "Tests/Support/GeneratedContent.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace
 {
-struct Rect
-{
-    int x, y, w, h;
-};
+using testsupport::Rect;
 
 bool Overlap(const Rect& a, const Rect& b)
 {
@@ -34,43 +27,10 @@ bool OnScreen(const Rect& r)
     return r.x >= 0 && r.y >= 0 && r.x + r.w <= 1024 && r.y + r.h <= 768;
 }
 
-class HudLayouts : public ::testing::Test
+class HudLayouts : public testsupport::GeneratedContentTest
 {
 protected:
-    void SetUp() override
-    {
-        if (!std::filesystem::exists(std::string(GEMHOLD_BIN_DIR) + "/td/ui/layers.xml"))
-            GTEST_SKIP() << "content not generated (GEMHOLD_CONTENT off)";
-        ASSERT_EQ(chdir(GEMHOLD_BIN_DIR), 0);
-    }
-
-    static std::unique_ptr<file::ImageContainer> Open(const char* name)
-    {
-        return file::OpenImageContainer(file::FileManager::Instance(), base::FromUtf8(name));
-    }
-
-    // The layer's rectangle; fails the test when the layer is missing or empty.
-    static Rect RectOf(const file::ImageContainer& layout, const std::string& name)
-    {
-        const base::ImageInfo* l = layout.GetImageInfo(base::FromUtf8(name));
-        EXPECT_TRUE(l) << "no layer " << name;
-        if (!l)
-            return {0, 0, 0, 0};
-        EXPECT_GT(l->width, 0) << name;
-        EXPECT_GT(l->height, 0) << name;
-        return {l->x, l->y, l->width, l->height};
-    }
-
-    static std::vector<std::string> Names(const file::ImageContainer& layout, const char* prefix,
-                                          bool recursive)
-    {
-        std::vector<WString> names;
-        layout.ListLayers(base::FromUtf8(prefix), recursive, names, false);
-        std::vector<std::string> out;
-        for (const WString& n : names)
-            out.push_back(base::ToUtf8(n));
-        return out;
-    }
+    HudLayouts() : GeneratedContentTest("td/ui/layers.xml") {}
 };
 
 // Width and height from a PNG file's header; (0, 0) when it is not a PNG.
@@ -191,12 +151,7 @@ TEST_F(HudLayouts, IngameMenuHasFiveStyledButtonsWithLabels)
     RectOf(*menu, "button/b3_normal");
     RectOf(*menu, "button/b3_over");
     RectOf(*menu, "text/caption");
-    std::vector<WString> groups;
-    menu->ListGroups(u"button", groups, true);
-    std::vector<std::string> names;
-    for (const WString& g : groups)
-        names.push_back(base::ToUtf8(g));
-    std::sort(names.begin(), names.end());
+    const std::vector<std::string> names = SortedGroups(*menu, "button");
     EXPECT_EQ(names,
               (std::vector<std::string>{"b3_levels", "b3_mmenu", "b3_options", "b3_restart", "b3_resume"}));
     std::vector<Rect> buttons;

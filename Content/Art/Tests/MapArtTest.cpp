@@ -4,8 +4,8 @@
 // independently of the generator.
 
 #include "Core/Base/StringConv.h"
-#include "Core/File/FileManager.h"
 #include "Core/File/ImageContainer.h"
+#include "Tests/Support/GeneratedContent.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
@@ -16,7 +16,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
-#include <unistd.h>
 
 namespace
 {
@@ -73,19 +72,10 @@ double RoadDistance(const Level& level, P p)
     return best;
 }
 
-class MapArt : public ::testing::Test
+class MapArt : public testsupport::GeneratedContentTest
 {
 protected:
-    void SetUp() override
-    {
-        if (!std::filesystem::exists(std::string(GEMHOLD_BIN_DIR) + "/td/spots/layers.xml"))
-            GTEST_SKIP() << "content not generated (GEMHOLD_CONTENT off)";
-        ASSERT_EQ(chdir(GEMHOLD_BIN_DIR), 0);
-    }
-    static std::unique_ptr<file::ImageContainer> Open(const std::string& name)
-    {
-        return file::OpenImageContainer(file::FileManager::Instance(), base::FromUtf8(name));
-    }
+    MapArt() : GeneratedContentTest("td/spots/layers.xml") {}
 };
 
 TEST_F(MapArt, EachLevelLayoutOpensWithGroundDecorationsAndFxAwayFromRoadAndSpots)

@@ -2,31 +2,22 @@
 // layer they look up is there with a sane rectangle, buttons sit apart, and the labels the game
 // writes (measured with the generated bitmap fonts and the shipped strings) fit their plates.
 
-#include "Core/Base/StringConv.h"
-#include "Core/File/FileManager.h"
-#include "Core/File/ImageContainer.h"
 #include "Core/Render/FontDescription.h"
 #include "LocalStrings.h"
+#include "Tests/Support/GeneratedContent.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace
 {
-struct Rect
-{
-    int x, y, w, h;
-    int Right() const { return x + w; }
-    int Bottom() const { return y + h; }
-};
+using testsupport::Rect;
 
 bool Overlap(const Rect& a, const Rect& b)
 {
@@ -96,41 +87,15 @@ private:
     render::FontDescription mFont;
 };
 
-class MenuLayouts : public ::testing::Test
+class MenuLayouts : public testsupport::GeneratedContentTest
 {
 protected:
-    void SetUp() override
-    {
-        if (!std::filesystem::exists(std::string(GEMHOLD_BIN_DIR) + "/td/main_menu/layers.xml"))
-            GTEST_SKIP() << "content not generated (GEMHOLD_CONTENT off)";
-        ASSERT_EQ(chdir(GEMHOLD_BIN_DIR), 0);
-    }
+    MenuLayouts() : GeneratedContentTest("td/main_menu/layers.xml") {}
 
-    static std::unique_ptr<file::ImageContainer> Open(const char* name)
+    static std::vector<std::string> SortedNames(const file::ImageContainer& layout, const char* prefix,
+                                                bool recursive)
     {
-        return file::OpenImageContainer(file::FileManager::Instance(), base::FromUtf8(name));
-    }
-
-    // The layer's rectangle; fails the test when the layer is missing or empty.
-    static Rect RectOf(const file::ImageContainer& layout, const std::string& name)
-    {
-        const base::ImageInfo* l = layout.GetImageInfo(base::FromUtf8(name));
-        EXPECT_TRUE(l) << "no layer " << name;
-        if (!l)
-            return {0, 0, 0, 0};
-        EXPECT_GT(l->width, 0) << name;
-        EXPECT_GT(l->height, 0) << name;
-        return {l->x, l->y, l->width, l->height};
-    }
-
-    static std::vector<std::string> Names(const file::ImageContainer& layout, const char* prefix,
-                                          bool recursive)
-    {
-        std::vector<WString> names;
-        layout.ListLayers(base::FromUtf8(prefix), recursive, names, false);
-        std::vector<std::string> out;
-        for (const WString& n : names)
-            out.push_back(base::ToUtf8(n));
+        std::vector<std::string> out = Names(layout, prefix, recursive);
         std::sort(out.begin(), out.end());
         return out;
     }
@@ -156,12 +121,7 @@ TEST_F(MenuLayouts, MainMenuHasItsButtonsWithLabelsThatFit)
     ASSERT_TRUE(menu);
     ExpectBackground(*menu);
     EXPECT_TRUE(Inside(RectOf(*menu, "title"), kScreen));
-    std::vector<WString> groups;
-    menu->ListGroups(u"button", groups, true);
-    std::vector<std::string> names;
-    for (const WString& g : groups)
-        names.push_back(base::ToUtf8(g));
-    std::sort(names.begin(), names.end());
+    const std::vector<std::string> names = SortedGroups(*menu, "button");
     EXPECT_EQ(names, (std::vector<std::string>{"b1_cloze", "b1_options", "b1_profile", "b1_shop", "b1_url",
                                                "b2_play"}));
     const Font big("main_80"), small("main_42_3");
@@ -210,10 +170,10 @@ TEST_F(MenuLayouts, EpisodePlatesLieWithinTheirClickAreas)
     EXPECT_TRUE(Inside(e2, hit[1]));
     const Rect lock = RectOf(*select, "plate_thumbs/e2_lock");
     EXPECT_TRUE(lock.x == e2.x && lock.y == e2.y && lock.w == e2.w && lock.h == e2.h);
-    EXPECT_EQ(Names(*select, "plate_thumbs", true),
+    EXPECT_EQ(SortedNames(*select, "plate_thumbs", true),
               (std::vector<std::string>{"plate_thumbs/e1", "plate_thumbs/e2", "plate_thumbs/e2_lock"}));
     const Rect back = RectOf(*select, "button/back");
-    EXPECT_EQ(Names(*select, "button", true), std::vector<std::string>{"button/back"});
+    EXPECT_EQ(SortedNames(*select, "button", true), std::vector<std::string>{"button/back"});
     const Rect gems = RectOf(*select, "text/gems");
     const Rect caption = RectOf(*select, "text/campaign");
     for (const Rect& r : {back, gems, caption})
@@ -239,7 +199,7 @@ TEST_F(MenuLayouts, LevelPlatesStarsAndTabsFitTheScreen)
         const Rect r = RectOf(*select, plate);
         EXPECT_TRUE(r.w == open.w && r.h == open.h) << plate << " differs in size from plate/incomplete";
     }
-    EXPECT_EQ(Names(*select, "plate", true).size(), 4u);
+    EXPECT_EQ(SortedNames(*select, "plate", true).size(), 4u);
 
     // The star plate carries three stars at 33-pixel steps from its left edge.
     const Rect stars = RectOf(*select, "stars_plate/plate"), star = RectOf(*select, "stars_plate/star");
@@ -284,7 +244,8 @@ TEST_F(MenuLayouts, LevelPlatesStarsAndTabsFitTheScreen)
         EXPECT_LE(tabFont.Width(Text(key.c_str())) * 1.2f, 211.0f) << key;
     }
     RectOf(*select, "text/episode");
-    EXPECT_EQ(Names(*select, "button", true), (std::vector<std::string>{"button/back", "button/upgrade"}));
+    EXPECT_EQ(SortedNames(*select, "button", true),
+              (std::vector<std::string>{"button/back", "button/upgrade"}));
 }
 
 TEST_F(MenuLayouts, UnlockMessageHasAnIconPerIdAndRoomForItsTexts)
@@ -296,7 +257,7 @@ TEST_F(MenuLayouts, UnlockMessageHasAnIconPerIdAndRoomForItsTexts)
                    30100, 30200, 40000, 40001, 40002, 40100, 40200, 3000,  3001,  3002,  3003,  3004})
         expected.push_back("icons/id" + std::to_string(id));
     std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(Names(*message, "icons", true), expected);
+    EXPECT_EQ(SortedNames(*message, "icons", true), expected);
 
     const Rect panel = RectOf(*message, "panel");
     EXPECT_TRUE(Inside(panel, kScreen));

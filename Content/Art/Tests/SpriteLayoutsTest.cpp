@@ -3,8 +3,8 @@
 // counts, and the frames of one animation share one size with the pivot mark inside it.
 
 #include "Core/Base/StringConv.h"
-#include "Core/File/FileManager.h"
 #include "Core/File/ImageContainer.h"
+#include "Tests/Support/GeneratedContent.h"
 #include "td/SheetDatabase.h"
 #include "td/TDResources.h"
 
@@ -13,18 +13,18 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace
 {
-class SpriteLayouts : public ::testing::Test
+class SpriteLayouts : public testsupport::GeneratedContentTest
 {
 protected:
+    SpriteLayouts() : GeneratedContentTest("td/crystall/layers.xml") {}
     void SetUp() override
     {
-        if (!std::filesystem::exists(std::string(GEMHOLD_BIN_DIR) + "/td/crystall/layers.xml"))
-            GTEST_SKIP() << "content not generated (GEMHOLD_CONTENT off)";
-        ASSERT_EQ(chdir(GEMHOLD_BIN_DIR), 0);
+        GeneratedContentTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         TDResources::Instance().Clear();
     }
     void TearDown() override { TDResources::Instance().Clear(); }
@@ -33,7 +33,7 @@ protected:
     // mark lies inside the frame.
     static void ExpectUniformFrames(const std::string& psd, const std::string& animation)
     {
-        auto layout = file::OpenImageContainer(file::FileManager::Instance(), base::FromUtf8("td/" + psd));
+        auto layout = Open("td/" + psd);
         ASSERT_TRUE(layout) << psd;
         std::vector<WString> names;
         layout->ListLayers(base::FromUtf8(animation), false, names, false);
@@ -112,8 +112,7 @@ TEST_F(SpriteLayouts, PreloadedPartsGiveTheMarksTheirFrames)
         const TDAnimationSet* set = TDResources::Instance().GetAnimationSet(-1, psd, "");
         ASSERT_TRUE(set) << psd;
         EXPECT_EQ(set->mLayoutName, std::string("td/") + psd) << psd;
-        auto layout =
-            file::OpenImageContainer(file::FileManager::Instance(), base::FromUtf8(std::string("td/") + psd));
+        auto layout = Open(std::string("td/") + psd);
         ASSERT_TRUE(layout) << psd;
         std::vector<WString> frames;
         layout->ListLayers(u"", false, frames, false);

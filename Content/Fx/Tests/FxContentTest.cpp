@@ -6,6 +6,7 @@
 #include "Core/Base/StringConv.h"
 #include "Core/Render/ParticleSystem.h"
 #include "Core/Render/RenderHeadless.h"
+#include "Tests/Support/GeneratedContent.h"
 #include "Tests/Support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,6 @@
 #include <map>
 #include <set>
 #include <sstream>
-#include <unistd.h>
 
 using render::ParticleEmitter;
 using render::ParticleSystem;
@@ -82,14 +82,15 @@ SheetEffects ReadAmmoSheet(const std::string& path)
     return out;
 }
 
-class FxContent : public ::testing::Test
+class FxContent : public testsupport::GeneratedContentTest
 {
 protected:
+    FxContent() : GeneratedContentTest("td/fx/fx2.ptc") {}
     void SetUp() override
     {
-        if (!std::filesystem::exists(std::string(GEMHOLD_BIN_DIR) + "/td/fx/fx2.ptc"))
-            GTEST_SKIP() << "content not generated (GEMHOLD_CONTENT off)";
-        ASSERT_EQ(chdir(GEMHOLD_BIN_DIR), 0);
+        GeneratedContentTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         base::MainLog::Instance().AddTextOutput(std::make_unique<CaptureOutput>(&mLog));
         mRender = std::make_unique<render::RenderHeadless>();
         render::RenderInitParam p;
