@@ -10,8 +10,14 @@ JOBS=${JOBS:-$(nproc)}
 
 build() { # build DIR [cmake args...]
   local dir=$1; shift
+  local launcher=()
+  if command -v ccache >/dev/null; then
+    # Compiler output is reused between builds and checkouts: paths are taken relative to the tree.
+    export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  fi
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" -DGEMHOLD_WERROR="${GEMHOLD_WERROR:-OFF}" \
-    "$@" >/dev/null
+    "${launcher[@]}" "$@" >/dev/null
   cmake --build "$dir" -j "$JOBS"
 }
 
