@@ -14,8 +14,8 @@
 #include "UrlShortcut.h"
 #include "td/PlayerProgress.h"
 #include "td/Screens/TDGameSession.h"
-#include "td/TDMap.h"
 #include "td/SoundTags.h"
+#include "td/TDMap.h"
 
 #include <SDL.h>
 

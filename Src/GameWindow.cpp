@@ -2,10 +2,10 @@
 
 #include "Core/Base/Log.h"
 #include "Core/File/Profiles.h"
-#include "LocalStrings.h"
 #include "Core/Render/ParticleSystem.h"
 #include "Core/Resource/ResourceManager.h"
 #include "Game.h"
+#include "LocalStrings.h"
 #include "SoundSystem.h"
 #include "UrlShortcut.h"
 #include "td/Screens/HUD.h"

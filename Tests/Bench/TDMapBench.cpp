@@ -243,7 +243,8 @@ void BM_LevelStepLongCareer(benchmark::State& state)
 {
     TDSetLogEnabled(false);
     BenchData data;
-    data.Write("td/level_01_01.xml", "<map><budget>100000</budget>" + BenchData::Graph() + BenchData::Spots(60) +
+    data.Write("td/level_01_01.xml", "<map><budget>100000</budget>" + BenchData::Graph() +
+                                         BenchData::Spots(60) +
                                          "<waves><wave spawn=\"-1\" timeout=\"3600\"><u id=\"1\" "
                                          "upgrade=\"1\"/></wave></waves></map>");
     std::ostringstream levels;

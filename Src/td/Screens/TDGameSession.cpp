@@ -267,7 +267,8 @@ bool TDGameSession::RefuseLevel()
     mOutcome = Outcome::None;
     ShowLevelSelect();
     LocalStrings& strings = LocalStrings::Instance();
-    ShowMessage(strings.Get(u"level_error_caption"), strings.Get(u"level_error_text"), ScreenState::LevelSelect);
+    ShowMessage(strings.Get(u"level_error_caption"), strings.Get(u"level_error_text"),
+                ScreenState::LevelSelect);
     return false;
 }
 
