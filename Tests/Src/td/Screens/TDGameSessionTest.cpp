@@ -658,141 +658,143 @@ TEST_F(TDScreenFlowTest, WithoutItsLayoutTheShopIsPassedBy)
     EXPECT_EQ(Map().mLevel, 1);
     session->ShowShop(TDGameSession::ShopOrigin::Menu);
     EXPECT_EQ(session->Screen(), ScreenState::MainMenu);
-    // The profile screens over a profiles file of the test's own, through the game's profile progress.
-    class TDProfileFlowTest : public TDScreenFlowTest
+}
+
+// The profile screens over a profiles file of the test's own, through the game's profile progress.
+class TDProfileFlowTest : public TDScreenFlowTest
+{
+protected:
+    void SetUp() override
     {
-    protected:
-        void SetUp() override
+        TDScreenFlowTest::SetUp();
+        session.reset();
+        auto at = [](const std::string& name, int x, int y)
         {
-            TDScreenFlowTest::SetUp();
-            session.reset();
-            auto at = [](const std::string& name, int x, int y)
-            {
-                return "<Layer name=\"button/" + name + "/pos\" x=\"" + std::to_string(x) + "\" y=\"" +
-                       std::to_string(y) + "\" width=\"200\" height=\"60\"/>";
-            };
-            std::string profiles = "<Layers><Layer name=\"button/b1_normal\" width=\"200\" height=\"60\"/>"
-                                   "<Layer name=\"button/b4_normal\" width=\"200\" height=\"60\"/>" +
-                                   at("b1_create", 100, 600) + at("b1_rename", 310, 600) +
-                                   at("b1_delete", 520, 600) + at("b1_back", 730, 600) +
-                                   at("b1_confirm", 730, 680);
-            for (int i = 1; i <= 5; ++i)
-                profiles += at("b4_p" + std::to_string(i), 412, 20 + i * 80) + "<Layer name=\"text/profile" +
-                            std::to_string(i) + "\" x=\"412\" y=\"" + std::to_string(20 + i * 80) +
-                            "\" width=\"200\" height=\"60\"/>";
-            folder.Write("td/data/profiles/layers.xml", profiles + "</Layers>");
-            folder.Write("td/data/mm/layers.xml",
-                         "<Layers><Layer name=\"input\" x=\"300\" y=\"300\" width=\"424\" "
-                         "height=\"60\"/><Layer name=\"button/b5_normal\" width=\"200\" "
-                         "height=\"60\"/>" +
-                             at("b5_cancel", 524, 460) + at("b5_ok", 300, 460) + "</Layers>");
-            file::Profiles::Destroy();
-            file::Profiles::Instance().SetPath(
-                base::FromUtf8((std::filesystem::path(folder.Root()) / "profiles.xml").string()));
-            file::Profiles::Instance().Load();
-            profile = std::make_unique<TDProgressProfile>();
-            hooks.dialog = [this](std::unique_ptr<HUDWindow> d) { dialog = std::move(d); };
-            hooks.profileChanged = [this] { ++profileChanges; };
-            session = std::make_unique<TDGameSession>(*profile, *render, hooks);
-            session->ShowMainMenu();
-            Frames(1);
-        }
-        void TearDown() override
-        {
-            TDScreenFlowTest::TearDown();
-            profile.reset();
-            file::Profiles::Destroy();
-        }
-        void Type(WStringView text)
-        {
-            Frames(1);
-            for (WChar c : text)
-                session->Hud().OnChar(c);
-        }
-        void Key(int key)
-        {
-            Frames(1);
-            session->OnKeyDown(key);
-            Frames(1);
-        }
-        std::vector<WString> Listed() { return profile->Progress().GetOtherNames(); }
-
-        std::unique_ptr<TDProgressProfile> profile;
-        std::unique_ptr<HUDWindow> dialog;
-        int profileChanges = 0;
-    };
-
-    TEST_F(TDProfileFlowTest, PlayingUnnamedAsksForANameFirstAndCancelReturnsToTheMenu)
-    {
-        Release(512, 350); // play
-        EXPECT_EQ(session->Screen(), ScreenState::NameInput);
-        EXPECT_EQ(session->ReturnTo(), u"mmenu");
-        Key(input::KEY_ESCAPE);
-        EXPECT_EQ(session->Screen(), ScreenState::MainMenu);
-        ASSERT_EQ(session->Hud().Windows().size(), 1u); // the main menu, still there
-
-        Release(512, 350);
+            return "<Layer name=\"button/" + name + "/pos\" x=\"" + std::to_string(x) + "\" y=\"" +
+                   std::to_string(y) + "\" width=\"200\" height=\"60\"/>";
+        };
+        std::string profiles = "<Layers><Layer name=\"button/b1_normal\" width=\"200\" height=\"60\"/>"
+                               "<Layer name=\"button/b4_normal\" width=\"200\" height=\"60\"/>" +
+                               at("b1_create", 100, 600) + at("b1_rename", 310, 600) +
+                               at("b1_delete", 520, 600) + at("b1_back", 730, 600) +
+                               at("b1_confirm", 730, 680);
+        for (int i = 1; i <= 5; ++i)
+            profiles += at("b4_p" + std::to_string(i), 412, 20 + i * 80) + "<Layer name=\"text/profile" +
+                        std::to_string(i) + "\" x=\"412\" y=\"" + std::to_string(20 + i * 80) +
+                        "\" width=\"200\" height=\"60\"/>";
+        folder.Write("td/data/profiles/layers.xml", profiles + "</Layers>");
+        folder.Write("td/data/mm/layers.xml",
+                     "<Layers><Layer name=\"input\" x=\"300\" y=\"300\" width=\"424\" "
+                     "height=\"60\"/><Layer name=\"button/b5_normal\" width=\"200\" "
+                     "height=\"60\"/>" +
+                         at("b5_cancel", 524, 460) + at("b5_ok", 300, 460) + "</Layers>");
+        file::Profiles::Destroy();
+        file::Profiles::Instance().SetPath(
+            base::FromUtf8((std::filesystem::path(folder.Root()) / "profiles.xml").string()));
+        file::Profiles::Instance().Load();
+        profile = std::make_unique<TDProgressProfile>();
+        hooks.dialog = [this](std::unique_ptr<HUDWindow> d) { dialog = std::move(d); };
+        hooks.profileChanged = [this] { ++profileChanges; };
+        session = std::make_unique<TDGameSession>(*profile, *render, hooks);
+        session->ShowMainMenu();
         Frames(1);
-        auto* input = dynamic_cast<HUDModalInput*>(session->Hud().TopWindow());
-        ASSERT_NE(input, nullptr);
-        input->mInputText.clear();
-        Type(u"Ann");
-        Key(input::KEY_RETURN);
-        EXPECT_EQ(session->Screen(), ScreenState::EpisodeSelect);
-        EXPECT_EQ(profile->PlayerName(), u"Ann");
-        EXPECT_EQ(session->Hud().Windows().size(), 1u); // the episodes only
-        EXPECT_EQ(profileChanges, 1);
     }
-
-    TEST_F(TDProfileFlowTest, ProfilesAreCreatedUpToFiveThenTheMessageSaysSo)
+    void TearDown() override
     {
-        Release(20, 740); // the profile strip of the main menu
-        ASSERT_EQ(session->Screen(), ScreenState::Profiles);
-        for (int i = 0; i < 5; ++i)
-        {
-            Release(200, 630); // create
-            ASSERT_EQ(session->Screen(), ScreenState::NameInput) << i;
-            Frames(1);
-            Type(u"x");
-            Release(400, 490); // ok
-            EXPECT_EQ(session->Screen(), ScreenState::Profiles) << i;
-        }
-        EXPECT_EQ(Listed().size(), 5u);
-        Release(200, 630);
-        EXPECT_EQ(session->Screen(), ScreenState::Message);
-        Release(200, 630); // outside the box's button: nothing, and nothing below it reacts
-        EXPECT_EQ(session->Screen(), ScreenState::Message);
-        Key(input::KEY_RETURN);
-        EXPECT_EQ(session->Screen(), ScreenState::Profiles);
-        EXPECT_EQ(Listed().size(), 5u);
-        EXPECT_NE(dynamic_cast<HUDProfiles*>(session->Hud().TopWindow()), nullptr);
+        TDScreenFlowTest::TearDown();
+        profile.reset();
+        file::Profiles::Destroy();
     }
-
-    TEST_F(TDProfileFlowTest, RenameAndDeleteWorkOnTheCurrentProfileAndBackGreetsIt)
+    void Type(WStringView text)
     {
-        profile->Progress().SwitchTo(u"Ann");
-        profile->Progress().SwitchTo(u"Bob");
-        Release(20, 740);
-        Release(410, 630); // rename Bob
-        ASSERT_EQ(session->Screen(), ScreenState::RenameInput);
-        Type(u"by");
-        Key(input::KEY_RETURN);
-        EXPECT_EQ(session->Screen(), ScreenState::Profiles);
-        EXPECT_EQ(Listed(), (std::vector<WString>{u"Ann", u"Bobby"}));
-
-        Release(620, 630); // delete: asks in the game window's dialog slot
-        ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(session->Screen(), ScreenState::Profiles);
-        dialog->OnKeyDown(input::KEY_RETURN);
-        EXPECT_FALSE(dialog->mAlive);
-        EXPECT_EQ(Listed(), std::vector<WString>{u"Ann"});
-        EXPECT_EQ(profile->PlayerName(), u"Ann");
-        auto* list = dynamic_cast<HUDProfiles*>(session->Hud().TopWindow());
-        ASSERT_NE(list, nullptr);
-        EXPECT_EQ(list->CurrentSlot(), 0); // refreshed
-
-        Release(830, 630); // back
-        EXPECT_EQ(session->Screen(), ScreenState::MainMenu);
-        EXPECT_EQ(session->Hud().Windows().size(), 1u);
-        EXPECT_GE(profileChanges, 2);
+        Frames(1);
+        for (WChar c : text)
+            session->Hud().OnChar(c);
     }
+    void Key(int key)
+    {
+        Frames(1);
+        session->OnKeyDown(key);
+        Frames(1);
+    }
+    std::vector<WString> Listed() { return profile->Progress().GetOtherNames(); }
+
+    std::unique_ptr<TDProgressProfile> profile;
+    std::unique_ptr<HUDWindow> dialog;
+    int profileChanges = 0;
+};
+
+TEST_F(TDProfileFlowTest, PlayingUnnamedAsksForANameFirstAndCancelReturnsToTheMenu)
+{
+    Release(512, 350); // play
+    EXPECT_EQ(session->Screen(), ScreenState::NameInput);
+    EXPECT_EQ(session->ReturnTo(), u"mmenu");
+    Key(input::KEY_ESCAPE);
+    EXPECT_EQ(session->Screen(), ScreenState::MainMenu);
+    ASSERT_EQ(session->Hud().Windows().size(), 1u); // the main menu, still there
+
+    Release(512, 350);
+    Frames(1);
+    auto* input = dynamic_cast<HUDModalInput*>(session->Hud().TopWindow());
+    ASSERT_NE(input, nullptr);
+    input->mInputText.clear();
+    Type(u"Ann");
+    Key(input::KEY_RETURN);
+    EXPECT_EQ(session->Screen(), ScreenState::EpisodeSelect);
+    EXPECT_EQ(profile->PlayerName(), u"Ann");
+    EXPECT_EQ(session->Hud().Windows().size(), 1u); // the episodes only
+    EXPECT_EQ(profileChanges, 1);
+}
+
+TEST_F(TDProfileFlowTest, ProfilesAreCreatedUpToFiveThenTheMessageSaysSo)
+{
+    Release(20, 740); // the profile strip of the main menu
+    ASSERT_EQ(session->Screen(), ScreenState::Profiles);
+    for (int i = 0; i < 5; ++i)
+    {
+        Release(200, 630); // create
+        ASSERT_EQ(session->Screen(), ScreenState::NameInput) << i;
+        Frames(1);
+        Type(u"x");
+        Release(400, 490); // ok
+        EXPECT_EQ(session->Screen(), ScreenState::Profiles) << i;
+    }
+    EXPECT_EQ(Listed().size(), 5u);
+    Release(200, 630);
+    EXPECT_EQ(session->Screen(), ScreenState::Message);
+    Release(200, 630); // outside the box's button: nothing, and nothing below it reacts
+    EXPECT_EQ(session->Screen(), ScreenState::Message);
+    Key(input::KEY_RETURN);
+    EXPECT_EQ(session->Screen(), ScreenState::Profiles);
+    EXPECT_EQ(Listed().size(), 5u);
+    EXPECT_NE(dynamic_cast<HUDProfiles*>(session->Hud().TopWindow()), nullptr);
+}
+
+TEST_F(TDProfileFlowTest, RenameAndDeleteWorkOnTheCurrentProfileAndBackGreetsIt)
+{
+    profile->Progress().SwitchTo(u"Ann");
+    profile->Progress().SwitchTo(u"Bob");
+    Release(20, 740);
+    Release(410, 630); // rename Bob
+    ASSERT_EQ(session->Screen(), ScreenState::RenameInput);
+    Type(u"by");
+    Key(input::KEY_RETURN);
+    EXPECT_EQ(session->Screen(), ScreenState::Profiles);
+    EXPECT_EQ(Listed(), (std::vector<WString>{u"Ann", u"Bobby"}));
+
+    Release(620, 630); // delete: asks in the game window's dialog slot
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(session->Screen(), ScreenState::Profiles);
+    dialog->OnKeyDown(input::KEY_RETURN);
+    EXPECT_FALSE(dialog->mAlive);
+    EXPECT_EQ(Listed(), std::vector<WString>{u"Ann"});
+    EXPECT_EQ(profile->PlayerName(), u"Ann");
+    auto* list = dynamic_cast<HUDProfiles*>(session->Hud().TopWindow());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->CurrentSlot(), 0); // refreshed
+
+    Release(830, 630); // back
+    EXPECT_EQ(session->Screen(), ScreenState::MainMenu);
+    EXPECT_EQ(session->Hud().Windows().size(), 1u);
+    EXPECT_GE(profileChanges, 2);
+}
