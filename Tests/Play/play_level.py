@@ -194,7 +194,14 @@ def menus_to_first_level(player, bin_dir, home):
     time.sleep(1.0)
     player.shot("01_main_menu")
     player.click(*centre(menu["button/b2_play/pos"]), settle=1.0)
-    check(wait_for_screen(home, "episode selection"), "play opens the episode selection")
+    # A new player is asked for a name first.
+    check(wait_for_screen(home, "name input"), "play asks a new player's name")
+    time.sleep(0.5)
+    run(["xdotool", "type", "--delay", "120", "Tester"], player.env)
+    time.sleep(0.5)
+    player.shot("01_name_typed")
+    run(["xdotool", "key", "Return"], player.env)
+    check(wait_for_screen(home, "episode selection"), "the named player goes on to the episode selection")
     time.sleep(1.0)
     player.shot("02_episodes")
     player.click(391, 345, settle=1.0)  # the first episode's plate
