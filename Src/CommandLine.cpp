@@ -4,10 +4,7 @@
 #include "Core/Base/StringConv.h"
 #include "td/Screens/TDGameSession.h"
 
-namespace
-{
-// A decimal number of at most three digits; anything else is not a level number.
-bool SmallNumber(const WString& text, int& out)
+bool CommandLine::SmallNumber(const WString& text, int& out)
 {
     if (text.empty() || text.size() > 3)
         return false;
@@ -22,6 +19,8 @@ bool SmallNumber(const WString& text, int& out)
     return true;
 }
 
+namespace
+{
 CommandLine Invalid(std::string error)
 {
     CommandLine command;

@@ -27,6 +27,8 @@ struct CommandLine
 
     // `arguments` are those after the program's own name. "--help" or "--version" anywhere wins over
     // everything else; otherwise the first argument decides and must be complete.
+    // A decimal number of at most three digits; anything else is not an episode or level number.
+    static bool SmallNumber(const WString& text, int& out);
     static CommandLine Parse(const std::vector<WString>& arguments);
 
     static std::string HelpText();

@@ -1,5 +1,6 @@
 #include "GameBench.h"
 
+#include "CommandLine.h"
 #include "Framework/FrameTimes.h"
 #include "td/Screens/TDGameSession.h"
 #include "td/TDMap.h"
@@ -10,21 +11,6 @@
 
 namespace
 {
-bool Whole(const WString& text, int& out)
-{
-    if (text.empty() || text.size() > 3)
-        return false;
-    int value = 0;
-    for (WChar c : text)
-    {
-        if (c < u'0' || c > u'9')
-            return false;
-        value = value * 10 + (c - u'0');
-    }
-    out = value;
-    return true;
-}
-
 bool Seconds(const WString& text, double& out)
 {
     if (text.empty() || text.size() > 8)
@@ -62,9 +48,9 @@ bool GameBench::Parse(const std::vector<WString>& arguments, GameBenchOptions& o
     error.clear();
     GameBenchOptions o;
     int episode = 0, level = 0;
-    if (arguments.size() < 3 || arguments.size() > 5 || !Whole(arguments[1], episode) ||
-        !Whole(arguments[2], level) || episode < 1 || episode > TDGameSession::kEpisodes || level < 1 ||
-        level > TDGameSession::kLevelsPerEpisode)
+    if (arguments.size() < 3 || arguments.size() > 5 || !CommandLine::SmallNumber(arguments[1], episode) ||
+        !CommandLine::SmallNumber(arguments[2], level) || episode < 1 || episode > TDGameSession::kEpisodes ||
+        level < 1 || level > TDGameSession::kLevelsPerEpisode)
     {
         error = Usage();
         return true;
