@@ -256,6 +256,8 @@ art::Canvas UnlockShot(const art::LayoutBuilder& l, const std::string& hudPrevie
     }
     else
     {
+        // The HUD step writes the backdrop first; without it the shot would differ from build to build.
+        std::cerr << "gemhold_menus: cannot read the HUD preview " << hudPreview << "\n";
         cairo_set_source_rgb(cr, 0.37, 0.6, 0.23);
         cairo_paint(cr);
     }
@@ -305,6 +307,7 @@ int main(int argc, char** argv)
             ok = l->Write(td) && ok;
 
         const std::string hud = review + "/hud_preview.png";
+        ok = std::filesystem::exists(hud) && ok;
         const art::Canvas shots[] = {
             MainMenuShot(main), EpisodeShot(episodes), LevelShot(levels),
             UnlockShot(unlock, hud, 10100, "Venom Spire: poisoned bolts. Golems and wraiths shrug them off!"),
