@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Checks what the level screen tells a player, with real input on a virtual X server.
 
-Hovers a tower, an enemy and a wave marker of level 1 and checks that the hover panel appears with
+Goes through the menus into level 1 as a new player, hovers a tower, an enemy and a wave marker of level 1 and checks that the hover panel appears with
 the numbers of the data sheets (read from the shipped sheets, not from the game); opens the key
 help with H; starts a second copy of the game and checks that the running copy's log stays whole.
 Uses play_level.py's player. Screenshots are kept in the artifact folder.
@@ -18,7 +18,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from play_level import Failure, Player, centre, check, level_data, run, ui_layers  # noqa: E402
+from play_level import Failure, Player, centre, check, level_data, menus_to_first_level, run, ui_layers  # noqa: E402
 
 PANEL_DARK = 60  # the panel's plate is near black; the field under it is not
 
@@ -66,6 +66,19 @@ def play(player, bin_dir, out_dir):
     sx, sy = spot[0], spot[1]
 
     player.click(*centre(ui["button/pause_btn"]), settle=0.5)
+    # The wave marker by the spawn, first, while the paused level still shows it: the forecast with
+    # the early-call reward.
+    if spawn:
+        mx = int(min(max(spawn[0], 0), 1024))
+        my = int(min(max(spawn[1], 0), 760))
+        w = ui["ui/wave_hint"][2]
+        px = mx - w / 2 if mx > 512 else mx + w / 2
+        player.move(px, my)
+        time.sleep(0.6)
+        player.shot("info_04_marker")
+        forecast = logged_panel(out_dir, "Next wave")
+        check(forecast, "hovering the wave marker shows the forecast (info_04_marker)")
+
     player.click(sx, sy)
     player.click(sx - 80, sy, settle=1.0)  # the first tower family, left on the ring
     player.move(20, 400)
@@ -91,18 +104,6 @@ def play(player, bin_dir, out_dir):
     check(logged_panel(out_dir, "Keys"), "H shows the key help (info_03_help)")
     run(["xdotool", "key", "h"], player.env)
     time.sleep(0.3)
-
-    # The wave marker by the spawn: the forecast with the early-call reward.
-    if spawn:
-        mx = int(min(max(spawn[0], 0), 1024))
-        my = int(min(max(spawn[1], 0), 760))
-        w = ui["ui/wave_hint"][2]
-        px = mx - w / 2 if mx > 512 else mx + w / 2
-        player.move(px, my)
-        time.sleep(0.6)
-        player.shot("info_04_marker")
-        forecast = logged_panel(out_dir, "Next wave")
-        check(forecast, "hovering the wave marker shows the forecast (info_04_marker)")
 
     # Play until an enemy walks, then hover it where it is drawn.
     player.click(*centre(ui["button/play_btn"]), settle=0.2)
@@ -158,6 +159,7 @@ def main():
         player = Player(bin_dir, out_dir, env)
         player.find_window()
         player.wait_for_first_frame()
+        menus_to_first_level(player, bin_dir, home, pause=True)
         play(player, bin_dir, out_dir)
         second_start(player, bin_dir, env, home)
         if game.poll() is not None:

@@ -152,9 +152,13 @@ def play(game, bin_dir, home):
     check(float(rosa.find("music").get("v")) == 0.5, "two steps down leave the music at half (08_options_changed)")
     check(float(rosa.find("sound").get("v")) == 0.75, "one step down leaves the sound at 0.75 (08_options_changed)")
 
-    # Back to the main menu through the result window and the next level's in-game menu.
+    # Back to the main menu through the result window, the shop it leads to, and the next level's
+    # in-game menu.
     res = layers(bin_dir, "ui_levelresult")
-    p.click(*mid(res["button/done"]), settle=3.0)
+    shop = layers(bin_dir, "shop")
+    p.click(*mid(res["button/done"]), settle=2.0)
+    p.shot("09_shop")
+    p.click(*mid(shop["button/return_ac"]), settle=3.0)
     for _ in range(6):
         if ok:
             p.click(*mid(ok[0]), settle=0.6)

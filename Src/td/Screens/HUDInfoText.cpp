@@ -192,8 +192,7 @@ HUDInfo UnitInfo(const TDMap& map, const TDUnit& unit)
         info.lines.push_back(Text(u"info_blocker"));
     const int gold = static_cast<int>(level->cost + std::floor(level->cost * map.mGoldBonus));
     info.lines.push_back(Line(u"info_kill_gold", Integer(gold)));
-    info.lines.push_back(
-        Line(u"info_leak", Number(base ? base->strength : 0.0f) + u" " + Text(u"info_lives")));
+    info.lines.push_back(Line(u"info_leak", Number(base ? base->strength : 0.0f)));
     if (&unit == map.mFocus)
         info.lines.push_back(Text(u"info_focused"));
     else

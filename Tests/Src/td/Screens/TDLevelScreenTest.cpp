@@ -26,7 +26,7 @@ const char* kUiLayers = "<Layers>"
 const char* kStrings = "tower_10000_name;Dart\ntower_10001_name;Dart II\nunit_1_name;Goblin\n"
                        "info_damage;Damage\ninfo_range;Range\ninfo_rate;Reload\ninfo_dps;DPS\n"
                        "info_refund;Back\ninfo_health;Health\ninfo_kill_gold;Gold\ninfo_leak;Leak\n"
-                       "info_wave_reward;Reward\ninfo_wave_flyers;Flyers\ninfo_hp;hp\ninfo_lives;lives\n";
+                       "info_wave_reward;Reward\ninfo_wave_flyers;Flyers\ninfo_hp;hp\n";
 
 // A spot that adds 4 to every hit and reaches half as far again.
 std::string BoostedSpot()
@@ -180,7 +180,7 @@ TEST_F(TDLevelAssistTest, EnemyAndWaveMarkerTellHealthGoldLeakAndTheEarlyReward)
     EXPECT_EQ(info.title, u"Goblin");
     EXPECT_TRUE(HasLine(info, u"Health: 10 / 10")) << Dump(info);
     EXPECT_TRUE(HasLine(info, u"Gold: 5")) << Dump(info);
-    EXPECT_TRUE(HasLine(info, u"Leak: 1 lives")) << Dump(info);
+    EXPECT_TRUE(HasLine(info, u"Leak: 1")) << Dump(info);
 }
 
 TEST(TDKeyCommandTest, KeysGiveTheirCommandsAndCheatKeysStayFree)
