@@ -2,6 +2,7 @@
 
 #include "BuildInfo.h"
 #include "CommandLine.h"
+#include "Core/App/SDL/MessageBoxSDL.h"
 #include "Core/Audio/Mixer.h"
 #include "Core/Base/Log.h"
 #include "Core/Base/StringConv.h"
@@ -259,8 +260,7 @@ void Game::OnDeactivate()
 
 void Game::ShowError(const char* text)
 {
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", text, nullptr) != 0)
-        VN_LOG(u"Error: %s (no message box: %s)\n", text, SDL_GetError());
+    app::ShowErrorBox("Error", text);
 }
 
 VNResultEnum Game::ShowStartScreen()

@@ -9,7 +9,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libtinyxml2-dev libutfcpp-dev libdevil-dev
   libgl-dev libgl1-mesa-dri libegl-dev
   libcairo2-dev libpng-dev libfreetype-dev libvorbis-dev libogg-dev
-  xvfb xauth xdotool imagemagick x11-utils
+  xvfb xauth xdotool imagemagick x11-utils xfonts-base
   /usr/bin/python3 python3-psd-tools python3-pil
   fonts-dejavu-core fonts-cabin fonts-cabinsketch
   desktop-file-utils appstream dpkg-dev file groff-base
