@@ -24,7 +24,7 @@ int OnDisplayLost(void*)
     VN_LOG(u"The connection to the display is lost; saving the profiles and quitting\n");
     if (file::Profiles* profiles = file::Profiles::Peek())
         profiles->Save();
-    ::_exit(1);
+    ::_exit(WindowSDL::DISPLAY_LOST_EXIT_CODE);
 }
 
 // Xlib is loaded by SDL, not linked by us: its handler hook is looked up in the loaded library.

@@ -20,6 +20,9 @@ namespace app
 class WindowSDL : public base::Task
 {
 public:
+    // The process's exit code when the display goes away: Xlib's own handler would end it with 1.
+    static constexpr int DISPLAY_LOST_EXIT_CODE = 3;
+
     explicit WindowSDL(input::InputSDL* input); // the input is not owned and may be null
     ~WindowSDL() override;
 

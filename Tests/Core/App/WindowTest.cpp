@@ -177,13 +177,10 @@ TEST(WindowDisplayLost, ChildSavesAndEnds)
         ::_exit(127);
     }
     ::close(fds[1]);
-    char buffer[16] = {};
-    ssize_t n = ::read(fds[0], buffer, sizeof(buffer) - 1);
-    if (n <= 0)
+    const std::string number = testing_display::ReadDisplayNumber(fds[0]);
+    if (number.empty())
         GTEST_SKIP() << "no Xvfb";
-    std::string display = ":" + std::string(buffer, static_cast<size_t>(n));
-    while (!display.empty() && (display.back() == '\n' || display.back() == ' '))
-        display.pop_back();
+    const std::string display = ":" + number;
     ::setenv("DISPLAY", display.c_str(), 1);
 
     file::Profiles::Instance().SetPath(base::FromUtf8(store));
@@ -224,7 +221,8 @@ TEST(WindowDisplayLost, SavesTheProfilesAndEnds)
     ASSERT_TRUE(WIFEXITED(status));
     if (WEXITSTATUS(status) == 0)
         GTEST_SKIP() << "no Xvfb to take away";
-    EXPECT_EQ(WEXITSTATUS(status), 1) << "2: the process kept running without its display";
+    EXPECT_EQ(WEXITSTATUS(status), app::WindowSDL::DISPLAY_LOST_EXIT_CODE)
+        << "2: the process kept running without its display; 1: Xlib ended it without saving";
     std::ifstream in(store);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("name=\"Kept\""), std::string::npos) << text;

@@ -48,6 +48,17 @@ inline bool HoldVideo()
     return true;
 }
 
+// Xvfb writes its display number when it is ready, then a line break in a write of its own: the
+// pipe must stay open until the line is whole, or the server dies of the broken pipe.
+inline std::string ReadDisplayNumber(int fd)
+{
+    std::string number;
+    char c = 0;
+    while (::read(fd, &c, 1) == 1 && c != '\n')
+        number += c;
+    return c == '\n' ? number : std::string();
+}
+
 // True when windows can be made. Starts Xvfb once per process when needed.
 inline bool EnsureDisplay()
 {
@@ -78,14 +89,11 @@ inline bool EnsureDisplay()
     }
     XvfbPid() = pid;
     std::atexit(StopXvfb);
-    char buffer[16] = {};
-    ssize_t n = ::read(fds[0], buffer, sizeof(buffer) - 1); // Xvfb writes its display number when ready
+    const std::string number = ReadDisplayNumber(fds[0]);
     ::close(fds[0]);
-    if (n <= 0)
+    if (number.empty())
         return false;
-    std::string display = ":" + std::string(buffer, static_cast<size_t>(n));
-    while (!display.empty() && (display.back() == '\n' || display.back() == ' '))
-        display.pop_back();
+    const std::string display = ":" + number;
     ::setenv("DISPLAY", display.c_str(), 1);
     state = HoldVideo() ? 1 : 0;
     return state == 1;
