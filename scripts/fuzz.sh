@@ -24,7 +24,7 @@ fi
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
       -DGEMHOLD_FUZZ=ON -DGEMHOLD_CONTENT=OFF >/dev/null
 TARGETS=(fuzz_sheet fuzz_level fuzz_layer_list fuzz_psd fuzz_font fuzz_particles fuzz_anim_data
-         fuzz_mesh_library fuzz_pack fuzz_profiles fuzz_sim_script)
+         fuzz_mesh_library fuzz_pack fuzz_profiles fuzz_sim_script fuzz_logo_list)
 [ $# -ge 1 ] && TARGETS=("$1")
 cmake --build build-fuzz -j "$JOBS" --target "${TARGETS[@]}"
 
@@ -43,6 +43,7 @@ seeds() {
     fuzz_pack)         ls "$SEED_BIN"/data.dat 2>/dev/null || true ;;
     fuzz_profiles)     ls "$ROOT"/Tests/Fuzz/seeds/profiles.xml ;;
     fuzz_sim_script)   find "$data"/td/sim -name script -o -name '*.txt' ;;
+    fuzz_logo_list)    ls "$SEED_BIN"/logo/logo.ini ;;
   esac 2>/dev/null
 }
 
