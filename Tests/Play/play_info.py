@@ -159,7 +159,7 @@ def main():
         player = Player(bin_dir, out_dir, env)
         player.find_window()
         player.wait_for_first_frame()
-        menus_to_first_level(player, bin_dir, home, pause=True)
+        menus_to_first_level(player, bin_dir, home)
         play(player, bin_dir, out_dir)
         second_start(player, bin_dir, env, home)
         if game.poll() is not None:

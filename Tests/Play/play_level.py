@@ -185,9 +185,9 @@ def wait_for_screen(home, name, count=1, timeout=30):
     return False
 
 
-def menus_to_first_level(player, bin_dir, home, pause=False):
-    """From the splash screens into level 1 as a new player; with pause, the level is paused the
-    moment it opens (before its first wave can come on a slow machine)."""
+def menus_to_first_level(player, bin_dir, home):
+    """From the splash screens into level 1 as a new player. The level is paused the moment it
+    opens, so its first wave cannot come before the test's first step on a slow machine."""
     menu = layers(bin_dir, "main_menu")
     player.shot("00_splash")
     check(wait_for_screen(home, "splash screens"), "the game opens with its splash screens (00_splash)")
@@ -236,8 +236,7 @@ def menus_to_first_level(player, bin_dir, home, pause=False):
         player.click(*centre(message["button/ok"]), settle=0.8)
         player.shot("07_unlock_%d" % i)
     check(wait_for_screen(home, "level"), "the unlock message closes after its last item")
-    if pause:
-        run(["xdotool", "key", "space"], player.env)
+    run(["xdotool", "key", "space"], player.env)
     time.sleep(0.5)
     player.shot("08_level")
 
