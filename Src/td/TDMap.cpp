@@ -1,7 +1,6 @@
 #include "TDMap.h"
 
 #include "Core/Base/StringConv.h"
-#include "SoundTags.h"
 #include "TDDataFiles.h"
 #include "TDLog.h"
 #include "TDModifiers.h"
@@ -23,7 +22,6 @@ TDMap::TDMap(TDProgress& progress, TDListener* listener)
     mSpells.Load();
     for (const std::string& layout : TDResources::SetLayouts())
         TDResources::Instance().PreloadLayout(layout);
-    tz::SoundTags::Instance().LoadSheet("td/sounds_sheet.csv");
     std::vector<int> upgradeIds;
     for (const auto& upgrade : mUpgrades.Upgrades())
         upgradeIds.push_back(upgrade.mId);
@@ -98,7 +96,6 @@ bool TDMap::RestartLevel()
         mLevelPath = LevelFileName(mEpisode, mLevel);
     if (!LoadLevel(mLevelPath))
         return false; // stays Starting: Update never steps it, so it can never be won
-    tz::SoundTags::Instance().LoadSheet("td/sounds_sheet.csv");
     std::fill(std::begin(mSpellCooldowns), std::end(mSpellCooldowns), 0.0f);
     SetSpeed(1.0f);
     mState = Playing;
@@ -491,21 +488,6 @@ bool TDMap::ForceWave()
     return true;
 }
 
-void TDMap::OnClick(float x, float y)
-{
-    if (mState != Playing)
-        return;
-    if (mArmedSpell >= 0)
-    {
-        CastSpell(mArmedSpell, x, y);
-        return;
-    }
-    if (mWaves.MarkerAt(static_cast<int>(x), static_cast<int>(y)))
-        ForceWave();
-    if (TDUnit* unit = mWaves.UnitAt(x, y))
-        mFocus = unit;
-}
-
 void TDMap::CollectDrop(TDCrystallSpecial& drop)
 {
     mStats.mGems += 1;
@@ -557,16 +539,32 @@ void TDMap::OnVictory()
 {
     if (mState != Playing || !mLoadError.empty())
         return;
-    int lying = static_cast<int>(std::count_if(mDrops.begin(), mDrops.end(),
-                                               [](const auto& drop)
-                                               { return drop->mState != TDCrystallSpecial::Collected; }));
-    mStats.mGems += lying;
-    mStats.mGemsCollected += lying;
-    mProgress.SetGems(mStats.mGems);
-    mDrops.clear();
     mResult = Victory;
     mState = Won;
     PlaySound("winSound");
+    EndLevel();
+}
+
+void TDMap::OnDefeat()
+{
+    if (mState != Playing)
+        return;
+    mResult = Defeat;
+    mState = Lost;
+    PlaySound("loseSound");
+    EndLevel();
+}
+
+void TDMap::EndLevel()
+{
+    // Gems still lying on the field go to the purse: the level is over, nobody can click them now.
+    const int lying = static_cast<int>(std::count_if(mDrops.begin(), mDrops.end(),
+                                                     [](const auto& drop)
+                                                     { return drop->mState != TDCrystallSpecial::Collected; }));
+    mStats.mGems += lying;
+    mStats.mGemsCollected += lying;
+    mDrops.clear();
+    // A defeat is kept too (with no stars), so the level counts as tried.
     TDLevelResult result;
     result.kills = mStats.mKillScore;
     result.combo = mStats.mComboBonus;
@@ -579,22 +577,6 @@ void TDMap::OnVictory()
     // The profile adds a saved result's gems to the purse, but every gem of this level was already
     // put there when it was collected; keep the purse at the session's count.
     mProgress.SetGems(mStats.mGems);
-}
-
-void TDMap::OnDefeat()
-{
-    if (mState != Playing)
-        return;
-    int lying = static_cast<int>(std::count_if(mDrops.begin(), mDrops.end(),
-                                               [](const auto& drop)
-                                               { return drop->mState != TDCrystallSpecial::Collected; }));
-    mStats.mGems += lying;
-    mStats.mGemsCollected += lying;
-    mProgress.SetGems(mStats.mGems);
-    mDrops.clear();
-    mResult = Defeat;
-    mState = Lost;
-    PlaySound("loseSound");
 }
 
 void TDMap::OnUnitReachedGoal(TDUnit& unit)
@@ -656,7 +638,6 @@ bool TDMap::SpawnAt(TDUnit& unit, const TDPoint& point)
 
 void TDMap::PlaySound(const std::string& tag)
 {
-    tz::SoundTags::Instance().Play(base::FromUtf8(tag));
     mListener->OnSound(tag);
 }
 

@@ -72,13 +72,14 @@ public:
     bool BuySpot(TDSpot& spot);
     bool CastSpell(int button, float x, float y);
     bool ForceWave();
-    void OnClick(float x, float y);
     bool CollectDropAt(float x, float y);
     void SetSpeed(float speed);
 
     // Game events.
     void OnVictory();
     void OnDefeat();
+    // The level's end, either way: gems left lying are collected, and the one result is stored.
+    void EndLevel();
     void OnUnitReachedGoal(TDUnit& unit);
     void OnUnitRemoved(TDUnit& unit);
     // The spawn set-up of a new unit; false when it cannot walk (no route).

@@ -201,21 +201,6 @@ void TDWaves::Update(float dt)
         mMap.OnVictory();
 }
 
-bool TDWaves::MarkerAt(int cx, int cy) const
-{
-    for (const auto& m : mHint.mMarkers)
-    {
-        bool horizontal = m.x > 512 ? (m.x - m.width < cx && cx < m.x) : (m.x <= cx && cx <= m.x + m.width);
-        if (!horizontal)
-            continue;
-        if (m.y - m.height / 2 <= cy && cy <= m.y + m.height / 2)
-            return true;
-        if (m.y > 700 && m.y - m.height <= cy && cy <= m.y)
-            return true;
-    }
-    return false;
-}
-
 int TDWaves::EarlyReward() const
 {
     return static_cast<int>((mHint.mTime - mTimer) * 2.0f);

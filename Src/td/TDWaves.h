@@ -26,8 +26,6 @@ public:
     // Creates the unit for the record at the point, with its spawn set-up; null when the unit
     // cannot walk (no route) — the record then counts as killed without reward.
     TDUnit* SpawnUnit(TDWaveUnit& record, const TDPoint& point);
-    // Whether a click at (x, y) hits a marker.
-    bool MarkerAt(int x, int y) const;
     // Calls the next group early; returns the gold reward.
     int ForceNextWave();
     // The gold ForceNextWave pays now: two for every second skipped.

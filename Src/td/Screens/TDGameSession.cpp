@@ -24,12 +24,15 @@
 #include "TDLevelView.h"
 #include "TDSplashScreens.h"
 #include "td/PlayerProgress.h"
+#include "td/SoundTags.h"
 #include "td/TDMap.h"
 #include "td/TDProgress.h"
 
 TDGameSession::TDGameSession(TDProgress& progress, render::Render& render, TDSessionHooks hooks)
     : mProgress(progress), mRender(render), mHooks(std::move(hooks))
 {
+    // The level's sounds come through OnSound, the windows' clicks straight from the tags.
+    tz::SoundTags::Instance().LoadSheet("td/sounds_sheet.csv");
     // The HUD first: the map reports its speed to it while a level starts.
     mHUD = std::make_unique<HUD>(&render);
     mMap = std::make_unique<TDMap>(progress, this);
@@ -367,22 +370,9 @@ void TDGameSession::ShowResult()
     values.episode = map.mEpisode;
     values.level = map.mLevel;
     values.victory = mOutcome == Outcome::Victory;
-    // The best from before this level was played: a victory is stored by the simulation before this
+    // The best from before this level was played: the result is stored by the simulation before this
     // runs, and reading it now would call a first completion a best score.
     values.bestScore = mBestBefore;
-    if (!values.victory)
-    {
-        // A defeat is kept too (with no stars), so the level counts as tried.
-        TDLevelResult result;
-        result.kills = map.mStats.mKillScore;
-        result.combo = map.mStats.mComboBonus;
-        result.healthBonus = static_cast<int>(map.mLives * 100.0f);
-        result.gems = map.mStats.mGemsCollected;
-        result.high = result.kills + result.healthBonus;
-        result.mode = map.mDifficulty;
-        mProgress.SaveLevelResult(map.mLevel, map.mEpisode, result);
-        mProgress.SetGems(map.mStats.mGems);
-    }
     VN_LOG(u"Level %d of episode %d %s with %d of %d lives\n", map.mLevel + 1, map.mEpisode + 1,
            WString(values.victory ? u"won" : u"lost"), int(map.mLives), int(map.mMaxLives));
     mHUD->PushWindow(std::make_unique<HUDLevelResultWindow>(&mRender, values));
@@ -444,14 +434,9 @@ bool TDGameSession::WaveMarkerAt(float x, float y) const
                 return true;
             continue;
         }
-        int w = size.x > 0.0f ? static_cast<int>(size.x) : m.width;
-        int h = size.y > 0.0f ? static_cast<int>(size.y) : m.height;
-        bool across = m.x > 512 ? (m.x - w < cx && cx < m.x) : (m.x <= cx && cx <= m.x + w);
-        if (!across)
-            continue;
-        if (m.y - h / 2 <= cy && cy <= m.y + h / 2)
-            return true;
-        if (m.y > 700 && m.y - h <= cy && cy <= m.y)
+        const int w = size.x > 0.0f ? static_cast<int>(size.x) : m.width;
+        const int h = size.y > 0.0f ? static_cast<int>(size.y) : m.height;
+        if (m.Contains(cx, cy, w, h))
             return true;
     }
     return false;
@@ -953,6 +938,11 @@ void TDGameSession::OnFocusLost()
 {
     if (mScreen == ScreenState::Playing)
         OpenIngameMenu();
+}
+
+void TDGameSession::OnSound(const std::string& tag)
+{
+    tz::SoundTags::Instance().Play(base::FromUtf8(tag));
 }
 
 void TDGameSession::OnEffect(const std::string& name, TDVec2 pos)

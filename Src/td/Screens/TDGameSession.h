@@ -143,7 +143,8 @@ public:
     // While set (the tutorial's "spot" command), only the spot named "#" + this number reacts.
     void SetAllowedSpot(std::optional<int> spot) { mAllowedSpot = spot; }
 
-    // TDListener: sounds are played by the simulation itself.
+    // TDListener
+    void OnSound(const std::string& tag) override;
     void OnEffect(const std::string& name, TDVec2 pos) override;
     void OnPopup(int kind, const std::string& text, TDVec2 pos) override;
     void OnSpellCooldown(int button, float seconds) override;

@@ -105,6 +105,9 @@ TEST_F(TDSessionTest, DefeatWhenLivesRunOut)
     EXPECT_EQ(map->mLives, 0.0f);
     EXPECT_EQ(map->mStats.mLivesLost, 30);
     EXPECT_EQ(map->Score(), 0);
+    // The simulation keeps the defeat itself, like a victory: tried, with no stars.
+    ASSERT_EQ(progress.mLevels.count({0, 0, 1}), 1u);
+    EXPECT_EQ(progress.mLevels.at({0, 0, 1}).stars, 0);
 }
 
 TEST_F(TDSessionTest, DropOverrideLiesAtTheCornerAndIsCollectedByTimeOrClick)
