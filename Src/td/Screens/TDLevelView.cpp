@@ -679,13 +679,30 @@ void TDLevelView::DrawLevel(render::Graphics& graphics)
     }
     if (!m.artCached)
         m.CacheArt();
-    TDArtLibrary& library = *m.library;
     m.ground.clear();
     m.upper.clear();
 
     m.art.DrawBackground(graphics);
+    ListSpots();
+    ListDeco();
+    ListTowers();
+    // Top edge of each unit's picture (by list index), where its health bar goes.
+    std::vector<float> tops(mMap.mWaves.mUnits.size(), std::nanf(""));
+    ListUnits(tops);
+    ListImpacts();
+    DrawScene(graphics);
+    DrawHealthBars(graphics, tops);
+    DrawMarks(graphics);
+    DrawWaveMarkers(graphics);
+    DrawBullets(graphics);
+    DrawGems(graphics);
+    graphics.SetColour(1.0f, 1.0f, 1.0f, 1.0f);
+}
 
-    // Spots (hidden under a tower) and their marker icons.
+// Spots (hidden under a tower) and their marker icons go on the ground list.
+void TDLevelView::ListSpots()
+{
+    Impl& m = *mImpl;
     const auto& spots = mMap.mMap.Spots();
     for (size_t i = 0; i < spots.size(); ++i)
     {
@@ -720,7 +737,12 @@ void TDLevelView::DrawLevel(render::Graphics& graphics)
                 m.ground.push_back(entry);
             }
     }
+}
 
+// The map's decoration goes on the ground list.
+void TDLevelView::ListDeco()
+{
+    Impl& m = *mImpl;
     for (const auto& deco : m.art.Deco())
     {
         TDDrawEntry entry;
@@ -731,7 +753,13 @@ void TDLevelView::DrawLevel(render::Graphics& graphics)
         entry.depth = deco.depth;
         m.ground.push_back(entry);
     }
+}
 
+// Towers go on the ground list, standing on their spots.
+void TDLevelView::ListTowers()
+{
+    Impl& m = *mImpl;
+    TDArtLibrary& library = *m.library;
     for (const auto& tower : mMap.mTowers)
     {
         TDFrame rect;
@@ -751,10 +779,15 @@ void TDLevelView::DrawLevel(render::Graphics& graphics)
         entry.source = tower.get();
         m.ground.push_back(entry);
     }
+}
 
+// Units (and the shadows of flyers) go on the ground or upper list; `tops` gets each picture's top.
+void TDLevelView::ListUnits(std::vector<float>& tops)
+{
+    Impl& m = *mImpl;
+    TDArtLibrary& library = *m.library;
     std::uniform_int_distribution<int> shake(1, 2);
     // Top edge of each unit's picture (by list index), where its health bar goes.
-    std::vector<float> tops(mMap.mWaves.mUnits.size(), std::nanf(""));
     for (size_t u = 0; u < mMap.mWaves.mUnits.size(); ++u)
     {
         const auto& unit = mMap.mWaves.mUnits[u];
@@ -818,7 +851,12 @@ void TDLevelView::DrawLevel(render::Graphics& graphics)
         entry.source = unit.get();
         (upper ? m.upper : m.ground).push_back(entry);
     }
+}
 
+// Impact effects go on the ground list by their position.
+void TDLevelView::ListImpacts()
+{
+    Impl& m = *mImpl;
     for (const auto& effect : m.impacts)
     {
         TDDrawEntry entry;
@@ -828,7 +866,12 @@ void TDLevelView::DrawLevel(render::Graphics& graphics)
         entry.source = effect.get();
         m.ground.push_back(entry);
     }
+}
 
+// Both lists by depth, ground first; then beams and the sprites that lie over the scene.
+void TDLevelView::DrawScene(render::Graphics& graphics)
+{
+    Impl& m = *mImpl;
     TDSortByDepth(m.ground);
     TDSortByDepth(m.upper);
     for (const auto& entry : m.ground)
@@ -842,8 +885,11 @@ void TDLevelView::DrawLevel(render::Graphics& graphics)
         track.beam->Draw(graphics);
     for (const auto& sprite : m.sprites)
         sprite->Draw(graphics, sprite->mPos);
+}
 
-    // Health bars of hurt units.
+// Health bars of hurt units, above their pictures.
+void TDLevelView::DrawHealthBars(render::Graphics& graphics, const std::vector<float>& tops) const
+{
     for (size_t u = 0; u < mMap.mWaves.mUnits.size(); ++u)
     {
         const auto& unit = mMap.mWaves.mUnits[u];
@@ -865,7 +911,13 @@ void TDLevelView::DrawLevel(render::Graphics& graphics)
         graphics.SetColour(red, green, 0.1f, alpha);
         graphics.FillRect({left, top, kHealthBarWidth * fraction, kHealthBarHeight});
     }
+}
 
+// The sign over a blocked tower and the focused unit's marker.
+void TDLevelView::DrawMarks(render::Graphics& graphics)
+{
+    Impl& m = *mImpl;
+    TDArtLibrary& library = *m.library;
     // Tower overlays: the sign over a blocked tower.
     if (m.blockedSet)
     {
@@ -884,8 +936,12 @@ void TDLevelView::DrawLevel(render::Graphics& graphics)
                     FrameIndex(m.realTime, kSpriteFps, m.focusSet->FrameCount(m.focusAnimation), true);
                 DrawSetFrame(graphics, library, *m.focusSet, m.focusAnimation, index, unit->mDrawPos);
             }
+}
 
-    // Incoming-wave markers with their countdown.
+// Incoming-wave markers with their countdown, the label kept off towers, spots and the HUD.
+void TDLevelView::DrawWaveMarkers(render::Graphics& graphics)
+{
+    Impl& m = *mImpl;
     const TDWaveHint& hint = mMap.mWaves.mHint;
     if (!hint.mMarkers.empty())
     {
@@ -976,8 +1032,13 @@ void TDLevelView::DrawLevel(render::Graphics& graphics)
             graphics.SetFont(nullptr);
         }
     }
+}
 
-    // Bullets: their trails, then the shot itself turned along its flight.
+// Bullets: their trails, then the shot itself turned along its flight.
+void TDLevelView::DrawBullets(render::Graphics& graphics)
+{
+    Impl& m = *mImpl;
+    TDArtLibrary& library = *m.library;
     graphics.SetColour(1.0f, 1.0f, 1.0f, 1.0f);
     for (auto& trail : m.fadingTrails)
         trail->Draw(graphics);
@@ -1018,8 +1079,13 @@ void TDLevelView::DrawLevel(render::Graphics& graphics)
                              FrameIndex(bullet->mAnimTime, kSpriteFps, m.fireSet->FrameCount("fire"), true),
                              bullet->mPos);
     }
+}
 
-    // Gems: the shadow where the gem lands, then the gem.
+// Gems: the shadow where the gem lands, then the gem.
+void TDLevelView::DrawGems(render::Graphics& graphics)
+{
+    Impl& m = *mImpl;
+    TDArtLibrary& library = *m.library;
     if (!mMap.mDrops.empty())
     {
         const render::Image* shadow = m.gemShadow;
@@ -1042,7 +1108,6 @@ void TDLevelView::DrawLevel(render::Graphics& graphics)
                 DrawSetFrame(graphics, library, *set, animation, index, drop->mPos);
         }
     }
-    graphics.SetColour(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 void TDLevelView::DrawEffects(render::Graphics& graphics)

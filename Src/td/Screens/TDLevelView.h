@@ -94,6 +94,19 @@ public:
 
 private:
     struct Impl;
+    // The steps of DrawLevel: the depth-sorted lists first, then what lies over the scene.
+    void ListSpots();
+    void ListDeco();
+    void ListTowers();
+    void ListUnits(std::vector<float>& tops);
+    void ListImpacts();
+    void DrawScene(render::Graphics& graphics);
+    void DrawHealthBars(render::Graphics& graphics, const std::vector<float>& tops) const;
+    void DrawMarks(render::Graphics& graphics);
+    void DrawWaveMarkers(render::Graphics& graphics);
+    void DrawBullets(render::Graphics& graphics);
+    void DrawGems(render::Graphics& graphics);
+
     TDMap& mMap;
     std::unique_ptr<Impl> mImpl;
 };
