@@ -163,12 +163,7 @@ void TDTower::RefreshDirection()
 
 void TDTower::Update(float dt)
 {
-    mAlpha += mAlphaRate * mMap.mLastDt;
-    if (mAlpha > 1.0f || mAlpha < 0.0f)
-    {
-        mAlpha = std::clamp(mAlpha, 0.0f, 1.0f);
-        mAlphaRate = 0.0f;
-    }
+    UpdateFade();
     if (IsBlocked())
     {
         if (!mBlocked)
@@ -182,7 +177,49 @@ void TDTower::Update(float dt)
 
     const SheetRecord& level = Level();
     mCooldown -= dt;
+    FollowTarget(dt);
+    switch (mState)
+    {
+    case Idle:
+        UpdateIdle(level, dt);
+        break;
+    case Turning:
+        UpdateTurning(dt);
+        break;
+    case Firing:
+        UpdateFiring(level, dt);
+        break;
+    case Aiming:
+        UpdateAiming(level, dt);
+        break;
+    case Beaming:
+        UpdateBeaming(dt);
+        break;
+    case Pausing:
+        UpdatePausing(dt);
+        break;
+    case WaitingShot:
+    default:
+        break;
+    }
+    mAngle = TDWrapAngle(mAngle);
+    UpdateModifiers(dt);
+}
 
+// Fades in when built and out when sold.
+void TDTower::UpdateFade()
+{
+    mAlpha += mAlphaRate * mMap.mLastDt;
+    if (mAlpha > 1.0f || mAlpha < 0.0f)
+    {
+        mAlpha = std::clamp(mAlpha, 0.0f, 1.0f);
+        mAlphaRate = 0.0f;
+    }
+}
+
+// Turns towards the target, lets go of one out of reach, and fires once aligned and loaded.
+void TDTower::FollowTarget(float dt)
+{
     if (!mTarget)
     {
         if ((mState == Turning || mState == Pausing) && FindTarget(nullptr, 0.0f))
@@ -212,131 +249,139 @@ void TDTower::Update(float dt)
             }
         }
     }
+}
 
-    switch (mState)
+// Looks for a target (a rotating tower without one sweeps around) and starts aiming at it.
+void TDTower::UpdateIdle(const SheetRecord& level, float dt)
+{
+    if (!level.rotating)
     {
-    case Idle:
-    {
-        if (!level.rotating)
-        {
-            mAnimTime += dt;
-            if (mAnimTime >= AnimationLength(level, "idle"))
-                mAnimTime = 0.0f;
-        }
-        TDUnit* found = FindTarget(nullptr, 0.0f);
-        if (!found && level.rotating)
-        {
-            mState = Turning;
-            mTargetAngle = Random01() * 360.0f;
-            mCooldown = 0.0f;
-        }
-        if (level.strength == -1.0f)
-            break;
-        if (TDUnit* candidate = FindTarget(nullptr, 100.0f); candidate && !mTarget)
-        {
-            SetHeading(candidate->mDrawPos);
-            mState = Aiming;
-            mAnimTime = 0.0f;
-            mTarget = candidate;
-        }
-        break;
-    }
-    case Turning:
-        if (Aligned())
-        {
-            mState = Pausing;
-            mCooldown = 3.0f;
-        }
-        else
-        {
-            mTargetAngle = TDWrapAngle(mTargetAngle);
-            Turn(dt);
-        }
-        break;
-    case Firing:
         mAnimTime += dt;
-        if (!level.rotating)
-        {
-            float length = AnimationLength(level, "blast");
-            if (mAnimTime > length)
-            {
-                Fire();
-                mCooldown = level.cooldown - mBonus.cooldown;
-                if (level.ammoid == 2003)
-                {
-                    mState = WaitingShot;
-                    mTarget = nullptr;
-                    mAnimTime = length;
-                }
-                else
-                {
-                    mAnimTime = 0.0f;
-                    if (level.teleport)
-                        mState = Beaming;
-                    else
-                    {
-                        mState = Idle;
-                        mTarget = nullptr;
-                    }
-                }
-            }
-        }
-        else if (mAnimTime > (level.fps > 0.0f ? 4.0f / level.fps : 0.0f))
-        {
+        if (mAnimTime >= AnimationLength(level, "idle"))
             mAnimTime = 0.0f;
-            mState = Idle;
+    }
+    TDUnit* found = FindTarget(nullptr, 0.0f);
+    if (!found && level.rotating)
+    {
+        mState = Turning;
+        mTargetAngle = Random01() * 360.0f;
+        mCooldown = 0.0f;
+    }
+    if (level.strength == -1.0f)
+        return;
+    if (TDUnit* candidate = FindTarget(nullptr, 100.0f); candidate && !mTarget)
+    {
+        SetHeading(candidate->mDrawPos);
+        mState = Aiming;
+        mAnimTime = 0.0f;
+        mTarget = candidate;
+    }
+}
+
+// A sweep of a rotating tower with nothing in reach, then a pause.
+void TDTower::UpdateTurning(float dt)
+{
+    if (Aligned())
+    {
+        mState = Pausing;
+        mCooldown = 3.0f;
+    }
+    else
+    {
+        mTargetAngle = TDWrapAngle(mTargetAngle);
+        Turn(dt);
+    }
+}
+
+// The shot goes when the blast animation ends (for a rotating tower, after four frames).
+void TDTower::UpdateFiring(const SheetRecord& level, float dt)
+{
+    mAnimTime += dt;
+    if (!level.rotating)
+    {
+        float length = AnimationLength(level, "blast");
+        if (mAnimTime > length)
+        {
             Fire();
             mCooldown = level.cooldown - mBonus.cooldown;
-            mTarget = nullptr;
-        }
-        break;
-    case Aiming:
-        if (!level.rotating)
-        {
-            mAnimTime += dt;
-            if (mAnimTime >= level.fps * float(mBase->FrameCount("idle")))
-                mAnimTime = 0.0f;
-        }
-        if (!mTarget || FindTarget(mTarget, 0.0f) != mTarget)
-        {
-            mState = Idle;
-            ReleaseTarget();
-            mTargetAngle = mAngle;
-        }
-        break;
-    case Beaming:
-        mAnimTime += dt;
-        if (mAnimTime > 0.2f)
-            mBeam = false;
-        if (!mTarget || FindTarget(mTarget, 0.0f) != mTarget)
-        {
-            if (mTarget)
+            if (level.ammoid == 2003)
             {
-                mTarget->RemoveModifiersOf(this);
-                mTarget->mState = TDUnit::Walking;
+                mState = WaitingShot;
+                mTarget = nullptr;
+                mAnimTime = length;
             }
-            mAnimTime = 0.0f;
-            mState = Idle;
-            mCooldown = 0.0f;
-            ReleaseTarget();
-            mTargetAngle = mAngle;
+            else
+            {
+                mAnimTime = 0.0f;
+                if (level.teleport)
+                    mState = Beaming;
+                else
+                {
+                    mState = Idle;
+                    mTarget = nullptr;
+                }
+            }
         }
-        break;
-    case WaitingShot:
-        break;
-    case Pausing:
-        mCooldown -= dt;
-        if (mCooldown <= 0.0f || FindTarget(nullptr, 0.0f))
-        {
-            mState = Idle;
-            mCooldown = 0.0f;
-        }
-        break;
-    default:
-        break;
     }
+    else if (mAnimTime > (level.fps > 0.0f ? 4.0f / level.fps : 0.0f))
+    {
+        mAnimTime = 0.0f;
+        mState = Idle;
+        Fire();
+        mCooldown = level.cooldown - mBonus.cooldown;
+        mTarget = nullptr;
+    }
+}
 
-    mAngle = TDWrapAngle(mAngle);
+void TDTower::UpdateAiming(const SheetRecord& level, float dt)
+{
+    if (!level.rotating)
+    {
+        mAnimTime += dt;
+        if (mAnimTime >= level.fps * float(mBase->FrameCount("idle")))
+            mAnimTime = 0.0f;
+    }
+    if (!mTarget || FindTarget(mTarget, 0.0f) != mTarget)
+    {
+        mState = Idle;
+        ReleaseTarget();
+        mTargetAngle = mAngle;
+    }
+}
+
+// A beam holds its target until the target leaves the range; then the target walks on.
+void TDTower::UpdateBeaming(float dt)
+{
+    mAnimTime += dt;
+    if (mAnimTime > 0.2f)
+        mBeam = false;
+    if (!mTarget || FindTarget(mTarget, 0.0f) != mTarget)
+    {
+        if (mTarget)
+        {
+            mTarget->RemoveModifiersOf(this);
+            mTarget->mState = TDUnit::Walking;
+        }
+        mAnimTime = 0.0f;
+        mState = Idle;
+        mCooldown = 0.0f;
+        ReleaseTarget();
+        mTargetAngle = mAngle;
+    }
+}
+
+void TDTower::UpdatePausing(float dt)
+{
+    mCooldown -= dt;
+    if (mCooldown <= 0.0f || FindTarget(nullptr, 0.0f))
+    {
+        mState = Idle;
+        mCooldown = 0.0f;
+    }
+}
+
+void TDTower::UpdateModifiers(float dt)
+{
     for (auto& modifier : mModifiers)
         if (modifier->mActive)
             modifier->Update(nullptr, dt);

@@ -68,6 +68,17 @@ public:
     float mCooldown = 0.0f;
 
 private:
+    // The steps of Update.
+    void UpdateFade();
+    void FollowTarget(float dt);
+    void UpdateIdle(const SheetRecord& level, float dt);
+    void UpdateTurning(float dt);
+    void UpdateFiring(const SheetRecord& level, float dt);
+    void UpdateAiming(const SheetRecord& level, float dt);
+    void UpdateBeaming(float dt);
+    void UpdatePausing(float dt);
+    void UpdateModifiers(float dt);
+
     void SetHeading(TDVec2 point);
     bool Aligned() const;
     void Turn(float dt);
