@@ -558,9 +558,9 @@ void TDMap::OnDefeat()
 void TDMap::EndLevel()
 {
     // Gems still lying on the field go to the purse: the level is over, nobody can click them now.
-    const int lying = static_cast<int>(std::count_if(mDrops.begin(), mDrops.end(),
-                                                     [](const auto& drop)
-                                                     { return drop->mState != TDCrystallSpecial::Collected; }));
+    const int lying = static_cast<int>(
+        std::count_if(mDrops.begin(), mDrops.end(),
+                      [](const auto& drop) { return drop->mState != TDCrystallSpecial::Collected; }));
     mStats.mGems += lying;
     mStats.mGemsCollected += lying;
     mDrops.clear();
