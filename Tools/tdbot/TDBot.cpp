@@ -70,13 +70,9 @@ float RangeMult(const TDSpot& s)
 
 TDBot::TDBot(TDMap& map) : mMap(map) {}
 
-bool TDBot::Unlocked(int id)
+bool TDBot::Unlocked(int id) const
 {
-    // What is unlocked cannot change during a level, and the lookup walks the profile's records.
-    auto it = mUnlocked.find(id);
-    if (it == mUnlocked.end())
-        it = mUnlocked.emplace(id, mMap.mUnlocks.IsUnlocked(id, mMap.mProgress)).first;
-    return it->second;
+    return mMap.mUnlocks.IsUnlocked(id, mMap.mProgress);
 }
 
 void TDBot::Survey()

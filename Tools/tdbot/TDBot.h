@@ -60,7 +60,7 @@ private:
     };
 
     void Survey();
-    bool Unlocked(int id);
+    bool Unlocked(int id) const;
     void CastSpells();
     bool Spend();
     void MaybeCallWave();
@@ -70,7 +70,6 @@ private:
 
     TDMap& mMap;
     bool mSurveyed = false;
-    std::map<int, bool> mUnlocked;
     std::vector<Sample> mRoad;
     std::vector<Sample> mStraight; // the straight flyers' lines
     std::vector<std::pair<long long, float>> mCoverCache;
