@@ -531,48 +531,63 @@ bool TDCampaign::Run(const TDCampaignOptions& o, std::vector<TDBotLevelResult>& 
     return true;
 }
 
-std::vector<std::string> TDCheckCurve(const std::vector<TDBotLevelResult>& results)
+std::vector<TDTarget> TDCheckTargets(const std::vector<TDBotLevelResult>& results)
 {
-    std::vector<std::string> problems;
+    std::vector<TDTarget> targets(4);
+    TDTarget& wins = targets[0];
+    TDTarget& idle = targets[1];
+    TDTarget& smooth = targets[2];
+    TDTarget& harder = targets[3];
+    wins.name = "the bot wins every level on every difficulty";
+    idle.name = "doing nothing loses every level";
+    smooth.name = "no level on normal is won with all lives between neighbours that cost many";
+    harder.name = "hard is visibly harder than easy on every level";
     char line[200];
-    std::map<std::tuple<int, int, int>, const TDBotLevelResult*> at;
+    // Levels in campaign order per difficulty: the first episode's last level neighbours the second's first.
+    std::map<std::pair<int, int>, const TDBotLevelResult*> at;
     for (const auto& r : results)
     {
-        at[{r.difficulty, r.episode, r.level}] = &r;
+        if (!r.played)
+            continue;
+        at[{r.difficulty, (r.episode - 1) * 20 + r.level}] = &r;
+        ++wins.checked, ++idle.checked;
         if (!r.won)
         {
             std::snprintf(line, sizeof line, "level %d-%d on difficulty %d is lost by the bot", r.episode,
                           r.level, r.difficulty);
-            problems.push_back(line);
+            wins.problems.push_back(line);
         }
         if (r.idleWon)
         {
             std::snprintf(line, sizeof line, "level %d-%d on difficulty %d is won without playing", r.episode,
                           r.level, r.difficulty);
-            problems.push_back(line);
+            idle.problems.push_back(line);
         }
     }
     auto lost = [](const TDBotLevelResult* r) { return r->won ? r->maxLives - r->lives : r->maxLives; };
     for (const auto& [key, r] : at)
     {
-        auto [d, e, l] = key;
+        auto [d, index] = key;
+        const int e = r->episode, l = r->level;
         // A free level between two that cost many lives is a spike downwards of the curve.
-        if (d == 1 && r->won && lost(r) == 0)
+        auto prev = at.find({d, index - 1}), next = at.find({d, index + 1});
+        if (d == 1 && prev != at.end() && next != at.end())
         {
-            auto prev = at.find({d, e, l - 1}), next = at.find({d, e, l + 1});
-            if (prev != at.end() && next != at.end() && lost(prev->second) >= 6 && lost(next->second) >= 6)
+            ++smooth.checked;
+            if (r->won && lost(r) == 0 && lost(prev->second) >= 6 && lost(next->second) >= 6)
             {
                 std::snprintf(line, sizeof line,
                               "level %d-%d on normal costs nothing between levels costing %d and %d", e, l,
                               lost(prev->second), lost(next->second));
-                problems.push_back(line);
+                smooth.problems.push_back(line);
             }
         }
         // Hard must cost more lives than easy, or at least keep the enemies visibly longer alive.
-        if (d == 2)
+        auto easy = at.find({0, index});
+        if (d == 2 && easy != at.end())
         {
-            auto easy = at.find({0, e, l});
-            if (easy != at.end() && lost(r) <= lost(easy->second) &&
+            ++harder.checked;
+            if (lost(r) <= lost(easy->second) &&
                 !(lost(r) == lost(easy->second) && r->meanLife >= easy->second->meanLife * 1.03))
             {
                 std::snprintf(
@@ -580,9 +595,17 @@ std::vector<std::string> TDCheckCurve(const std::vector<TDBotLevelResult>& resul
                     "level %d-%d is not harder on hard (%d lives lost, enemies live %.1f s) than on easy "
                     "(%d, %.1f s)",
                     e, l, lost(r), r->meanLife, lost(easy->second), easy->second->meanLife);
-                problems.push_back(line);
+                harder.problems.push_back(line);
             }
         }
     }
+    return targets;
+}
+
+std::vector<std::string> TDCheckCurve(const std::vector<TDBotLevelResult>& results)
+{
+    std::vector<std::string> problems;
+    for (const TDTarget& target : TDCheckTargets(results))
+        problems.insert(problems.end(), target.problems.begin(), target.problems.end());
     return problems;
 }

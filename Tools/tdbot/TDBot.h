@@ -134,5 +134,18 @@ public:
     static std::vector<TDBotPurchase> Shop(TDProgressMemory& progress, int episode, int level);
 };
 
-// The campaign's balance targets over a full report; each problem as one line.
+// One balance target of the campaign, judged from the results.
+struct TDTarget
+{
+    std::string name;
+    int checked = 0; // levels (or pairs of levels) the results allowed to judge
+    std::vector<std::string> problems;
+    bool Met() const { return checked > 0 && problems.empty(); }
+};
+
+// The four targets, in this order: the bot wins every level, doing nothing loses every level, no
+// level on normal is free between two costly neighbours (in campaign order), hard costs more than
+// easy on every level.
+std::vector<TDTarget> TDCheckTargets(const std::vector<TDBotLevelResult>& results);
+// The problems of every target, one line each.
 std::vector<std::string> TDCheckCurve(const std::vector<TDBotLevelResult>& results);

@@ -62,6 +62,38 @@ TEST(TDBotCurve, FlagsLossesIdleWinsSpikesAndFlatDifficulty)
         EXPECT_EQ(TDCheckCurve(c.results).size(), c.problems) << c.what;
 }
 
+TEST(TDBotCurve, EachTargetIsJudgedFromTheResultsItNeeds)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<TDBotLevelResult> results;
+        std::vector<int> checked; // per target
+        std::vector<bool> met;
+    };
+    // Normal only, across the episodes' seam: 1-20 costs 10, 2-1 nothing, 2-2 costs 8.
+    std::vector<TDBotLevelResult> seam = {Level(1, 1, 20, 15, 10.0), Level(1, 2, 1, 25, 10.0),
+                                          Level(1, 2, 2, 17, 10.0)};
+    auto seamSmooth = seam;
+    seamSmooth[1].lives = 22;
+    std::vector<TDBotLevelResult> both = {Level(0, 1, 1, 25, 10.0), Level(2, 1, 1, 20, 10.0),
+                                          Level(0, 1, 2, 20, 10.0), Level(2, 1, 2, 20, 10.0)};
+    std::vector<TDBotLevelResult> none;
+    for (const Case& c : {Case{"spike at the seam", seam, {3, 3, 1, 0}, {true, true, false, false}},
+                          Case{"rising at the seam", seamSmooth, {3, 3, 1, 0}, {true, true, true, false}},
+                          Case{"easy and hard", both, {4, 4, 0, 2}, {true, true, false, false}},
+                          Case{"nothing played", none, {0, 0, 0, 0}, {false, false, false, false}}})
+    {
+        std::vector<TDTarget> targets = TDCheckTargets(c.results);
+        ASSERT_EQ(targets.size(), 4u);
+        for (size_t i = 0; i < targets.size(); ++i)
+        {
+            EXPECT_EQ(targets[i].checked, c.checked[i]) << c.what << ", target " << i;
+            EXPECT_EQ(targets[i].Met(), c.met[i]) << c.what << ", target " << i;
+        }
+    }
+}
+
 TEST(TDBotShop, SpendsOnlyOnOfferedStepsInOrderAndChargesTheirPrice)
 {
     if (!UseBuiltData())
