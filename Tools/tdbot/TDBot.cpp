@@ -151,8 +151,10 @@ float TDBot::AirShare() const
 float TDBot::Worth(const SheetRecord& base, const TDSpot& spot)
 {
     SheetRecord r = mMap.UpgradedRecord(base);
-    if (r.strength <= 0.0f || r.cooldown <= 0.0f || r.teleport || r.towerBoost || r.goldIncome > 0)
-        return 0.0f; // support towers: the bot plays the fighting ones
+    if (r.teleport || r.towerBoost || r.goldIncome > 0)
+        return SupportWorth(base, spot);
+    if (r.strength <= 0.0f || r.cooldown <= 0.0f)
+        return 0.0f;
     float damage = r.strength + spot.params.Get("damage_mult");
     float dps = damage / r.cooldown;
     if (r.splash)
@@ -171,6 +173,83 @@ float TDBot::Worth(const SheetRecord& base, const TDSpot& spot)
     float range = r.r * 0.5f * RangeMult(spot);
     float straight = r.air && mAllHealth > 0.0f ? mStraightHealth / mAllHealth : 0.0f;
     return dps * reach * ((1.0f - straight) * Cover(spot, range) + straight * Cover(spot, range, true));
+}
+
+float TDBot::Paid(const SheetRecord& record)
+{
+    // The price of the record and of every level its upgrade chain passes through.
+    const SheetRecord* base = record.parent == -1 ? &record : mMap.FindRecord(record.parent);
+    if (!base)
+        return 0.0f;
+    float paid = mMap.UpgradedRecord(record).cost;
+    const SheetRecord* at = &record;
+    for (int guard = 0; at->levelid != 0 && guard < 8; ++guard)
+    {
+        const SheetRecord* before = at->req == 0 ? base : nullptr;
+        for (const auto& child : base->children)
+            if (child.levelid == at->req && at->req != 0)
+                before = &child;
+        if (!before)
+            break;
+        paid += mMap.UpgradedRecord(*before).cost;
+        at = before;
+    }
+    return paid;
+}
+
+float TDBot::BoostWorth(const SheetRecord& booster, const TDSpot& spot)
+{
+    // What the boost adds to the fighting towers in its reach, as the rules give it: strength and
+    // range raised by the booster's speed in percent, in a circle that the spot's raw range
+    // multiplier scales.
+    // Not for the last group, whose towers the bot sells as the enemies pass them.
+    if (LastGroupRunning(mMap))
+        return 0.0f;
+    SheetRecord b = mMap.UpgradedRecord(booster);
+    const float reach = b.r * 0.5f * spot.params.Get("radius_mult");
+    const float k = b.speed / 100.0f;
+    float sum = 0.0f;
+    int boosted = 0;
+    for (const auto& tower : mMap.mTowers)
+    {
+        const SheetRecord& level = tower->Level();
+        if (!tower->mSpot || tower->mSpot == &spot || level.teleport || level.towerBoost ||
+            level.goldIncome > 0)
+            continue;
+        if (Dist(tower->mPos.x, tower->mPos.y, spot.centre.x, spot.centre.y) > reach)
+            continue;
+        SheetRecord raised = level;
+        raised.strength += level.strength * k;
+        raised.r += level.r * k;
+        sum += Worth(raised, *tower->mSpot) - Worth(level, *tower->mSpot);
+        ++boosted;
+    }
+    // A player raises an obelisk amid a group of towers; its reach also covers road the towers
+    // cannot use, so the gain is taken at three quarters.
+    return boosted >= 3 ? 0.75f * sum : 0.0f;
+}
+
+float TDBot::SupportWorth(const SheetRecord& record, const TDSpot& spot)
+{
+    // A player builds the beam family for what it leads to: here the obelisk that boosts the towers
+    // around the spot. The boost is shared along the chain of upgrades by price, so that every step
+    // towards it weighs the same per gold as the whole.
+    if (record.towerBoost)
+        return BoostWorth(record, spot);
+    if (record.levelid > 2)
+        return 0.0f; // the other branches: the bot does not plan for income
+    const SheetRecord* base = record.parent == -1 ? &record : mMap.FindRecord(record.parent);
+    if (!base)
+        return 0.0f;
+    float best = 0.0f;
+    for (const auto& child : base->children)
+        if (child.towerBoost && Unlocked(child.id))
+        {
+            float paid = Paid(child);
+            if (paid > 0.0f)
+                best = std::max(best, BoostWorth(child, spot) / paid);
+        }
+    return best * Paid(record);
 }
 
 void TDBot::CollectGems()
@@ -305,6 +384,8 @@ bool TDBot::Spend()
         if (!mMap.ChooseUpgrade(*pick->spot->tower, pick->id))
             return false;
         ++mUpgraded;
+        if (pick->spot->tower && pick->spot->tower->Level().towerBoost)
+            ++mBoosters;
         return true;
     case Action::BuySpot:
         if (!mMap.BuySpot(*pick->spot))
@@ -446,6 +527,7 @@ TDBotLevelResult TDCampaign::PlayLevel(TDProgress& progress, int episode, int le
     out.spells = bot.mSpells;
     out.forced = bot.mForced;
     out.sold = bot.mSold;
+    out.boosters = bot.mBoosters;
     return out;
 }
 

@@ -32,6 +32,7 @@ public:
     int mSpells = 0;
     int mForced = 0;
     int mSold = 0;
+    int mBoosters = 0; // towers made into boosters of the towers around them
 
     // Estimated worth of a tower record on a spot (damage per second times the road it covers),
     // with the shop's upgrades applied. Exposed for the tests.
@@ -60,6 +61,10 @@ private:
     };
 
     void Survey();
+    // Support towers: the worth of the beam family by the boost it leads to.
+    float SupportWorth(const SheetRecord& record, const TDSpot& spot);
+    float BoostWorth(const SheetRecord& booster, const TDSpot& spot);
+    float Paid(const SheetRecord& record);
     bool Unlocked(int id) const;
     void CastSpells();
     bool Spend();
@@ -93,7 +98,7 @@ struct TDBotLevelResult
     double gameTime = 0.0;
     std::map<int, int> leaks; // enemy kind -> units that reached the gate
     double meanLife = 0.0;    // seconds an enemy stays on the map, on average: the pressure of the level
-    int towers = 0, built = 0, upgraded = 0, spells = 0, forced = 0, sold = 0;
+    int towers = 0, built = 0, upgraded = 0, spells = 0, forced = 0, sold = 0, boosters = 0;
     // The same level left alone: it must be lost.
     bool idleWon = false;
     int idleLives = 0;

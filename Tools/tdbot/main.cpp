@@ -67,17 +67,18 @@ bool WriteTable(const std::string& path, const std::vector<TDBotLevelResult>& re
     std::snprintf(line, sizeof line, "Wall time: %.1f s.\n\n", seconds);
     out << line;
     out << "| level | difficulty | result | lives | stars | score | gems | gems after | gold left | spent | "
-           "towers | spells | early calls | sold | enemy life | idle |\n";
+           "towers | boosters | spells | early calls | sold | enemy life | idle |\n";
     out << "| --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- "
-           "|\n";
+           "| --- |\n";
     for (const auto& r : results)
     {
-        std::snprintf(
-            line, sizeof line,
-            "| %d-%02d | %s | %s | %d/%d | %d | %d | %d | %d | %d | %d | %d | %d | %d | %d | %.1f s | %s |\n",
-            r.episode, r.level, kDifficulty[r.difficulty], r.won ? "won" : "LOST", r.lives, r.maxLives,
-            r.stars, r.score, r.gemsCollected, r.gemsAfter, r.goldLeft, r.spent, r.towers, r.spells, r.forced,
-            r.sold, r.meanLife, r.idleWon ? "WON" : "lost");
+        std::snprintf(line, sizeof line,
+                      "| %d-%02d | %s | %s | %d/%d | %d | %d | %d | %d | %d | %d | %d | %d | %d | %d | %d | "
+                      "%.1f s | %s |\n",
+                      r.episode, r.level, kDifficulty[r.difficulty], r.won ? "won" : "LOST", r.lives,
+                      r.maxLives, r.stars, r.score, r.gemsCollected, r.gemsAfter, r.goldLeft, r.spent,
+                      r.towers, r.boosters, r.spells, r.forced, r.sold, r.meanLife,
+                      r.idleWon ? "WON" : "lost");
         out << line;
     }
     out << "\n## Shop purchases\n\n| difficulty | before level | upgrade | step | gems |\n| --- | --- | --- "
@@ -110,13 +111,13 @@ bool WriteCsv(const std::string& path, const std::vector<TDBotLevelResult>& resu
     std::ofstream out(path);
     out << "episode,level,difficulty,won,lives,max_lives,stars,score,gems_collected,gems_after,gold_left,"
            "spent,"
-           "game_time,mean_enemy_life,towers,built,upgraded,spells,forced,sold,idle_won\n";
+           "game_time,mean_enemy_life,towers,built,upgraded,boosters,spells,forced,sold,idle_won\n";
     for (const auto& r : results)
         out << r.episode << ',' << r.level << ',' << r.difficulty << ',' << r.won << ',' << r.lives << ','
             << r.maxLives << ',' << r.stars << ',' << r.score << ',' << r.gemsCollected << ',' << r.gemsAfter
             << ',' << r.goldLeft << ',' << r.spent << ',' << r.gameTime << ',' << r.meanLife << ','
-            << r.towers << ',' << r.built << ',' << r.upgraded << ',' << r.spells << ',' << r.forced << ','
-            << r.sold << ',' << r.idleWon << '\n';
+            << r.towers << ',' << r.built << ',' << r.upgraded << ',' << r.boosters << ',' << r.spells << ','
+            << r.forced << ',' << r.sold << ',' << r.idleWon << '\n';
     return static_cast<bool>(out);
 }
 
