@@ -165,7 +165,7 @@ bool WritePreviews(const std::string& mapPng, const std::string& folder, const a
                     {"back_win", "diffictly", "victory_label", "defeat_label", "star0", "star1", "star2"},
                     {{"text/levelResult", "Defeat", 76},
                      {"text/gameName", "Hard", 40},
-                     {"text/levelName", "The Ember Wastes 2 - 20", 40},
+                     {"text/levelName", "The White Reaches 2 - 20", 40},
                      {"text/killScore", "Kills: 410", 40},
                      {"text/lifeBonus", "Lives bonus: 0", 40},
                      {"text/totalScore", "Total: 410", 40},

@@ -182,7 +182,7 @@ art::Canvas EpisodeShot(const art::LayoutBuilder& l)
         Draw(cr, l, image);
     Text(cr, BoxOf(l, "text/campaign"), "Choose Your Realm", 76);
     Text(cr, BoxOf(l, "text/gems"), "37", 40);
-    const char* titles[] = {"The Green Marches", "The Ember Wastes"};
+    const char* titles[] = {"The Green Marches", "The White Reaches"};
     for (int e = 0; e < 2; ++e)
     {
         const Box plate = BoxOf(l, "plate_thumbs/e" + std::to_string(e + 1));

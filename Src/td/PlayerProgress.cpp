@@ -376,6 +376,8 @@ const PlayerProgress::Cache& PlayerProgress::Cached()
             {
                 cache.maxEpisode = std::max(cache.maxEpisode, level->IntAttribute("episode", 0));
                 cache.maxLevel = std::max(cache.maxLevel, level->IntAttribute("n", 0));
+                cache.furthest = std::max(cache.furthest, std::pair{level->IntAttribute("episode", 0),
+                                                                    level->IntAttribute("n", 0)});
             }
     if (const tinyxml2::XMLElement* upgrades = profile->FirstChildElement("upgrades"))
     {
@@ -501,4 +503,9 @@ int32_t PlayerProgress::GetMaxEpisode()
 int32_t PlayerProgress::GetMaxLevel()
 {
     return Cached().maxLevel;
+}
+
+std::pair<int32_t, int32_t> PlayerProgress::GetFurthestLevel()
+{
+    return Cached().furthest;
 }

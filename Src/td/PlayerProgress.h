@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class PlayerProgress : base::NoCopy
@@ -83,6 +84,8 @@ public:
     void SaveLevelResult(int32_t episode, int32_t n, const LevelResult& result);
     int32_t GetMaxEpisode(); // highest episode with a record, 0 when none
     int32_t GetMaxLevel();   // highest level with a record in any episode, 0 when none
+    // The latest (episode, level) in campaign order with a record; (0, 0) when none.
+    std::pair<int32_t, int32_t> GetFurthestLevel();
 
 private:
     tinyxml2::XMLElement* Profile();
@@ -105,6 +108,7 @@ private:
         int32_t mode = 0;
         int32_t maxEpisode = 0;
         int32_t maxLevel = 0;
+        std::pair<int32_t, int32_t> furthest{0, 0};
         std::map<int32_t, int32_t> upgrades; // first "upgrade" of each id
         bool hasUpgrades = false;
     };

@@ -67,6 +67,7 @@ bool TDMap::StartLevel(int episode, int level)
         return false;
     // Recorded only once the level can be played, so a broken file leaves the profile untouched.
     mProgress.StartLevel(level, episode);
+    mShopSteps.clear(); // the level just recorded may unlock more
     mDropOverride = float(mProgress.TutorialParam("dropChanceOverride"));
     Tutorial("level_" + std::to_string(episode + 1) + "_" + std::to_string(level + 1) + "_start");
     return true;
@@ -76,6 +77,7 @@ bool TDMap::RestartLevel()
 {
     // The difficulty follows the profile: the level selection may have changed it.
     mDifficulty = std::clamp(mProgress.Difficulty(), 0, 2);
+    mShopSteps.clear(); // the shop may have sold steps since the last level
     mStats.Clear();
     mStats.mGems = mProgress.Gems();
     TDGlobalBonus bonus = mUpgrades.ApplyGlobal(mProgress);
@@ -259,20 +261,28 @@ float TDMap::UnitMaxHealth(const SheetRecord& level) const
     return level.health + level.health * DifficultyFactor();
 }
 
+const std::vector<TDStepValues>& TDMap::ShopSteps(int typeId) const
+{
+    auto it = mShopSteps.find(typeId);
+    if (it == mShopSteps.end())
+        it = mShopSteps.emplace(typeId, mUpgrades.StepValuesFor(typeId, mUnlocks, mProgress)).first;
+    return it->second;
+}
+
 SheetRecord TDMap::UpgradedRecord(const SheetRecord& record) const
 {
-    return mUpgrades.ApplyToTowerType(record, mUnlocks, mProgress);
+    return TDUpgrades::ApplySteps(record, ShopSteps(record.id));
 }
 
 SheetRecord TDMap::ShopBonus(const SheetRecord& level) const
 {
     SheetRecord bonus;
     bonus.strength = bonus.cooldown = bonus.r = 0.0f;
-    for (const TDUpgradeStep* step : mUpgrades.StepsFor(level.id, mUnlocks, mProgress))
+    for (const TDStepValues& step : ShopSteps(level.id))
     {
-        bonus.r += step->Get("radius") / 100.0f * level.r;
-        bonus.strength += std::ceil(step->Get("strength") / 100.0f * level.strength);
-        bonus.cooldown += step->Get("cooldown") / 100.0f * level.cooldown;
+        bonus.r += step.radius / 100.0f * level.r;
+        bonus.strength += std::ceil(step.strength / 100.0f * level.strength);
+        bonus.cooldown += step.cooldown / 100.0f * level.cooldown;
     }
     return bonus;
 }

@@ -19,6 +19,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class TDProgress;
@@ -151,10 +152,14 @@ private:
     bool Refuse(const std::string& reason);
     // The reason the loaded level cannot be played, or empty.
     std::string CheckPlayable() const;
+    // The bought shop steps of a tower type. Each tower asks every step, so they are read once per
+    // level start: the shop and the unlocks change only between levels.
+    const std::vector<TDStepValues>& ShopSteps(int typeId) const;
 
     TDListener* mListener;
     TDListener mSilent;
     std::string mLevelPath;
     std::string mLoadError;
     float mSpellCooldowns[kSpellButtons] = {};
+    mutable std::unordered_map<int, std::vector<TDStepValues>> mShopSteps;
 };

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct TDLevelResult
@@ -36,9 +37,12 @@ public:
     virtual int TutorialParam(const std::string& name) const = 0;
     virtual void SaveLevelResult(int level, int episode, const TDLevelResult& result) = 0;
     // Highest episode index and highest level index among the level records of the current
-    // difficulty (0 when there are none); they decide what is unlocked.
+    // difficulty (0 when there are none), taken apart: the level may come from another episode.
     virtual int HighestEpisode() const = 0;
     virtual int HighestLevel() const = 0;
+    // The latest (episode, level) in campaign order among the records of the current difficulty,
+    // (0, 0) when there are none; it decides what is unlocked. Cheap: asked while a level runs.
+    virtual std::pair<int, int> FurthestLevel() const = 0;
     // What the session knows that a fresh profile needs: the setup sheet's start gems and every
     // upgrade id of the upgrade table.
     virtual void SetKnown(int startGems, const std::vector<int>& upgradeIds) {}

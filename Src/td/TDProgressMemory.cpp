@@ -65,6 +65,15 @@ int TDProgressMemory::HighestLevel() const
     return l;
 }
 
+std::pair<int, int> TDProgressMemory::FurthestLevel() const
+{
+    // The records sort by (episode, level, difficulty): the last one of this difficulty is the furthest.
+    for (auto it = mLevels.rbegin(); it != mLevels.rend(); ++it)
+        if (std::get<2>(it->first) == mDifficulty)
+            return {std::get<0>(it->first), std::get<1>(it->first)};
+    return {0, 0};
+}
+
 std::optional<TDLevelResult> TDProgressMemory::LevelRecord(int episode, int level) const
 {
     auto it = mLevels.find({episode, level, mDifficulty});

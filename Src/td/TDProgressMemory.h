@@ -22,6 +22,7 @@ public:
     void SaveLevelResult(int level, int episode, const TDLevelResult& result) override;
     int HighestEpisode() const override;
     int HighestLevel() const override;
+    std::pair<int, int> FurthestLevel() const override;
     std::optional<TDLevelResult> LevelRecord(int episode, int level) const override;
     void SetDifficulty(int difficulty) override { mDifficulty = difficulty; }
     std::u16string PlayerName() const override { return mName; }

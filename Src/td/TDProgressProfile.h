@@ -19,6 +19,7 @@ public:
     void SaveLevelResult(int level, int episode, const TDLevelResult& result) override;
     int HighestEpisode() const override { return mProgress.GetMaxEpisode(); }
     int HighestLevel() const override { return mProgress.GetMaxLevel(); }
+    std::pair<int, int> FurthestLevel() const override { return mProgress.GetFurthestLevel(); }
     void SetKnown(int startGems, const std::vector<int>& upgradeIds) override;
     std::optional<TDLevelResult> LevelRecord(int episode, int level) const override;
     void SetDifficulty(int difficulty) override { mProgress.SetMode(difficulty); }

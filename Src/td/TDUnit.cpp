@@ -18,6 +18,7 @@ TDUnit::TDUnit(TDMap& map, TDWaveUnit* record, const TDPoint* spawn) : mMap(map)
     {
         mHealth = MaxHealth();
         int frames = mLevelRecord->FrameCount("walk");
+        mWalkLength = AnimationLength("walk");
         float phase = Random01();
         mAnimTime = mLevelRecord->fps > 0.0f ? phase * (float(frames) / mLevelRecord->fps) : 0.0f;
         if (mLevelRecord->animations)
@@ -180,7 +181,7 @@ void TDUnit::Update(float dt)
             mAnimTime = 0.0f;
         }
     }
-    else if (mAnimTime >= AnimationLength("walk"))
+    else if (mAnimTime >= mWalkLength)
         mAnimTime = 0.0f;
     std::erase_if(mModifiers, [](const auto& m) { return !m->mActive; });
 

@@ -59,6 +59,7 @@ public:
     bool mFacingLeft = false;
     int mLevel = 0;
     float mAnimTime = 0.0f;
+    float mWalkLength = 0.0f; // seconds of the walk animation, read once: asked every step
     TDWaveUnit* mRecord = nullptr;
     const TDPoint* mSpawnPoint = nullptr;
     float mSegmentTime = 0.0f;

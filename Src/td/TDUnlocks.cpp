@@ -48,28 +48,29 @@ void TDUnlocks::Parse(const std::string& text)
                     ids.push_back(ParseLeadingInt(token));
         }
         running.insert(running.end(), ids.begin(), ids.end());
-        mAvailable[episode][level] = running;
+        Available& available = mAvailable[{episode, level}];
+        available.ids = running;
+        std::sort(available.ids.begin(), available.ids.end());
+        available.all = std::binary_search(available.ids.begin(), available.ids.end(), -1);
         mNew[episode][level] = ids;
     }
 }
 
 bool TDUnlocks::IsUnlockedAt(int id, int episode, int level) const
 {
-    auto e = mAvailable.find(episode);
-    if (e == mAvailable.end())
+    auto it = mAvailable.find({episode, level});
+    if (it == mAvailable.end())
         return false;
-    auto l = e->second.find(level);
-    if (l == e->second.end())
-        return false;
-    for (int entry : l->second)
-        if (entry == id || entry == -1)
-            return true;
-    return false;
+    const Available& available = it->second;
+    return available.all || std::binary_search(available.ids.begin(), available.ids.end(), id);
 }
 
 bool TDUnlocks::IsUnlocked(int id, const TDProgress& progress) const
 {
-    return IsUnlockedAt(id, progress.HighestEpisode(), progress.HighestLevel());
+    // The furthest level as one pair: the highest episode with the highest level of any episode
+    // would open the whole of a new episode as soon as it is entered.
+    const auto [episode, level] = progress.FurthestLevel();
+    return IsUnlockedAt(id, episode, level);
 }
 
 std::vector<int> TDUnlocks::NewUnlocks(int episode, int level) const

@@ -104,18 +104,33 @@ std::vector<const TDUpgradeStep*> TDUpgrades::StepsFor(int typeId, const TDUnloc
     return steps;
 }
 
+std::vector<TDStepValues> TDUpgrades::StepValuesFor(int typeId, const TDUnlocks& unlocks,
+                                                    const TDProgress& progress) const
+{
+    std::vector<TDStepValues> values;
+    for (const TDUpgradeStep* step : StepsFor(typeId, unlocks, progress))
+        values.push_back({step->Get("radius"), step->Get("strength"), step->Get("cost"),
+                          step->Get("cooldown"), step->Get("goldIncome"), step->Get("speed")});
+    return values;
+}
+
 SheetRecord TDUpgrades::ApplyToTowerType(const SheetRecord& record, const TDUnlocks& unlocks,
                                          const TDProgress& progress) const
 {
+    return ApplySteps(record, StepValuesFor(record.id, unlocks, progress));
+}
+
+SheetRecord TDUpgrades::ApplySteps(const SheetRecord& record, const std::vector<TDStepValues>& steps)
+{
     SheetRecord copy = record;
-    for (const TDUpgradeStep* step : StepsFor(record.id, unlocks, progress))
+    for (const TDStepValues& step : steps)
     {
-        copy.r += copy.r * step->Get("radius") / 100.0f;
-        copy.strength += std::ceil(copy.strength * step->Get("strength") / 100.0f);
-        copy.cost += std::floor(copy.cost * step->Get("cost") / 100.0f);
-        copy.cooldown += copy.cooldown * step->Get("cooldown") / 100.0f;
-        copy.goldIncome += static_cast<int>(float(copy.goldIncome) * step->Get("goldIncome") / 100.0f);
-        copy.speed += std::floor(copy.speed * step->Get("speed") / 100.0f);
+        copy.r += copy.r * step.radius / 100.0f;
+        copy.strength += std::ceil(copy.strength * step.strength / 100.0f);
+        copy.cost += std::floor(copy.cost * step.cost / 100.0f);
+        copy.cooldown += copy.cooldown * step.cooldown / 100.0f;
+        copy.goldIncome += static_cast<int>(float(copy.goldIncome) * step.goldIncome / 100.0f);
+        copy.speed += std::floor(copy.speed * step.speed / 100.0f);
     }
     return copy;
 }

@@ -30,6 +30,12 @@ struct TDUpgrade
     std::vector<TDUpgradeStep> mSteps;
 };
 
+// One bought step's percentages as the tower rules read them.
+struct TDStepValues
+{
+    float radius = 0.0f, strength = 0.0f, cost = 0.0f, cooldown = 0.0f, goldIncome = 0.0f, speed = 0.0f;
+};
+
 // The level values the global upgrades set.
 struct TDGlobalBonus
 {
@@ -50,9 +56,13 @@ public:
     // The bought steps that apply to tower (or spell) type `typeId`, in file order.
     std::vector<const TDUpgradeStep*> StepsFor(int typeId, const TDUnlocks& unlocks,
                                                const TDProgress& progress) const;
+    // The percentages of StepsFor, read once.
+    std::vector<TDStepValues> StepValuesFor(int typeId, const TDUnlocks& unlocks,
+                                            const TDProgress& progress) const;
     // A copy of the record with the bought percentages applied (prices, income, spell values).
     SheetRecord ApplyToTowerType(const SheetRecord& record, const TDUnlocks& unlocks,
                                  const TDProgress& progress) const;
+    static SheetRecord ApplySteps(const SheetRecord& record, const std::vector<TDStepValues>& steps);
     TDGlobalBonus ApplyGlobal(const TDProgress& progress) const;
     const std::vector<TDUpgrade>& Upgrades() const { return mUpgrades; }
 

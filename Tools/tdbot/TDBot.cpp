@@ -70,13 +70,9 @@ float RangeMult(const TDSpot& s)
 
 TDBot::TDBot(TDMap& map) : mMap(map) {}
 
-bool TDBot::Unlocked(int id)
+bool TDBot::Unlocked(int id) const
 {
-    // What is unlocked cannot change during a level, and the lookup walks the profile's records.
-    auto it = mUnlocked.find(id);
-    if (it == mUnlocked.end())
-        it = mUnlocked.emplace(id, mMap.mUnlocks.IsUnlocked(id, mMap.mProgress)).first;
-    return it->second;
+    return mMap.mUnlocks.IsUnlocked(id, mMap.mProgress);
 }
 
 void TDBot::Survey()
@@ -155,8 +151,10 @@ float TDBot::AirShare() const
 float TDBot::Worth(const SheetRecord& base, const TDSpot& spot)
 {
     SheetRecord r = mMap.UpgradedRecord(base);
-    if (r.strength <= 0.0f || r.cooldown <= 0.0f || r.teleport || r.towerBoost || r.goldIncome > 0)
-        return 0.0f; // support towers: the bot plays the fighting ones
+    if (r.teleport || r.towerBoost || r.goldIncome > 0)
+        return SupportWorth(base, spot);
+    if (r.strength <= 0.0f || r.cooldown <= 0.0f)
+        return 0.0f;
     float damage = r.strength + spot.params.Get("damage_mult");
     float dps = damage / r.cooldown;
     if (r.splash)
@@ -175,6 +173,83 @@ float TDBot::Worth(const SheetRecord& base, const TDSpot& spot)
     float range = r.r * 0.5f * RangeMult(spot);
     float straight = r.air && mAllHealth > 0.0f ? mStraightHealth / mAllHealth : 0.0f;
     return dps * reach * ((1.0f - straight) * Cover(spot, range) + straight * Cover(spot, range, true));
+}
+
+float TDBot::Paid(const SheetRecord& record)
+{
+    // The price of the record and of every level its upgrade chain passes through.
+    const SheetRecord* base = record.parent == -1 ? &record : mMap.FindRecord(record.parent);
+    if (!base)
+        return 0.0f;
+    float paid = mMap.UpgradedRecord(record).cost;
+    const SheetRecord* at = &record;
+    for (int guard = 0; at->levelid != 0 && guard < 8; ++guard)
+    {
+        const SheetRecord* before = at->req == 0 ? base : nullptr;
+        for (const auto& child : base->children)
+            if (child.levelid == at->req && at->req != 0)
+                before = &child;
+        if (!before)
+            break;
+        paid += mMap.UpgradedRecord(*before).cost;
+        at = before;
+    }
+    return paid;
+}
+
+float TDBot::BoostWorth(const SheetRecord& booster, const TDSpot& spot)
+{
+    // What the boost adds to the fighting towers in its reach, as the rules give it: strength and
+    // range raised by the booster's speed in percent, in a circle that the spot's raw range
+    // multiplier scales.
+    // Not for the last group, whose towers the bot sells as the enemies pass them.
+    if (LastGroupRunning(mMap))
+        return 0.0f;
+    SheetRecord b = mMap.UpgradedRecord(booster);
+    const float reach = b.r * 0.5f * spot.params.Get("radius_mult");
+    const float k = b.speed / 100.0f;
+    float sum = 0.0f;
+    int boosted = 0;
+    for (const auto& tower : mMap.mTowers)
+    {
+        const SheetRecord& level = tower->Level();
+        if (!tower->mSpot || tower->mSpot == &spot || level.teleport || level.towerBoost ||
+            level.goldIncome > 0)
+            continue;
+        if (Dist(tower->mPos.x, tower->mPos.y, spot.centre.x, spot.centre.y) > reach)
+            continue;
+        SheetRecord raised = level;
+        raised.strength += level.strength * k;
+        raised.r += level.r * k;
+        sum += Worth(raised, *tower->mSpot) - Worth(level, *tower->mSpot);
+        ++boosted;
+    }
+    // A player raises an obelisk amid a group of towers; its reach also covers road the towers
+    // cannot use, so the gain is taken at three quarters.
+    return boosted >= 3 ? 0.75f * sum : 0.0f;
+}
+
+float TDBot::SupportWorth(const SheetRecord& record, const TDSpot& spot)
+{
+    // A player builds the beam family for what it leads to: here the obelisk that boosts the towers
+    // around the spot. The boost is shared along the chain of upgrades by price, so that every step
+    // towards it weighs the same per gold as the whole.
+    if (record.towerBoost)
+        return BoostWorth(record, spot);
+    if (record.levelid > 2)
+        return 0.0f; // the other branches: the bot does not plan for income
+    const SheetRecord* base = record.parent == -1 ? &record : mMap.FindRecord(record.parent);
+    if (!base)
+        return 0.0f;
+    float best = 0.0f;
+    for (const auto& child : base->children)
+        if (child.towerBoost && Unlocked(child.id))
+        {
+            float paid = Paid(child);
+            if (paid > 0.0f)
+                best = std::max(best, BoostWorth(child, spot) / paid);
+        }
+    return best * Paid(record);
 }
 
 void TDBot::CollectGems()
@@ -309,6 +384,8 @@ bool TDBot::Spend()
         if (!mMap.ChooseUpgrade(*pick->spot->tower, pick->id))
             return false;
         ++mUpgraded;
+        if (pick->spot->tower && pick->spot->tower->Level().towerBoost)
+            ++mBoosters;
         return true;
     case Action::BuySpot:
         if (!mMap.BuySpot(*pick->spot))
@@ -450,6 +527,7 @@ TDBotLevelResult TDCampaign::PlayLevel(TDProgress& progress, int episode, int le
     out.spells = bot.mSpells;
     out.forced = bot.mForced;
     out.sold = bot.mSold;
+    out.boosters = bot.mBoosters;
     return out;
 }
 
@@ -535,48 +613,63 @@ bool TDCampaign::Run(const TDCampaignOptions& o, std::vector<TDBotLevelResult>& 
     return true;
 }
 
-std::vector<std::string> TDCheckCurve(const std::vector<TDBotLevelResult>& results)
+std::vector<TDTarget> TDCheckTargets(const std::vector<TDBotLevelResult>& results)
 {
-    std::vector<std::string> problems;
+    std::vector<TDTarget> targets(4);
+    TDTarget& wins = targets[0];
+    TDTarget& idle = targets[1];
+    TDTarget& smooth = targets[2];
+    TDTarget& harder = targets[3];
+    wins.name = "the bot wins every level on every difficulty";
+    idle.name = "doing nothing loses every level";
+    smooth.name = "no level on normal is won with all lives between neighbours that cost many";
+    harder.name = "hard is visibly harder than easy on every level";
     char line[200];
-    std::map<std::tuple<int, int, int>, const TDBotLevelResult*> at;
+    // Levels in campaign order per difficulty: the first episode's last level neighbours the second's first.
+    std::map<std::pair<int, int>, const TDBotLevelResult*> at;
     for (const auto& r : results)
     {
-        at[{r.difficulty, r.episode, r.level}] = &r;
+        if (!r.played)
+            continue;
+        at[{r.difficulty, (r.episode - 1) * 20 + r.level}] = &r;
+        ++wins.checked, ++idle.checked;
         if (!r.won)
         {
             std::snprintf(line, sizeof line, "level %d-%d on difficulty %d is lost by the bot", r.episode,
                           r.level, r.difficulty);
-            problems.push_back(line);
+            wins.problems.push_back(line);
         }
         if (r.idleWon)
         {
             std::snprintf(line, sizeof line, "level %d-%d on difficulty %d is won without playing", r.episode,
                           r.level, r.difficulty);
-            problems.push_back(line);
+            idle.problems.push_back(line);
         }
     }
     auto lost = [](const TDBotLevelResult* r) { return r->won ? r->maxLives - r->lives : r->maxLives; };
     for (const auto& [key, r] : at)
     {
-        auto [d, e, l] = key;
+        auto [d, index] = key;
+        const int e = r->episode, l = r->level;
         // A free level between two that cost many lives is a spike downwards of the curve.
-        if (d == 1 && r->won && lost(r) == 0)
+        auto prev = at.find({d, index - 1}), next = at.find({d, index + 1});
+        if (d == 1 && prev != at.end() && next != at.end())
         {
-            auto prev = at.find({d, e, l - 1}), next = at.find({d, e, l + 1});
-            if (prev != at.end() && next != at.end() && lost(prev->second) >= 6 && lost(next->second) >= 6)
+            ++smooth.checked;
+            if (r->won && lost(r) == 0 && lost(prev->second) >= 6 && lost(next->second) >= 6)
             {
                 std::snprintf(line, sizeof line,
                               "level %d-%d on normal costs nothing between levels costing %d and %d", e, l,
                               lost(prev->second), lost(next->second));
-                problems.push_back(line);
+                smooth.problems.push_back(line);
             }
         }
         // Hard must cost more lives than easy, or at least keep the enemies visibly longer alive.
-        if (d == 2)
+        auto easy = at.find({0, index});
+        if (d == 2 && easy != at.end())
         {
-            auto easy = at.find({0, e, l});
-            if (easy != at.end() && lost(r) <= lost(easy->second) &&
+            ++harder.checked;
+            if (lost(r) <= lost(easy->second) &&
                 !(lost(r) == lost(easy->second) && r->meanLife >= easy->second->meanLife * 1.03))
             {
                 std::snprintf(
@@ -584,9 +677,17 @@ std::vector<std::string> TDCheckCurve(const std::vector<TDBotLevelResult>& resul
                     "level %d-%d is not harder on hard (%d lives lost, enemies live %.1f s) than on easy "
                     "(%d, %.1f s)",
                     e, l, lost(r), r->meanLife, lost(easy->second), easy->second->meanLife);
-                problems.push_back(line);
+                harder.problems.push_back(line);
             }
         }
     }
+    return targets;
+}
+
+std::vector<std::string> TDCheckCurve(const std::vector<TDBotLevelResult>& results)
+{
+    std::vector<std::string> problems;
+    for (const TDTarget& target : TDCheckTargets(results))
+        problems.insert(problems.end(), target.problems.begin(), target.problems.end());
     return problems;
 }

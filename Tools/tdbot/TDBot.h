@@ -32,6 +32,7 @@ public:
     int mSpells = 0;
     int mForced = 0;
     int mSold = 0;
+    int mBoosters = 0; // towers made into boosters of the towers around them
 
     // Estimated worth of a tower record on a spot (damage per second times the road it covers),
     // with the shop's upgrades applied. Exposed for the tests.
@@ -60,7 +61,11 @@ private:
     };
 
     void Survey();
-    bool Unlocked(int id);
+    // Support towers: the worth of the beam family by the boost it leads to.
+    float SupportWorth(const SheetRecord& record, const TDSpot& spot);
+    float BoostWorth(const SheetRecord& booster, const TDSpot& spot);
+    float Paid(const SheetRecord& record);
+    bool Unlocked(int id) const;
     void CastSpells();
     bool Spend();
     void MaybeCallWave();
@@ -70,7 +75,6 @@ private:
 
     TDMap& mMap;
     bool mSurveyed = false;
-    std::map<int, bool> mUnlocked;
     std::vector<Sample> mRoad;
     std::vector<Sample> mStraight; // the straight flyers' lines
     std::vector<std::pair<long long, float>> mCoverCache;
@@ -94,7 +98,7 @@ struct TDBotLevelResult
     double gameTime = 0.0;
     std::map<int, int> leaks; // enemy kind -> units that reached the gate
     double meanLife = 0.0;    // seconds an enemy stays on the map, on average: the pressure of the level
-    int towers = 0, built = 0, upgraded = 0, spells = 0, forced = 0, sold = 0;
+    int towers = 0, built = 0, upgraded = 0, spells = 0, forced = 0, sold = 0, boosters = 0;
     // The same level left alone: it must be lost.
     bool idleWon = false;
     int idleLives = 0;
@@ -135,5 +139,18 @@ public:
     static std::vector<TDBotPurchase> Shop(TDProgressMemory& progress, int episode, int level);
 };
 
-// The campaign's balance targets over a full report; each problem as one line.
+// One balance target of the campaign, judged from the results.
+struct TDTarget
+{
+    std::string name;
+    int checked = 0; // levels (or pairs of levels) the results allowed to judge
+    std::vector<std::string> problems;
+    bool Met() const { return checked > 0 && problems.empty(); }
+};
+
+// The four targets, in this order: the bot wins every level, doing nothing loses every level, no
+// level on normal is free between two costly neighbours (in campaign order), hard costs more than
+// easy on every level.
+std::vector<TDTarget> TDCheckTargets(const std::vector<TDBotLevelResult>& results);
+// The problems of every target, one line each.
 std::vector<std::string> TDCheckCurve(const std::vector<TDBotLevelResult>& results);

@@ -55,7 +55,7 @@ int LivesLost(const TDBotLevelResult& r)
 }
 
 bool WriteTable(const std::string& path, const std::vector<TDBotLevelResult>& results,
-                const std::vector<TDBotPurchase>& purchases, const std::vector<std::string>& problems,
+                const std::vector<TDBotPurchase>& purchases, const std::vector<TDTarget>& targets,
                 double seconds)
 {
     std::ofstream out(path);
@@ -67,17 +67,18 @@ bool WriteTable(const std::string& path, const std::vector<TDBotLevelResult>& re
     std::snprintf(line, sizeof line, "Wall time: %.1f s.\n\n", seconds);
     out << line;
     out << "| level | difficulty | result | lives | stars | score | gems | gems after | gold left | spent | "
-           "towers | spells | early calls | sold | enemy life | idle |\n";
+           "towers | boosters | spells | early calls | sold | enemy life | idle |\n";
     out << "| --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- "
-           "|\n";
+           "| --- |\n";
     for (const auto& r : results)
     {
-        std::snprintf(
-            line, sizeof line,
-            "| %d-%02d | %s | %s | %d/%d | %d | %d | %d | %d | %d | %d | %d | %d | %d | %d | %.1f s | %s |\n",
-            r.episode, r.level, kDifficulty[r.difficulty], r.won ? "won" : "LOST", r.lives, r.maxLives,
-            r.stars, r.score, r.gemsCollected, r.gemsAfter, r.goldLeft, r.spent, r.towers, r.spells, r.forced,
-            r.sold, r.meanLife, r.idleWon ? "WON" : "lost");
+        std::snprintf(line, sizeof line,
+                      "| %d-%02d | %s | %s | %d/%d | %d | %d | %d | %d | %d | %d | %d | %d | %d | %d | %d | "
+                      "%.1f s | %s |\n",
+                      r.episode, r.level, kDifficulty[r.difficulty], r.won ? "won" : "LOST", r.lives,
+                      r.maxLives, r.stars, r.score, r.gemsCollected, r.gemsAfter, r.goldLeft, r.spent,
+                      r.towers, r.boosters, r.spells, r.forced, r.sold, r.meanLife,
+                      r.idleWon ? "WON" : "lost");
         out << line;
     }
     out << "\n## Shop purchases\n\n| difficulty | before level | upgrade | step | gems |\n| --- | --- | --- "
@@ -88,12 +89,20 @@ bool WriteTable(const std::string& path, const std::vector<TDBotLevelResult>& re
                       p.beforeEpisode, p.beforeLevel, p.upgradeId, p.step + 1, p.gems);
         out << line;
     }
-    out << "\n## Targets\n\n";
-    if (problems.empty())
-        out << "All met: every level won by the bot and lost by doing nothing, no spike on normal, hard "
-               "harder than easy everywhere.\n";
-    for (const auto& p : problems)
-        out << "- " << p << "\n";
+    out << "\n## Targets\n\n| target | judged | problems | state |\n| --- | --- | --- | --- |\n";
+    for (const TDTarget& t : targets)
+    {
+        std::snprintf(line, sizeof line, "| %s | %d | %zu | %s |\n", t.name.c_str(), t.checked,
+                      t.problems.size(),
+                      t.Met()          ? "met"
+                      : t.checked == 0 ? "not judged"
+                                       : "NOT MET");
+        out << line;
+    }
+    out << "\n";
+    for (const TDTarget& t : targets)
+        for (const auto& p : t.problems)
+            out << "- " << p << "\n";
     return static_cast<bool>(out);
 }
 
@@ -102,13 +111,13 @@ bool WriteCsv(const std::string& path, const std::vector<TDBotLevelResult>& resu
     std::ofstream out(path);
     out << "episode,level,difficulty,won,lives,max_lives,stars,score,gems_collected,gems_after,gold_left,"
            "spent,"
-           "game_time,mean_enemy_life,towers,built,upgraded,spells,forced,sold,idle_won\n";
+           "game_time,mean_enemy_life,towers,built,upgraded,boosters,spells,forced,sold,idle_won\n";
     for (const auto& r : results)
         out << r.episode << ',' << r.level << ',' << r.difficulty << ',' << r.won << ',' << r.lives << ','
             << r.maxLives << ',' << r.stars << ',' << r.score << ',' << r.gemsCollected << ',' << r.gemsAfter
             << ',' << r.goldLeft << ',' << r.spent << ',' << r.gameTime << ',' << r.meanLife << ','
-            << r.towers << ',' << r.built << ',' << r.upgraded << ',' << r.spells << ',' << r.forced << ','
-            << r.sold << ',' << r.idleWon << '\n';
+            << r.towers << ',' << r.built << ',' << r.upgraded << ',' << r.boosters << ',' << r.spells << ','
+            << r.forced << ',' << r.sold << ',' << r.idleWon << '\n';
     return static_cast<bool>(out);
 }
 
@@ -282,13 +291,20 @@ int main(int argc, char** argv)
         }
     }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::vector<TDTarget> targets = TDCheckTargets(results);
     std::vector<std::string> problems = TDCheckCurve(results);
     for (const auto& p : problems)
         std::printf("problem: %s\n", p.c_str());
+    for (const TDTarget& t : targets)
+        std::printf("target %s: %s\n",
+                    t.Met()          ? "met"
+                    : t.checked == 0 ? "not judged"
+                                     : "NOT MET",
+                    t.name.c_str());
     std::printf("%zu levels in %.1f s\n", results.size(), seconds);
     if (!report.empty())
     {
-        if (!WriteTable(report + ".md", results, purchases, problems, seconds) ||
+        if (!WriteTable(report + ".md", results, purchases, targets, seconds) ||
             !WriteCsv(report + ".csv", results) || !WriteCurve(report + ".png", results))
         {
             std::fprintf(stderr, "tdbot: cannot write the report '%s.*'\n", report.c_str());

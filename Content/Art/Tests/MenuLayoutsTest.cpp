@@ -185,6 +185,31 @@ TEST_F(MenuLayouts, EpisodePlatesLieWithinTheirClickAreas)
     const Font big("main_80");
     ASSERT_TRUE(big.ok);
     EXPECT_LE(big.Width(Text("episodes_caption")), caption.w);
+    // Each episode's title is drawn in main_42_1, wrapped at spaces to the width of its plate
+    // picture; the scroll under the picture holds two lines.
+    const Font title("main_42_1");
+    ASSERT_TRUE(title.ok);
+    auto lines = [&title](const WString& text, int width)
+    {
+        int count = 1;
+        WString line;
+        for (size_t start = 0; start <= text.size();)
+        {
+            size_t end = std::min(text.find(u' ', start), text.size());
+            const WString word = text.substr(start, end - start);
+            const WString longer = line.empty() ? word : line + u" " + word;
+            if (!line.empty() && title.Width(longer) > float(width))
+                ++count, line = word;
+            else
+                line = longer;
+            if (title.Width(line) > float(width))
+                return 99; // a word wider than the plate
+            start = end + 1;
+        }
+        return count;
+    };
+    EXPECT_LE(lines(Text("episode0"), e1.w), 2);
+    EXPECT_LE(lines(Text("episode1"), e2.w), 2);
 }
 
 TEST_F(MenuLayouts, LevelPlatesStarsAndTabsFitTheScreen)

@@ -330,3 +330,16 @@ TEST_F(PlayerProgressTest, CachedReadsFollowEveryChangeOfTheStore)
     EXPECT_EQ(reader.GetUpgradeLevel(1), 2);
     EXPECT_EQ(reader.GetMaxLevel(), 7);
 }
+
+TEST_F(PlayerProgressTest, FurthestLevelIsOnePairInCampaignOrder)
+{
+    PlayerProgress progress;
+    EXPECT_EQ(progress.GetFurthestLevel(), std::make_pair(0, 0));
+    progress.StartLevel(19, 0);
+    progress.StartLevel(2, 1);
+    progress.StartLevel(5, 0); // replaying an earlier level moves nothing
+    EXPECT_EQ(progress.GetFurthestLevel(), std::make_pair(1, 2));
+    EXPECT_EQ(progress.GetMaxLevel(), 19); // the highest level of any episode, a different question
+    progress.SetMode(2);
+    EXPECT_EQ(progress.GetFurthestLevel(), std::make_pair(0, 0)); // per difficulty
+}

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <set>
 
@@ -60,6 +61,38 @@ TEST(TDBotCurve, FlagsLossesIdleWinsSpikesAndFlatDifficulty)
     for (const Case& c : {Case{"smooth", smooth, 0}, Case{"lost", lost, 1}, Case{"idle", idle, 1},
                           Case{"spike", spike, 1}, Case{"flat", flat, 1}})
         EXPECT_EQ(TDCheckCurve(c.results).size(), c.problems) << c.what;
+}
+
+TEST(TDBotCurve, EachTargetIsJudgedFromTheResultsItNeeds)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<TDBotLevelResult> results;
+        std::vector<int> checked; // per target
+        std::vector<bool> met;
+    };
+    // Normal only, across the episodes' seam: 1-20 costs 10, 2-1 nothing, 2-2 costs 8.
+    std::vector<TDBotLevelResult> seam = {Level(1, 1, 20, 15, 10.0), Level(1, 2, 1, 25, 10.0),
+                                          Level(1, 2, 2, 17, 10.0)};
+    auto seamSmooth = seam;
+    seamSmooth[1].lives = 22;
+    std::vector<TDBotLevelResult> both = {Level(0, 1, 1, 25, 10.0), Level(2, 1, 1, 20, 10.0),
+                                          Level(0, 1, 2, 20, 10.0), Level(2, 1, 2, 20, 10.0)};
+    std::vector<TDBotLevelResult> none;
+    for (const Case& c : {Case{"spike at the seam", seam, {3, 3, 1, 0}, {true, true, false, false}},
+                          Case{"rising at the seam", seamSmooth, {3, 3, 1, 0}, {true, true, true, false}},
+                          Case{"easy and hard", both, {4, 4, 0, 2}, {true, true, false, false}},
+                          Case{"nothing played", none, {0, 0, 0, 0}, {false, false, false, false}}})
+    {
+        std::vector<TDTarget> targets = TDCheckTargets(c.results);
+        ASSERT_EQ(targets.size(), 4u);
+        for (size_t i = 0; i < targets.size(); ++i)
+        {
+            EXPECT_EQ(targets[i].checked, c.checked[i]) << c.what << ", target " << i;
+            EXPECT_EQ(targets[i].Met(), c.met[i]) << c.what << ", target " << i;
+        }
+    }
 }
 
 TEST(TDBotShop, SpendsOnlyOnOfferedStepsInOrderAndChargesTheirPrice)
@@ -146,4 +179,76 @@ TEST(TDBotPlay, ValuesSpotsByTheRoadTheyReach)
     ASSERT_NE(dart, nullptr);
     EXPECT_EQ(bot.Worth(*dart, far), 0.0f);
     EXPECT_GT(bot.Worth(*dart, spot), 0.0f);
+}
+
+TEST(TDBotPlay, PlansAnObeliskOnlyAmidThreeFightingTowersAndPricesItsChainEvenly)
+{
+    if (!UseBuiltData())
+        GTEST_SKIP() << "no generated data in " << GEMHOLD_BIN_DIR;
+    // Level 1-8, where the obelisk is unlocked, played in order up to there.
+    TDProgressMemory progress;
+    for (int l = 0; l < 8; ++l)
+        progress.StartLevel(l, 0);
+    Random01Reset(0);
+    TDResources::Instance().Clear();
+    TDMap map(progress);
+    ASSERT_TRUE(map.StartLevel(0, 7));
+    TDBot bot(map);
+    bot.Think(); // surveys the road (and may build: the towers are cleared below)
+    while (!map.mTowers.empty())
+        map.SellTower(*map.mTowers.front());
+    const SheetRecord* beam = map.FindRecord(40000);
+    ASSERT_NE(beam, nullptr);
+    auto level = [beam](int id) -> const SheetRecord&
+    {
+        for (const auto& child : beam->children)
+            if (child.id == id)
+                return child;
+        return *beam;
+    };
+    const SheetRecord &beam2 = level(40001), &mine = level(40100), &obelisk = level(40200);
+    ASSERT_TRUE(obelisk.towerBoost);
+    ASSERT_GT(mine.goldIncome, 0);
+
+    // The spot with the most others within the obelisk's reach.
+    auto& spots = map.mMap.Spots();
+    const float reach = map.UpgradedRecord(obelisk).r * 0.5f;
+    auto near = [&](const TDSpot& a)
+    {
+        std::vector<TDSpot*> out;
+        for (const auto& b : spots)
+            if (b.get() != &a && std::hypot(a.centre.x - b->centre.x, a.centre.y - b->centre.y) <= reach)
+                out.push_back(b.get());
+        return out;
+    };
+    TDSpot* centre = nullptr;
+    for (const auto& s : spots)
+        if (s->params.Get("radius_mult") == 1.0f && (!centre || near(*s).size() > near(*centre).size()))
+            centre = s.get();
+    ASSERT_NE(centre, nullptr);
+    std::vector<TDSpot*> around = near(*centre);
+    ASSERT_GE(around.size(), 3u) << "level 1-8 has no group of spots for an obelisk";
+
+    map.mStats.mMoney = 100000;
+    for (size_t i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(bot.Worth(obelisk, *centre), 0.0f) << i << " towers around";
+        EXPECT_EQ(bot.Worth(*beam, *centre), 0.0f) << i << " towers around";
+        around[i]->open = true;
+        ASSERT_NE(map.BuildTower(10000, *around[i]), nullptr);
+    }
+    const float whole = bot.Worth(obelisk, *centre);
+    EXPECT_GT(whole, 0.0f);
+    EXPECT_EQ(bot.Worth(mine, *centre), 0.0f); // income is left to the player
+    // Every step of the chain weighs the same per gold as the obelisk at its end.
+    const float w0 = bot.Worth(*beam, *centre), w1 = bot.Worth(beam2, *centre);
+    const float c0 = map.UpgradedRecord(*beam).cost, c1 = map.UpgradedRecord(beam2).cost;
+    EXPECT_GT(w0, 0.0f);
+    EXPECT_NEAR(w0 / c0, (w1 - w0) / c1, 1e-3f * w0 / c0);
+    EXPECT_LT(w1, whole);
+    // A spot far from the towers gains nothing.
+    TDSpot far;
+    far.centre = {-2000.0f, -2000.0f};
+    far.params.Set("radius_mult", 1.0f);
+    EXPECT_EQ(bot.Worth(*beam, far), 0.0f);
 }
