@@ -17,7 +17,6 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import time
 
 FIELDS = ["median_ms", "p95_ms", "p99_ms", "worst_ms", "first_frame_ms", "cpu_ms_per_frame", "startup_ms",
           "peak_rss_kb"]

@@ -13,7 +13,6 @@ screenshot to look at.
 usage: play_level.py BIN_DIR ARTIFACT_DIR
 """
 
-import math
 import os
 import shutil
 import subprocess
@@ -145,14 +144,36 @@ def log_text(home):
         return ""
 
 
-def first_unlocks(bin_dir):
-    """The ids the first level brings, from the game's unlock table (episode;level;ids)."""
-    with open(os.path.join(bin_dir, "td", "unlocks.csv"), encoding="utf-8") as f:
-        for line in f:
-            fields = [x.strip() for x in line.split(";")]
-            if len(fields) >= 3 and fields[0] == "0" and fields[1] == "0":
-                return [x for x in fields[2].split(",") if x.strip() and x.strip() != "-1"]
-    return []
+def current_screen(home):
+    """The screen the game's log names last ("level", "unlock message", ...), or None."""
+    text = log_text(home)
+    at = text.rfind("Screen: ")
+    if at < 0:
+        return None
+    rest = text[at + len("Screen: "):]
+    return rest[:min(i for i in (rest.find("<"), rest.find("\n"), len(rest)) if i >= 0)]
+
+
+def close_unlock_message(player, bin_dir, home, shot_prefix="07_unlock"):
+    """Clicks the unlock message's button until the level shows (at once when no message came).
+    Each click is checked in the game's log (the next item, or the level screen), so a click a slow
+    frame lost is sent again and none lands on the level after the message went."""
+    message = layers(bin_dir, os.path.join("data", "message"))
+    end = time.time() + 30
+    while current_screen(home) not in ("level", "unlock message") and time.time() < end:
+        time.sleep(0.2)  # still loading
+    for attempt in range(12):
+        if current_screen(home) != "unlock message":
+            break
+        items = log_text(home).count("Unlock message: ")
+        player.click(*centre(message["button/ok"]), settle=0.2)
+        end = time.time() + 5
+        while time.time() < end:
+            if log_text(home).count("Unlock message: ") > items or current_screen(home) != "unlock message":
+                break
+            time.sleep(0.2)
+        player.shot("%s_%d" % (shot_prefix, attempt))
+    return current_screen(home) == "level"
 
 
 def centre_box(rect, size=40):
@@ -231,11 +252,7 @@ def menus_to_first_level(player, bin_dir, home):
     check(wait_for_screen(home, "unlock message"), "level 1 starts with what it brings")
     time.sleep(1.0)
     player.shot("06_unlock_message")
-    message = layers(bin_dir, os.path.join("data", "message"))
-    for i in range(len(first_unlocks(bin_dir))):  # one click per new item
-        player.click(*centre(message["button/ok"]), settle=0.8)
-        player.shot("07_unlock_%d" % i)
-    check(wait_for_screen(home, "level"), "the unlock message closes after its last item")
+    check(close_unlock_message(player, bin_dir, home), "the unlock message closes after its last item")
     run(["xdotool", "key", "space"], player.env)
     time.sleep(0.5)
     player.shot("08_level")

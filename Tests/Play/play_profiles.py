@@ -21,7 +21,7 @@ import xml.etree.ElementTree as ET
 from PIL import ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from play_level import SCREEN_H, SCREEN_W, Failure, Player, check, run  # noqa: E402
+from play_level import SCREEN_H, SCREEN_W, Failure, Player, check, close_unlock_message, run  # noqa: E402
 
 
 def layers(bin_dir, layout):
@@ -90,7 +90,6 @@ def play(game, bin_dir, home):
     menu = layers(bin_dir, "main_menu")
     ingame = layers(bin_dir, "data/ingame")
     plist = layers(bin_dir, "data/profiles")
-    mm = layers(bin_dir, "data/mm")
     opts = layers(bin_dir, "options")
     p = game.player
 
@@ -127,11 +126,7 @@ def play(game, bin_dir, home):
     p.click(77 + 55, 188 + 55, settle=3.0)  # level 1
     p.shot("06_level_1")
     # The unlock message, if the level brings one: its button until it goes.
-    message = layers(bin_dir, "data/message")
-    ok = [v for k, v in message.items() if k.startswith("button/")]
-    for _ in range(6):
-        if ok:
-            p.click(*mid(ok[0]), settle=0.6)
+    check(close_unlock_message(p, bin_dir, home, "06_unlock"), "the unlock message leads into level 1")
     # Options from the level: the in-game menu, then its "options".
     key(p, "Escape", 1.0)
     p.click(*button(ingame, "b3_options"), settle=2.0)
@@ -159,9 +154,7 @@ def play(game, bin_dir, home):
     p.click(*mid(res["button/done"]), settle=2.0)
     p.shot("09_shop")
     p.click(*mid(shop["button/return_ac"]), settle=3.0)
-    for _ in range(6):
-        if ok:
-            p.click(*mid(ok[0]), settle=0.6)
+    check(close_unlock_message(p, bin_dir, home, "09_unlock"), "the shop's return leads into level 2")
     key(p, "Escape", 1.0)
     p.click(*button(ingame, "b3_mmenu"), settle=1.5)
     p.shot("10_main_menu_again")

@@ -20,7 +20,7 @@ import tempfile
 import time
 import xml.etree.ElementTree as ET
 
-from play_level import Failure, Player, centre, check, level_data
+from play_level import Failure, Player, centre, check, close_unlock_message, level_data
 
 WAR_CHEST = 112
 
@@ -74,22 +74,15 @@ def budget(bin_dir, name):
     return int(found.group(1)) if found else None
 
 
-def close_unlock_message(player, message, items):
-    for _ in range(items):
-        player.click(*centre(message["button/ok"]), settle=0.5)
-
-
 def play(player, bin_dir, home):
     spots, _ = level_data(bin_dir)
-    ui = layers(bin_dir, "ui")
-    message = layers(bin_dir, "data/message")
     result = layers(bin_dir, "ui_levelresult")
     shop = layers(bin_dir, "shop")
 
     # Level 1-1 opens with the message of what it brings (two towers and a spell).
     time.sleep(1.0)
     player.shot("01_unlock_message")
-    close_unlock_message(player, message, 3)
+    check(close_unlock_message(player, bin_dir, home, "01_unlock"), "the unlock message leads into the level")
     player.shot("02_level")
 
     # Three dart towers on the first three spots, at normal speed.
@@ -150,7 +143,7 @@ def play(player, bin_dir, home):
     if start is not None:
         print("the level starts with %d gold: %d of the level plus %d %% of the War Chest (09_next_level)"
               % (start + int(start * percent / 100), start, percent))
-    close_unlock_message(player, message, 3)
+    check(close_unlock_message(player, bin_dir, home, "09_unlock"), "the next level is played (10_next_level_playing)")
     player.shot("10_next_level_playing")
 
 

@@ -22,7 +22,7 @@ import time
 import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from play_level import Failure, Player, check, layers, first_unlocks, centre, level_data  # noqa: E402
+from play_level import Failure, Player, centre, check, close_unlock_message, layers, level_data  # noqa: E402
 
 RATE = 44100
 FRAME_BYTES = 4  # two 16-bit channels
@@ -95,9 +95,7 @@ def set_volumes(home, music, sound):
 
 def defend(run, bin_dir):
     """Closes the unlock message and builds a dart tower on the spot nearest the road's start."""
-    message = layers(bin_dir, os.path.join("data", "message"))
-    for _ in first_unlocks(bin_dir):
-        run.player.click(*centre(message["button/ok"]), settle=0.6)
+    check(close_unlock_message(run.player, bin_dir, run.env["XDG_DATA_HOME"]), "the unlock message leads into the level")
     spots, spawn = level_data(bin_dir)
     free = [s for s in spots if not s[2].get("cost_gold", 0) and not s[2].get("cost_real", 0)]
     x, y, _ = min(free, key=lambda s: (s[0] - spawn[0]) ** 2 + (s[1] - spawn[1]) ** 2)

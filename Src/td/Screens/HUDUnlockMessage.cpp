@@ -1,5 +1,6 @@
 #include "HUDUnlockMessage.h"
 
+#include "Core/Base/Log.h"
 #include "Core/Base/StringConv.h"
 #include "Core/Base/Transform2D.h"
 #include "Core/File/ImageContainer.h"
@@ -41,6 +42,8 @@ void HUDUnlockMessage::Show(size_t item)
         return;
     SetText(u"message",
             LocalStrings::Instance().Get(u"unlock_" + base::FromUtf8(std::to_string(mItems[item]))));
+    VN_LOG(u"Unlock message: %d of %d (id %d)\n", static_cast<int32_t>(item + 1),
+           static_cast<int32_t>(mItems.size()), mItems[item]);
 }
 
 WString HUDUnlockMessage::CommandAt(float x, float y)
