@@ -33,9 +33,9 @@ bool StartsWith(std::string_view text, std::string_view prefix)
 
 const std::string* TDTutorialStep::TextKey(const std::string& place) const
 {
-    for (const auto& [name, key] : mTexts)
-        if (name == place)
-            return &key;
+    for (const TDTutorialText& text : mTexts)
+        if (text.mPlace == place)
+            return &text.mKey;
     return nullptr;
 }
 
@@ -145,6 +145,7 @@ bool TDTutorialScript::Parse(const std::string& text)
             problem(step.mLine, "a step needs a \"condition\"; the step is left out");
             continue;
         }
+        step.mConditionLine = condition->GetLineNum();
         step.mShop = condition->IntAttribute("shop", 0);
         step.mEpisode = condition->IntAttribute("episode", 0);
         step.mLevel = condition->IntAttribute("level", 0);
@@ -166,7 +167,7 @@ bool TDTutorialScript::Parse(const std::string& text)
                 problem(t->GetLineNum(), "a text needs \"string\" and \"place\"");
                 continue;
             }
-            step.mTexts.emplace_back(place, key);
+            step.mTexts.push_back({place, key, t->GetLineNum()});
         }
         readCommands(element->FirstChildElement("cmds"), step.mCommands);
         readCommands(element->FirstChildElement("onComplete"), step.mOnComplete);

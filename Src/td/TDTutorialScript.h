@@ -4,13 +4,19 @@
 // and the content checker both read the file through this loader.
 
 #include <string>
-#include <utility>
 #include <vector>
 
 struct TDTutorialCommand
 {
     std::string mName; // "pause", "blockUI", ...; a name the game does not know does nothing
     int mValue = 0;
+    int mLine = 0;
+};
+
+struct TDTutorialText
+{
+    std::string mPlace; // the layer of the step's folder that shows it
+    std::string mKey;   // the string key of the text
     int mLine = 0;
 };
 
@@ -24,11 +30,12 @@ struct TDTutorialStep
     int mShop = 0;
     int mEpisode = 0;
     int mLevel = 0;
-    std::string mFolder;                                     // a folder of the layout "td/data/tutorial"
-    std::vector<std::pair<std::string, std::string>> mTexts; // (place, string key), in file order
-    std::vector<TDTutorialCommand> mCommands;                // run when the step activates
-    std::vector<TDTutorialCommand> mOnComplete;              // run when it completes
+    std::string mFolder;                        // a folder of the layout "td/data/tutorial"
+    std::vector<TDTutorialText> mTexts;         // in file order
+    std::vector<TDTutorialCommand> mCommands;   // run when the step activates
+    std::vector<TDTutorialCommand> mOnComplete; // run when it completes
     int mLine = 0;
+    int mConditionLine = 0;
 
     // Whether the step reacts while the session shows level `level` of episode `episode`.
     bool ConditionHolds(int episode, int level) const

@@ -238,6 +238,16 @@ def menus_to_first_level(player, bin_dir, home):
     player.shot("08_level")
 
 
+def skip_tutorial(player, bin_dir, home):
+    """Switches the tutorial off for the profile with its skip button and the confirmation's second
+    button, for tests that play a level their own way."""
+    skip = layers(bin_dir, os.path.join("data", "tutorial", "skip"))
+    dialog = layers(bin_dir, os.path.join("data", "mm"))
+    player.click(*centre(skip["button/b4_over"]), settle=1.0)
+    player.click(*centre(dialog["button/b5_ok/pos"]), settle=1.0)
+    check("Tutorial: switched off" in log_text(home), "the tutorial is skipped for this test's player")
+
+
 def empty_ground(spots):
     """A point of the field far from every build spot and clear of the top bar and the tray."""
     candidates = [(x, y) for x in range(120, 920, 40) for y in range(160, 600, 40)]
@@ -439,6 +449,7 @@ def main():
         if game.poll() is not None:
             raise Failure("the game ended early with code %d" % game.returncode)
         menus_to_first_level(player, bin_dir, home)
+        skip_tutorial(player, bin_dir, home)
         play(player, bin_dir)
         if game.poll() is not None:
             raise Failure("the game ended during play with code %d" % game.returncode)

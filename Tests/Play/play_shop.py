@@ -20,7 +20,7 @@ import tempfile
 import time
 import xml.etree.ElementTree as ET
 
-from play_level import Failure, Player, centre, check, level_data
+from play_level import Failure, Player, centre, check, level_data, skip_tutorial
 
 WAR_CHEST = 112
 
@@ -90,6 +90,7 @@ def play(player, bin_dir, home):
     time.sleep(1.0)
     player.shot("01_unlock_message")
     close_unlock_message(player, message, 3)
+    skip_tutorial(player, bin_dir, home)
     player.shot("02_level")
 
     # Three dart towers on the first three spots, at normal speed.
