@@ -141,12 +141,6 @@ void Meteor(Painter& p, double cx, double cy, double r)
     p.Flat(Circle(cx - r * 0.3, cy + r * 0.2, r * 0.22), Hex(0x5a3a24));
 }
 
-void Flag(Painter& p, double cx, double cy)
-{
-    p.Body(RoundRect(cx - 22, cy - 32, 6, 66, 3), mat::kWoodDark);
-    p.Body(Polygon({{cx - 16, cy - 30}, {cx + 26, cy - 22}, {cx - 16, cy - 2}}), mat::kRoofRed);
-}
-
 // The round badge of a step: what to do, in the HUD's emblems.
 Canvas Picture(int step)
 {
@@ -168,9 +162,9 @@ Canvas Picture(int step)
         shape::Heart(p, m - 12, m + 6, 26);
         shape::Skull(p, m + 22, m - 16, 18);
         break;
-    case 3: // call the wave early for gold
-        Flag(p, m - 6, m);
-        shape::Coin(p, m + 24, m + 22, 15);
+    case 3: // call the wave early for gold: the skull sign of the incoming wave
+        shape::Skull(p, m - 8, m - 4, 30);
+        shape::Coin(p, m + 26, m + 24, 15);
         break;
     case 4: // upgrade a tower
         Tower(p, m - 10, m + 38);
@@ -216,7 +210,7 @@ LayoutBuilder BuildTutorialLayout()
         case 0:
         {
             // Level 1: the arrow at the first stone, and a bubble under it about the tower to pick.
-            AddArrow(l, "step0/arrow", 300, 214, kSpot0X + 34, kSpot0Y - 40);
+            AddArrow(l, "step0/arrow", 300, 214, kSpot0X + 22, kSpot0Y - 26);
             constexpr Rect bubble{20, 452, 360, 166};
             l.AddFrame("step0/bubble", Bubble(bubble.w, bubble.h, kSpot0X - bubble.x), bubble.x, bubble.y);
             AddRect(l, "step0/text2", {bubble.x + 22, bubble.y + 36, bubble.w - 44, bubble.h - 56});
@@ -238,7 +232,8 @@ LayoutBuilder BuildTutorialLayout()
 LayoutBuilder BuildTutorialSkipLayout()
 {
     LayoutBuilder l("data/tutorial/skip");
-    constexpr Rect button{490, 700, 264, 60};
+    // Right of the spell tray and left of the shop's exit; wide enough for the grown label.
+    constexpr Rect button{400, 700, 320, 60};
     for (bool over : {false, true})
     {
         Canvas c(button.w, button.h);
