@@ -14,6 +14,8 @@ public:
     // A sound tag was played (whether or not the sheet defines it).
     virtual void OnSound(const std::string& tag) {}
     virtual void OnTutorialEvent(const std::string& event) {}
+    // A level was (re)started and stands ready to play, before its start event is sent.
+    virtual void OnLevelRestarted() {}
     // A named particle effect or animated sprite started at a point.
     virtual void OnEffect(const std::string& name, TDVec2 pos) {}
     // A floating text: kind 2 the immune icon, kind 4 gold.

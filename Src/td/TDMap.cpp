@@ -98,10 +98,16 @@ bool TDMap::RestartLevel()
         mLevelPath = LevelFileName(mEpisode, mLevel);
     if (!LoadLevel(mLevelPath))
         return false; // stays Starting: Update never steps it, so it can never be won
-    std::fill(std::begin(mSpellCooldowns), std::end(mSpellCooldowns), 0.0f);
+    ResetSpellCooldowns();
     SetSpeed(1.0f);
     mState = Playing;
+    mListener->OnLevelRestarted();
     return true;
+}
+
+void TDMap::ResetSpellCooldowns()
+{
+    std::fill(std::begin(mSpellCooldowns), std::end(mSpellCooldowns), 0.0f);
 }
 
 bool TDMap::Refuse(const std::string& reason)

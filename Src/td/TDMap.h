@@ -108,6 +108,7 @@ public:
     void CollectDrop(TDCrystallSpecial& drop);
     TDTower* TowerOn(const TDSpot& spot) const;
     float SpellCooldown(int button) const { return mSpellCooldowns[button]; }
+    void ResetSpellCooldowns();
     int Score() const;
     int Stars() const;
 

@@ -35,6 +35,13 @@ public:
     virtual int UpgradeLevel(int upgradeId) const = 0;
     virtual void SetUpgradeLevel(int upgradeId, int level) = 0;
     virtual int TutorialParam(const std::string& name) const = 0;
+    virtual void SetTutorialParam(const std::string& name, int value) = 0;
+    // The tutorial's switch (on for a new player) and the state of its steps: 0 inactive, 1 active,
+    // 2 complete (0 for a step never seen).
+    virtual bool TutorialAvailable() const = 0;
+    virtual void SetTutorialAvailable(bool available) = 0;
+    virtual int TutorialStep(int id) const = 0;
+    virtual void SetTutorialStep(int id, int state) = 0;
     virtual void SaveLevelResult(int level, int episode, const TDLevelResult& result) = 0;
     // Highest episode index and highest level index among the level records of the current
     // difficulty (0 when there are none), taken apart: the level may come from another episode.

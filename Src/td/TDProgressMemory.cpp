@@ -29,6 +29,12 @@ int TDProgressMemory::TutorialParam(const std::string& name) const
     return it == mTutorialParams.end() ? 0 : it->second;
 }
 
+int TDProgressMemory::TutorialStep(int id) const
+{
+    auto it = mTutorialSteps.find(id);
+    return it == mTutorialSteps.end() ? 0 : it->second;
+}
+
 void TDProgressMemory::SaveLevelResult(int level, int episode, const TDLevelResult& result)
 {
     auto [it, inserted] = mLevels.try_emplace({episode, level, mDifficulty}, result);

@@ -19,6 +19,11 @@ public:
     int UpgradeLevel(int upgradeId) const override;
     void SetUpgradeLevel(int upgradeId, int level) override { mUpgrades[upgradeId] = level; }
     int TutorialParam(const std::string& name) const override;
+    void SetTutorialParam(const std::string& name, int value) override { mTutorialParams[name] = value; }
+    bool TutorialAvailable() const override { return mTutorialAvailable; }
+    void SetTutorialAvailable(bool available) override { mTutorialAvailable = available; }
+    int TutorialStep(int id) const override;
+    void SetTutorialStep(int id, int state) override { mTutorialSteps[id] = state; }
     void SaveLevelResult(int level, int episode, const TDLevelResult& result) override;
     int HighestEpisode() const override;
     int HighestLevel() const override;
@@ -32,6 +37,8 @@ public:
     std::u16string mName;
     std::map<int, int> mUpgrades;
     std::map<std::string, int> mTutorialParams;
+    bool mTutorialAvailable = true;
+    std::map<int, int> mTutorialSteps;
     std::set<std::tuple<std::string, int, int>> mBoughtSpots;
     // (episode, level, difficulty) -> result
     std::map<std::tuple<int, int, int>, TDLevelResult> mLevels;

@@ -17,6 +17,11 @@ int TDProgressProfile::TutorialParam(const std::string& name) const
     return mProgress.GetTutorialParam(base::FromUtf8(name));
 }
 
+void TDProgressProfile::SetTutorialParam(const std::string& name, int value)
+{
+    mProgress.SetTutorialParam(base::FromUtf8(name), value);
+}
+
 void TDProgressProfile::SaveLevelResult(int level, int episode, const TDLevelResult& result)
 {
     LevelResult stored;

@@ -16,6 +16,11 @@ public:
     int UpgradeLevel(int upgradeId) const override { return mProgress.GetUpgradeLevel(upgradeId); }
     void SetUpgradeLevel(int upgradeId, int level) override { mProgress.SetUpgradeLevel(upgradeId, level); }
     int TutorialParam(const std::string& name) const override;
+    void SetTutorialParam(const std::string& name, int value) override;
+    bool TutorialAvailable() const override { return mProgress.IsTutorialAvailable(); }
+    void SetTutorialAvailable(bool available) override { mProgress.SetTutorialAvailable(available); }
+    int TutorialStep(int id) const override { return mProgress.GetTutorialStep(id); }
+    void SetTutorialStep(int id, int state) override { mProgress.SetTutorialStep(id, state); }
     void SaveLevelResult(int level, int episode, const TDLevelResult& result) override;
     int HighestEpisode() const override { return mProgress.GetMaxEpisode(); }
     int HighestLevel() const override { return mProgress.GetMaxLevel(); }

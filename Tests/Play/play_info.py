@@ -18,7 +18,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from play_level import Failure, Player, centre, check, level_data, menus_to_first_level, run, ui_layers  # noqa: E402
+from play_level import (Failure, Player, centre, check, level_data, menus_to_first_level, run,  # noqa: E402
+                        skip_tutorial, ui_layers)
 
 PANEL_DARK = 60  # the panel's plate is near black; the field under it is not
 
@@ -160,6 +161,7 @@ def main():
         player.find_window()
         player.wait_for_first_frame()
         menus_to_first_level(player, bin_dir, home)
+        skip_tutorial(player, bin_dir, home)
         play(player, bin_dir, out_dir)
         second_start(player, bin_dir, env, home)
         if game.poll() is not None:

@@ -207,8 +207,7 @@ def wait_for_screen(home, name, count=1, timeout=30):
 
 
 def menus_to_first_level(player, bin_dir, home):
-    """From the splash screens into level 1 as a new player. The level is paused the moment it
-    opens, so its first wave cannot come before the test's first step on a slow machine."""
+    """From the splash screens into level 1 as a new player (whose tutorial holds the level still)."""
     menu = layers(bin_dir, "main_menu")
     player.shot("00_splash")
     check(wait_for_screen(home, "splash screens"), "the game opens with its splash screens (00_splash)")
@@ -253,9 +252,18 @@ def menus_to_first_level(player, bin_dir, home):
     time.sleep(1.0)
     player.shot("06_unlock_message")
     check(close_unlock_message(player, bin_dir, home), "the unlock message closes after its last item")
-    run(["xdotool", "key", "space"], player.env)
     time.sleep(0.5)
     player.shot("08_level")
+
+
+def skip_tutorial(player, bin_dir, home):
+    """Switches the tutorial off for the profile with its skip button and the confirmation's second
+    button, for tests that play a level their own way."""
+    skip = layers(bin_dir, os.path.join("data", "tutorial", "skip"))
+    dialog = layers(bin_dir, os.path.join("data", "mm"))
+    player.click(*centre(skip["button/b4_over"]), settle=1.0)
+    player.click(*centre(dialog["button/b5_ok/pos"]), settle=1.0)
+    check("Tutorial: switched off" in log_text(home), "the tutorial is skipped for this test's player")
 
 
 def empty_ground(spots):
@@ -459,6 +467,7 @@ def main():
         if game.poll() is not None:
             raise Failure("the game ended early with code %d" % game.returncode)
         menus_to_first_level(player, bin_dir, home)
+        skip_tutorial(player, bin_dir, home)
         play(player, bin_dir)
         if game.poll() is not None:
             raise Failure("the game ended during play with code %d" % game.returncode)

@@ -21,7 +21,8 @@ import xml.etree.ElementTree as ET
 from PIL import ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from play_level import SCREEN_H, SCREEN_W, Failure, Player, check, close_unlock_message, run  # noqa: E402
+from play_level import (SCREEN_H, SCREEN_W, Failure, Player, check, close_unlock_message, run,  # noqa: E402
+                        skip_tutorial)
 
 
 def layers(bin_dir, layout):
@@ -127,6 +128,7 @@ def play(game, bin_dir, home):
     p.shot("06_level_1")
     # The unlock message, if the level brings one: its button until it goes.
     check(close_unlock_message(p, bin_dir, home, "06_unlock"), "the unlock message leads into level 1")
+    skip_tutorial(p, bin_dir, home)
     # Options from the level: the in-game menu, then its "options".
     key(p, "Escape", 1.0)
     p.click(*button(ingame, "b3_options"), settle=2.0)

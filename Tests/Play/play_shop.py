@@ -20,7 +20,7 @@ import tempfile
 import time
 import xml.etree.ElementTree as ET
 
-from play_level import Failure, Player, centre, check, close_unlock_message, level_data
+from play_level import Failure, Player, centre, check, close_unlock_message, level_data, skip_tutorial
 
 WAR_CHEST = 112
 
@@ -83,6 +83,7 @@ def play(player, bin_dir, home):
     time.sleep(1.0)
     player.shot("01_unlock_message")
     check(close_unlock_message(player, bin_dir, home, "01_unlock"), "the unlock message leads into the level")
+    skip_tutorial(player, bin_dir, home)
     player.shot("02_level")
 
     # Three dart towers on the first three spots, at normal speed.

@@ -22,7 +22,7 @@ import time
 import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from play_level import Failure, Player, centre, check, close_unlock_message, layers, level_data  # noqa: E402
+from play_level import Failure, Player, centre, check, close_unlock_message, layers, level_data, skip_tutorial  # noqa: E402
 
 RATE = 44100
 FRAME_BYTES = 4  # two 16-bit channels
@@ -93,9 +93,12 @@ def set_volumes(home, music, sound):
     tree.write(path, encoding="utf-8", xml_declaration=True)
 
 
-def defend(run, bin_dir):
-    """Closes the unlock message and builds a dart tower on the spot nearest the road's start."""
-    check(close_unlock_message(run.player, bin_dir, run.env["XDG_DATA_HOME"]), "the unlock message leads into the level")
+def defend(run, bin_dir, home, skip=False):
+    """Closes the unlock message (and skips the tutorial of a new profile) and builds a dart tower on
+    the spot nearest the road's start."""
+    check(close_unlock_message(run.player, bin_dir, home), "the unlock message leads into the level")
+    if skip:
+        skip_tutorial(run.player, bin_dir, home)
     spots, spawn = level_data(bin_dir)
     free = [s for s in spots if not s[2].get("cost_gold", 0) and not s[2].get("cost_real", 0)]
     x, y, _ = min(free, key=lambda s: (s[0] - spawn[0]) ** 2 + (s[1] - spawn[1]) ** 2)
@@ -128,7 +131,7 @@ def main():
         run.wait_for_output(3.0)
         start = seconds(run.out)
         quiet = rms(run.out, 0.5, start)
-        defend(run, bin_dir)
+        defend(run, bin_dir, home, skip=True)
         acted = seconds(run.out)
         run.wait_for_output(acted + 40.0, timeout=120)
         loud = max(rms(run.out, t, t + 1.0) for t in range(int(acted) + 2, int(acted) + 40))
@@ -140,7 +143,7 @@ def main():
         set_volumes(home, 0, 0)
         run = Run(bin_dir, out_dir, home, "level_silent", ["--level", "1", "1"])
         run.wait_for_output(3.0)
-        defend(run, bin_dir)
+        defend(run, bin_dir, home)
         acted = seconds(run.out)
         run.wait_for_output(acted + 40.0, timeout=120)
         silent = max(rms(run.out, t, t + 1.0) for t in range(0, int(acted) + 40))

@@ -1,5 +1,6 @@
 #include "ContentChecker.h"
 
+#include "Core/Base/ImageInfo.h"
 #include "Core/Base/Log.h"
 #include "Core/Base/StringConv.h"
 #include "Core/File/Container.h"
@@ -15,6 +16,7 @@
 #include "td/TDLevelMap.h"
 #include "td/TDResources.h"
 #include "td/TDSpellTable.h"
+#include "td/TDTutorialScript.h"
 #include "td/TDUnlocks.h"
 #include "td/TDUpgrades.h"
 #include "td/TDWaveProto.h"
@@ -183,16 +185,6 @@ const char* const kScreenKeys[] = {"game_caption",
                                    "b5_ok"};
 
 const char* const kFonts[] = {"main_32_1", "main_32_2", "main_42_1", "main_42_2", "main_42_3", "main_80"};
-
-// Events the game sends to the tutorial, besides "level_<episode>_<level>_start" and
-// "wave_vanish_<group>".
-const char* const kTutorialEvents[] = {
-    "game_play",         "tower_built",        "buildspot_bought",    "wave_forced",    "unlock_window_close",
-    "shop_open",         "shop_state_changed", "shop_upgrade_bought", "tower_upgraded", "spell_casted",
-    "wave_1_spawned_10", "gem_dropped",        "gem_collected"};
-
-const char* const kTutorialCommands[] = {"pause",   "dropChanceOverride", "blockShop", "blockUI",
-                                         "addGems", "addMoney",           "spot",      "resetSpell"};
 
 // The names the game's code asks for, each with what uses it.
 enum class NameKind
@@ -924,45 +916,50 @@ void ContentChecker::CheckLevel(const std::string& file)
 
 void ContentChecker::CheckTutorial()
 {
-    const std::string file = "td/tutorial.xml";
+    const std::string file = TDTutorialScript::kFile;
     std::string text;
     if (!ReadText(file, text))
         return;
-    tinyxml2::XMLDocument doc;
-    if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS)
+    // The game's own loader: what it leaves out or cannot use is a problem here.
+    TDTutorialScript script;
+    script.Parse(text);
+    for (const TDTutorialProblem& problem : script.mProblems)
+        Problem(file, problem.mLine, problem.mMessage);
+
+    // The layout the steps show: every step's folder with its text places, and the skip button.
+    std::unique_ptr<file::ImageContainer> layout =
+        file::OpenImageContainer(file::FileManager::Instance(), base::FromUtf8(mRoot + "/td/data/tutorial"));
+    std::unique_ptr<file::ImageContainer> skip = file::OpenImageContainer(
+        file::FileManager::Instance(), base::FromUtf8(mRoot + "/td/data/tutorial/skip"));
+    auto hasLayer = [](const file::ImageContainer* container, const std::string& name, bool prefix)
     {
-        Problem(file, doc.ErrorLineNum(), std::string("does not load: ") + doc.ErrorStr());
-        return;
-    }
-    const auto* root = doc.FirstChildElement("tutorial");
-    if (!root)
-    {
-        Problem(file, 1, "no \"tutorial\" element");
-        return;
-    }
+        for (int32_t i = 0; container && i < container->GetLayerCount(); ++i)
+            if (const base::ImageInfo* info = container->GetLayer(i))
+            {
+                const std::string layer = base::ToUtf8(info->name);
+                if (prefix ? layer.rfind(name, 0) == 0 : layer == name)
+                    return true;
+            }
+        return false;
+    };
+    if (!layout)
+        Problem(file, 1, "the layout td/data/tutorial its steps show does not exist");
+    for (const char* button : {"button/b4_normal", "button/b4_over"})
+        if (!hasLayer(skip.get(), button, false))
+            Problem(file, 1, std::string("the skip layout td/data/tutorial/skip has no \"") + button + "\"");
+
     auto levelName = [](const std::pair<int, int>& level)
     { return "episode " + std::to_string(level.first + 1) + " level " + std::to_string(level.second + 1); };
-    std::set<int> ids;
-    for (const auto* step : Children(root, "step"))
+    for (const TDTutorialStep& step : script.mSteps)
     {
-        const int line = step->GetLineNum();
-        int id = 0;
-        if (step->QueryIntAttribute("id", &id) != tinyxml2::XML_SUCCESS)
-            Problem(file, line, "a step needs a whole-number id");
-        else if (!ids.insert(id).second)
-            Problem(file, line, "step id " + std::to_string(id) + " is used twice");
-
+        const int line = step.mLine;
         // The levels the step reacts in: one when its condition names it (shop -1), otherwise all.
-        const auto* condition = step->FirstChildElement("condition");
         std::vector<std::pair<int, int>> levels;
-        if (!condition)
-            Problem(file, line, "a step needs a \"condition\"");
-        else if (condition->IntAttribute("shop", 0) == -1)
+        if (step.mShop == -1)
         {
-            const std::pair<int, int> level{condition->IntAttribute("episode", 0),
-                                            condition->IntAttribute("level", 0)};
+            const std::pair<int, int> level{step.mEpisode, step.mLevel};
             if (!mLevels.count(level))
-                Problem(file, condition->GetLineNum(),
+                Problem(file, step.mConditionLine,
                         "the condition names " + levelName(level) + ", which has no level file");
             else
                 levels.push_back(level);
@@ -971,76 +968,49 @@ void ContentChecker::CheckTutorial()
             for (const auto& [level, facts] : mLevels)
                 levels.push_back(level);
 
-        for (const char* attribute : {"activate", "complete"})
+        for (const auto& [attribute, name] :
+             {std::pair<std::string, std::string>{"activate", step.mActivate},
+              std::pair<std::string, std::string>{"complete", step.mComplete}})
         {
-            const char* event = step->Attribute(attribute);
-            const std::string name = event ? event : "";
+            if (!TDTutorialScript::IsGameEvent(name))
+            {
+                Problem(file, line, attribute + " event \"" + name + "\" is never sent by the game");
+                continue;
+            }
             int a = 0, b = 0;
-            char tail = 0;
-            bool known = std::find(std::begin(kTutorialEvents), std::end(kTutorialEvents), name) !=
-                         std::end(kTutorialEvents);
-            if (std::sscanf(name.c_str(), "level_%d_%d_star%c", &a, &b, &tail) == 3 && tail == 't' &&
-                name == "level_" + std::to_string(a) + "_" + std::to_string(b) + "_start")
-            {
-                known = true;
-                if (!mLevels.count({a - 1, b - 1}))
-                    Problem(file, line, "event \"" + name + "\" names a level without a level file");
-            }
+            if (std::sscanf(name.c_str(), "level_%d_%d_start", &a, &b) == 2 && !mLevels.count({a - 1, b - 1}))
+                Problem(file, line, "event \"" + name + "\" names a level without a level file");
             else if (std::sscanf(name.c_str(), "wave_vanish_%d", &a) == 1 &&
-                     name == "wave_vanish_" + std::to_string(a))
-            {
-                known = true;
-                bool reached = a >= 1 && std::any_of(levels.begin(), levels.end(),
-                                                     [&](const auto& level)
-                                                     { return size_t(a) <= mLevels[level].waves; });
-                if (!reached)
-                    Problem(file, line,
-                            "event \"" + name + "\" names a wave group that no level of the step has");
-            }
-            if (!known)
+                     !std::any_of(levels.begin(), levels.end(),
+                                  [&](const auto& level) { return size_t(a) <= mLevels[level].waves; }))
                 Problem(file, line,
-                        std::string(attribute) + " event \"" + name + "\" is never sent by the game");
+                        "event \"" + name + "\" names a wave group that no level of the step has");
         }
 
-        const auto* show = step->FirstChildElement("show");
-        if (!show || !show->Attribute("folder") || !*show->Attribute("folder"))
-            Problem(file, show ? show->GetLineNum() : line, "a step needs a \"show\" with a folder");
-        for (const auto* t : Children(show, "text"))
+        if (layout && !hasLayer(layout.get(), step.mFolder + "/", true))
+            Problem(file, line, "the layout td/data/tutorial has no folder \"" + step.mFolder + "\"");
+        for (const TDTutorialText& t : step.mTexts)
         {
-            const char* key = t->Attribute("string");
-            if (!key || !t->Attribute("place"))
-                Problem(file, t->GetLineNum(), "a text needs \"string\" and \"place\"");
-            else if (!HasString(key))
-                Problem(file, t->GetLineNum(),
-                        "text key \"" + std::string(key) + "\" is not in td/strings.csv");
+            if (!HasString(t.mKey))
+                Problem(file, t.mLine, "text key \"" + t.mKey + "\" is not in td/strings.csv");
+            if (layout && !hasLayer(layout.get(), step.mFolder + "/" + t.mPlace, false))
+                Problem(file, t.mLine,
+                        "the layout td/data/tutorial has no text place \"" + step.mFolder + "/" + t.mPlace +
+                            "\"");
         }
 
-        for (const char* list : {"cmds", "onComplete"})
-            for (const auto* cmd : Children(step->FirstChildElement(list), "cmd"))
-            {
-                const char* param = cmd->Attribute("param");
-                int value = 0;
-                if (!param || std::find_if(std::begin(kTutorialCommands), std::end(kTutorialCommands),
-                                           [&](const char* known) { return std::string(known) == param; }) ==
-                                  std::end(kTutorialCommands))
-                    Problem(file, cmd->GetLineNum(),
-                            "command \"" + std::string(param ? param : "") + "\" does nothing");
-                else if (cmd->Attribute("value") &&
-                         cmd->QueryIntAttribute("value", &value) != tinyxml2::XML_SUCCESS)
-                    Problem(file, cmd->GetLineNum(), "a command value must be a whole number");
-                else if (std::string(param) == "spot" && value != -1)
+        for (const auto* list : {&step.mCommands, &step.mOnComplete})
+            for (const TDTutorialCommand& command : *list)
+                if (command.mName == "spot" && command.mValue != -1)
                     for (const auto& level : levels)
-                        if (value < 0 || size_t(value) >= mLevels[level].spots)
+                        if (command.mValue < 0 || size_t(command.mValue) >= mLevels[level].spots)
                         {
-                            Problem(file, cmd->GetLineNum(),
-                                    "spot #" + std::to_string(value) + " does not exist in " +
+                            Problem(file, command.mLine,
+                                    "spot #" + std::to_string(command.mValue) + " does not exist in " +
                                         mLevels[level].file);
                             break;
                         }
-            }
     }
-    if (ids.empty())
-        Problem(file, 1, "the tutorial has no steps");
 }
 
 void ContentChecker::CheckFont(const std::string& name)

@@ -23,10 +23,51 @@
 #include "TDLevelAssist.h"
 #include "TDLevelView.h"
 #include "TDSplashScreens.h"
+#include "TDTutorial.h"
 #include "td/PlayerProgress.h"
 #include "td/SoundTags.h"
 #include "td/TDMap.h"
 #include "td/TDProgress.h"
+
+// The tutorial's commands, carried out on the running level, its HUD and the session.
+class TDGameSession::TutorialHost : public TDTutorialHost
+{
+public:
+    explicit TutorialHost(TDGameSession& session) : mSession(session) {}
+
+    int TutorialEpisode() const override { return mSession.mEpisode; }
+    int TutorialLevel() const override { return mSession.mLevel; }
+    void TutorialSetSpeed(float speed) override { mSession.mMap->SetSpeed(speed); }
+    void TutorialSetDropOverride(float chance) override { mSession.mMap->mDropOverride = chance; }
+    void TutorialSetBlocks(std::optional<int> blockShop, std::optional<int> blockUI) override
+    {
+        if (blockShop)
+            mSession.mHUD->mBlockShop = *blockShop;
+        if (blockUI)
+            mSession.mHUD->mBlockUI = *blockUI;
+    }
+    void TutorialAddGems(int gems) override
+    {
+        // The shop counts the profile's gems and the level its own; both get the gift.
+        const int total = mSession.mProgress.Gems() + gems;
+        mSession.mProgress.SetGems(total);
+        mSession.mMap->mStats.mGems = total;
+    }
+    void TutorialAddMoney(int money) override { mSession.mMap->mStats.AddMoney(money); }
+    void TutorialSetAllowedSpot(std::optional<int> spot) override { mSession.SetAllowedSpot(spot); }
+    void TutorialResetSpells() override
+    {
+        mSession.mMap->ResetSpellCooldowns();
+        mSession.mHUD->ResetSpellCooldowns();
+    }
+    void TutorialAskSkip(std::function<void()> onConfirm) override
+    {
+        mSession.ShowTutorialCancel(std::move(onConfirm));
+    }
+
+private:
+    TDGameSession& mSession;
+};
 
 TDGameSession::TDGameSession(TDProgress& progress, render::Render& render, TDSessionHooks hooks)
     : mProgress(progress), mRender(render), mHooks(std::move(hooks))
@@ -40,11 +81,14 @@ TDGameSession::TDGameSession(TDProgress& progress, render::Render& render, TDSes
     mHUD->SetMap(mMap.get());
     mImages.SetRender(&render);
     mAssist = std::make_unique<TDLevelAssist>(&render);
+    mTutorialHost = std::make_unique<TutorialHost>(*this);
+    mTutorial = std::make_unique<TDTutorial>(&render, progress, *mTutorialHost);
 }
 
 TDGameSession::~TDGameSession()
 {
     // The windows and the menu point into the level; they go before it.
+    mTutorial.reset();
     mAssist.reset();
     mMenu.reset();
     mHUD.reset();
@@ -105,6 +149,7 @@ void TDGameSession::ShowLevelSelect()
 void TDGameSession::ShowShop(ShopOrigin origin)
 {
     mMenu.reset();
+    mTutorial->OnLevelLeft();
     HUDShopHooks hooks;
     hooks.tutorial = [this](const std::string& event) { mMap->Tutorial(event); };
     // The level's gem counter stays equal to the profile's, so a later purchase in the level (a gem
@@ -126,7 +171,10 @@ void TDGameSession::ShowShop(ShopOrigin origin)
         return;
     }
     SetScreen(ScreenState::Shop);
+    // The shop told the tutorial it opened while it was built: a gift of gems shows from the start.
+    HUDShopWindow* window = shop.get();
     mHUD->PushWindow(std::move(shop));
+    window->Refresh();
 }
 
 void TDGameSession::ShowProfiles()
@@ -219,6 +267,7 @@ bool TDGameSession::ShowUnlockMessage(const std::vector<int>& ids)
         VN_LOG(u"Unlock message: none of the %d new items has an icon; not shown\n", int(ids.size()));
         return false;
     }
+    mSpeedBeforeUnlock = mMap->mSpeed;
     mMap->SetSpeed(0.0f);
     SetScreen(ScreenState::UnlockMessage);
     mHUD->PushWindow(std::move(window));
@@ -232,7 +281,8 @@ void TDGameSession::CloseUnlockMessage()
         return;
     mHUD->CloseTop();
     mHUD->StopDimming();
-    mMap->SetSpeed(1.0f);
+    // A level paused by the tutorial's first hint stays paused behind the message.
+    mMap->SetSpeed(mSpeedBeforeUnlock);
     SetScreen(ScreenState::Playing);
     mMap->Tutorial("unlock_window_close");
 }
@@ -259,6 +309,8 @@ bool TDGameSession::RestartLevel()
     SetScreen(ScreenState::Loading);
     if (!mMap->RestartLevel())
         return RefuseLevel();
+    // The tutorial has re-armed its first steps for the new attempt: they wait for this event.
+    mMap->Tutorial("level_" + std::to_string(mEpisode + 1) + "_" + std::to_string(mLevel + 1) + "_start");
     AfterLevelStart();
     return true;
 }
@@ -348,6 +400,8 @@ void TDGameSession::Update(float dt)
     }
     if (levelOnTop)
         mPopups.Update(scaled);
+    if (TutorialOnTop())
+        mTutorial->Update(dt);
     if (levelOnTop && !mResultShown && (mMap->mState == TDMap::Won || mMap->mState == TDMap::Lost))
         ShowResult();
 }
@@ -401,15 +455,25 @@ VNResultEnum TDGameSession::Draw(render::Graphics& graphics)
     if (levelShows && !windowsUp)
         drawLevelExtras();
     mHUD->DrawWindows(graphics, 1);
+    if (TutorialOnTop())
+        if (VNResultEnum r = mTutorial->Draw(graphics); result == VN_OK)
+            result = r;
     if (VNResultEnum r = mAssist->Draw(*this, graphics); result == VN_OK)
         result = r;
     graphics.SetColour(1.0f, 1.0f, 1.0f, 1.0f);
     return result;
 }
 
+bool TDGameSession::TutorialOnTop() const
+{
+    return mScreen == ScreenState::Playing || mScreen == ScreenState::Shop;
+}
+
 void TDGameSession::OnMouseMove(float x, float y)
 {
     mHUD->OnMouseMove(x, y);
+    if (TutorialOnTop())
+        mTutorial->OnMouseMove(x, y);
     if (mMenu)
         mMenu->HitTest(x, y);
     mAssist->OnMouseMove(x, y);
@@ -479,6 +543,9 @@ void TDGameSession::LevelPress(float x, float y)
 
 void TDGameSession::OnMouseDown(float x, float y)
 {
+    // The skip button lies over the level: its press is not also a click on what lies beneath.
+    if (TutorialOnTop() && mTutorial->OnMouseDown(x, y))
+        return;
     switch (mScreen)
     {
     case ScreenState::Playing:
@@ -563,6 +630,8 @@ void TDGameSession::OnMouseUp(float x, float y)
 
 void TDGameSession::ResultRelease(const WString& command)
 {
+    if (command == u"done" || command == u"close" || command == u"menu")
+        mTutorial->OnLevelLeft();
     if (command == u"done" || command == u"close")
     {
         mHUD->CloseTop();
@@ -589,11 +658,13 @@ void TDGameSession::IngameMenuRelease(const WString& command)
     else if (command == u"mmenu")
     {
         mHUD->CloseTop();
+        mTutorial->OnLevelLeft();
         ShowMainMenu();
     }
     else if (command == u"levels")
     {
         mHUD->CloseTop();
+        mTutorial->OnLevelLeft();
         ShowLevelSelect();
     }
     else if (command == u"options")
@@ -898,6 +969,7 @@ void TDGameSession::OpenMenuAt(float x, float y)
 void TDGameSession::OpenIngameMenu()
 {
     mMenu.reset();
+    mTutorial->Suspend();
     SetScreen(ScreenState::IngameMenu);
     mHUD->PushWindow(std::make_unique<HUDIngameMenu>(&mRender));
 }
@@ -906,6 +978,7 @@ void TDGameSession::CloseIngameMenu()
 {
     mHUD->CloseTop();
     mHUD->StopDimming();
+    mTutorial->Resume();
     SetScreen(ScreenState::Playing); // the speed stays as it was
 }
 
@@ -929,7 +1002,7 @@ void TDGameSession::OnKeyDown(int key)
             CloseIngameMenu();
     }
     else if ((key == 'p' || key == 'P') && mScreen == ScreenState::Playing)
-        mMap->SetSpeed(mMap->mSpeed == 0.0f ? 1.0f : 0.0f);
+        TogglePause();
     else
         mAssist->OnKeyDown(*this, key);
 }
@@ -943,6 +1016,30 @@ void TDGameSession::OnFocusLost()
 void TDGameSession::OnSound(const std::string& tag)
 {
     tz::SoundTags::Instance().Play(base::FromUtf8(tag));
+}
+
+void TDGameSession::TogglePause()
+{
+    if (mMap->mSpeed != 0.0f)
+        mMap->SetSpeed(0.0f);
+    else if (mHUD->mBlockUI <= 1)
+    {
+        // Resuming is the play button's command, with its limits and its event.
+        mMap->SetSpeed(1.0f);
+        mMap->Tutorial("game_play");
+    }
+}
+
+void TDGameSession::OnTutorialEvent(const std::string& event)
+{
+    if (mTutorial)
+        mTutorial->OnEvent(event);
+}
+
+void TDGameSession::OnLevelRestarted()
+{
+    if (mTutorial)
+        mTutorial->OnLevelStart();
 }
 
 void TDGameSession::OnEffect(const std::string& name, TDVec2 pos)

@@ -30,6 +30,7 @@ class PlayerProgress;
 class TDLevelView;
 class TDMap;
 class TDProgress;
+class TDTutorial;
 struct TDSpot;
 
 // What the screens ask of the program around them. Every hook may be left empty (tests, tools).
@@ -138,20 +139,30 @@ public:
     const PopupList& Popups() const { return mPopups; }
     // The hover panel, key help and keyboard commands of the level screen.
     TDLevelAssist& Assist() { return *mAssist; }
+    // P and the pause key: pause, or resume as the play button does.
+    void TogglePause();
     // Whether the point lies on an incoming-wave marker (the early-wave button).
     bool WaveMarkerAt(float x, float y) const;
     // While set (the tutorial's "spot" command), only the spot named "#" + this number reacts.
     void SetAllowedSpot(std::optional<int> spot) { mAllowedSpot = spot; }
+    std::optional<int> AllowedSpot() const { return mAllowedSpot; }
+    TDTutorial& Tutorial() { return *mTutorial; }
 
     // TDListener
     void OnSound(const std::string& tag) override;
+    void OnTutorialEvent(const std::string& event) override;
+    void OnLevelRestarted() override;
     void OnEffect(const std::string& name, TDVec2 pos) override;
     void OnPopup(int kind, const std::string& text, TDVec2 pos) override;
     void OnSpellCooldown(int button, float seconds) override;
     void OnSpeedChanged(float speed) override;
 
 private:
+    class TutorialHost;
+
     void SetScreen(ScreenState state);
+    // The tutorial's hint and skip button show over the level and the shop only.
+    bool TutorialOnTop() const;
     // After a level was refused: back to the level selection with the reason.
     bool RefuseLevel();
     void PlayMusic(const std::string& track);
@@ -187,6 +198,8 @@ private:
     std::unique_ptr<ContextMenu> mMenu;
     PopupList mPopups;
     std::unique_ptr<TDLevelAssist> mAssist;
+    std::unique_ptr<TutorialHost> mTutorialHost;
+    std::unique_ptr<TDTutorial> mTutorial;
     TDGameSessionImages mImages;
     std::optional<int> mAllowedSpot;
     std::optional<TDVec2> mPopupAt; // where the simulation's next place-less popup belongs
@@ -199,4 +212,5 @@ private:
     std::optional<int> mBestBefore; // the profile's best score of the level when it started
     bool mPressActed = false;       // the last press cast a spell or called a wave
     ScreenState mMessageReturn = ScreenState::MainMenu;
+    float mSpeedBeforeUnlock = 1.0f; // the unlock message gives back the speed it found
 };

@@ -140,7 +140,7 @@ bool TDLevelAssist::OnKeyDown(TDGameSession& session, int key)
         UpgradeOrSell(session, true);
         break;
     case TDKeyCommand::Pause:
-        map.SetSpeed(map.mSpeed == 0.0f ? 1.0f : 0.0f);
+        session.TogglePause();
         break;
     case TDKeyCommand::Fast:
         // The same limits as the speed buttons while the tutorial holds the interface.
