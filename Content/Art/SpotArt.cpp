@@ -4,6 +4,7 @@
 #include "Palette.h"
 #include "PngWriter.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -12,20 +13,31 @@ namespace art
 {
 namespace
 {
-// A packed-earth plot ringed with flagstones: where a tower may stand.
-Canvas Plot(const Material& stones, Rgb earth)
+// A packed-earth plot ringed with flagstones: where a tower may stand. In winter the earth is frozen
+// and every stone wears a cap of snow.
+Canvas Plot(const Material& stones, Rgb earth, bool snow)
 {
+    const Rgb kSnow = Hex(0xfbfdff);
+    if (snow)
+        earth = Mix(earth, Hex(0x9aa8b8), 0.45);
     Canvas c(96, 64);
     Painter p(c);
     const double cx = 48, cy = 30;
     p.Shadow(cx + 2, cy + 6, 44, 22, 0.35);
     p.Body(Ellipse(cx, cy, 40, 22), Mat(earth));
     p.Flat(Ellipse(cx - 6, cy - 5, 24, 10), Mix(earth, kLightHue, 0.35), 0.5);
+    if (snow)
+        for (const auto& [x, y, rx, ry] :
+             {std::array{cx - 22, cy + 8, 9.0, 4.0}, std::array{cx + 18, cy - 8, 7.0, 3.0},
+              std::array{cx + 10, cy + 12, 6.0, 2.5}})
+            p.Flat(Ellipse(x, y, rx, ry), kSnow, 0.8);
     for (int i = 0; i < 12; ++i)
     {
         const double a = 2 * kPi * i / 12;
         const double x = cx + std::cos(a) * 38, y = cy + std::sin(a) * 20;
         p.Body(Ellipse(x, y + 1, 7.5, 5), stones);
+        if (snow)
+            p.Flat(Ellipse(x, y - 1.5, 6.5, 3), kSnow, 0.95);
     }
     return c;
 }
@@ -190,27 +202,31 @@ void PerspectiveRoad(Painter& p, Pt far, Pt c1, Pt c2, Pt near, double wFar, dou
 LayoutBuilder BuildSpotLayout()
 {
     LayoutBuilder spots("spots");
-    const Material stone = Mat(0xc9bda6);
-    spots.AddFrame("spots/s", Plot(stone, Hex(0xa9834f)));
+    // "spots/s", "spots/g", "spots/p" for the first episode; the second's ("spots/ws", ...) wear snow.
+    for (const bool snow : {false, true})
     {
-        // A plot still overgrown, with a gold coin post: open it for gold.
-        Canvas c = Plot(Mat(0xa59b8a), Hex(0x7fa04a));
-        Painter p(c);
-        p.Body(RoundRect(45, 6, 6, 26, 2), mat::kWood);
-        p.Body(Circle(48, 10, 10), mat::kGold);
-        p.Flat(RoundRect(46.5, 4, 3, 12, 1.2), Mix(mat::kGold.base, kLineHue, 0.5), 0.8);
-        p.Gloss(44, 6, 2.5);
-        spots.AddFrame("spots/g", c);
-    }
-    {
-        // A plot sealed by rune stones with a gem: open it for gems.
-        Canvas c = Plot(Mat(0x9c8fc0), Hex(0x7a6a8a));
-        Painter p(c);
-        p.Glow(48, 24, 22, mat::kCrystal.base, 0.5);
-        p.Body(Polygon({{48, 4}, {58, 16}, {48, 34}, {38, 16}}), mat::kPurple);
-        p.Flat(Polygon({{48, 4}, {52, 16}, {48, 30}, {44, 16}}), mat::kPurple.light, 0.5);
-        p.Sparkle(56, 8, 6, kLightHue, 0.9);
-        spots.AddFrame("spots/p", c);
+        const std::string prefix = snow ? "spots/w" : "spots/";
+        spots.AddFrame(prefix + "s", Plot(Mat(0xc9bda6), Hex(0xa9834f), snow));
+        {
+            // A plot still overgrown, with a gold coin post: open it for gold.
+            Canvas c = Plot(Mat(0xa59b8a), Hex(0x7fa04a), snow);
+            Painter p(c);
+            p.Body(RoundRect(45, 6, 6, 26, 2), mat::kWood);
+            p.Body(Circle(48, 10, 10), mat::kGold);
+            p.Flat(RoundRect(46.5, 4, 3, 12, 1.2), Mix(mat::kGold.base, kLineHue, 0.5), 0.8);
+            p.Gloss(44, 6, 2.5);
+            spots.AddFrame(prefix + "g", c);
+        }
+        {
+            // A plot sealed by rune stones with a gem: open it for gems.
+            Canvas c = Plot(Mat(0x9c8fc0), Hex(0x7a6a8a), snow);
+            Painter p(c);
+            p.Glow(48, 24, 22, mat::kCrystal.base, 0.5);
+            p.Body(Polygon({{48, 4}, {58, 16}, {48, 34}, {38, 16}}), mat::kPurple);
+            p.Flat(Polygon({{48, 4}, {52, 16}, {48, 30}, {44, 16}}), mat::kPurple.light, 0.5);
+            p.Sparkle(56, 8, 6, kLightHue, 0.9);
+            spots.AddFrame(prefix + "p", c);
+        }
     }
     return spots;
 }

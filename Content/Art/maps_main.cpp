@@ -21,7 +21,7 @@ void Blit(cairo_t* cr, const art::Canvas& c, double x, double y)
     cairo_paint(cr);
 }
 
-bool WritePreview(const art::LayoutBuilder& map, const art::LayoutBuilder& spots,
+bool WritePreview(const art::LayoutBuilder& map, const art::LayoutBuilder& spots, const std::string& spotName,
                   const art::LevelGeometry& level, const std::string& path)
 {
     struct Entry
@@ -32,7 +32,7 @@ bool WritePreview(const art::LayoutBuilder& map, const art::LayoutBuilder& spots
     std::vector<Entry> entries;
     const art::Canvas* plot = nullptr;
     for (const auto& l : spots.Layers())
-        if (l.name == "spots/s")
+        if (l.name == spotName)
             plot = &l.image;
     for (const auto& s : level.spots)
         if (plot)
@@ -92,7 +92,9 @@ int main(int argc, char** argv)
         const art::LayoutBuilder map = art::BuildMapLayout(level, episode - 1);
         ok = map.Write(td) && ok;
         if (!preview.empty())
-            ok = WritePreview(map, spots, level, preview + "/map_preview_" + stem.substr(6) + ".png") && ok;
+            ok = WritePreview(map, spots, episode == 2 ? "spots/ws" : "spots/s", level,
+                              preview + "/map_preview_" + stem.substr(6) + ".png") &&
+                 ok;
     }
     return ok ? 0 : 1;
 }

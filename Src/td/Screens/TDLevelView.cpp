@@ -41,7 +41,17 @@ constexpr float kSpriteFps = 20.0f;
 constexpr int kLobbedAmmo = 2003;
 constexpr float kSpellSpriteDelays[] = {0.0f, 0.5f, 0.75f};
 
-const std::string kSpotPictures[] = {"spots/s", "spots/g", "spots/p"};
+// Open, bought-with-gold and bought-with-gems spots; the second episode's wear snow.
+const std::string kSpotPictures[2][3] = {{"spots/s", "spots/g", "spots/p"},
+                                         {"spots/ws", "spots/wg", "spots/wp"}};
+
+// A spot's picture in an episode; the first episode's where the episode has none of its own.
+const std::string& SpotPicture(int episode, int kind)
+{
+    const std::string& own = kSpotPictures[std::clamp(episode, 0, 1)][kind];
+    const TDFrame rect = TDResources::Instance().LayerRect("td/spots", own);
+    return rect.width > 0 && rect.height > 0 ? own : kSpotPictures[0][kind];
+}
 
 // Looping effects the simulation starts and never stops by name: each loops while the kind of thing
 // it shows lasts (a boost, a shaman's portal, a unit being held for teleporting).
@@ -130,8 +140,9 @@ struct TDLevelView::Impl
     std::unique_ptr<TDArtLibrary> library;
     render::Render* render = nullptr;
 
-    // Pictures used every frame, looked up once.
+    // Pictures used every frame, looked up once per level start (spots differ by episode).
     bool artCached = false;
+    int episode = 0;
     const render::Image* spotImages[3] = {};
     const render::Image* gemShadow = nullptr;
     const render::Image* hintImage = nullptr;
@@ -145,7 +156,7 @@ struct TDLevelView::Impl
     {
         artCached = true;
         for (int kind = 0; kind < 3; ++kind)
-            spotImages[kind] = library->LayoutImage("td/spots", kSpotPictures[kind]);
+            spotImages[kind] = library->LayoutImage("td/spots", SpotPicture(episode, kind));
         gemShadow = library->LayoutImage("td/shadows", "shadows/money_shadow");
         hintImage = library->LayoutImage("td/ui", "ui/wave_hint");
         blockedSet = SpriteSet("td/disabletower");
@@ -203,6 +214,11 @@ void TDLevelView::OnLevelStarted(render::Render& render)
         m.artCached = false;
         m.font = SharedPtr<render::BMFont>();
         m.fontTried = false;
+    }
+    if (m.episode != mMap.mEpisode)
+    {
+        m.episode = mMap.mEpisode;
+        m.artCached = false;
     }
     // Towers, units and their shots appear mid-level: their atlases are ready before the first frame.
     m.library->PreloadAtlases();
@@ -1132,7 +1148,7 @@ bool TDLevelView::SpotRect(size_t index, Rect& out) const
     const TDSpot& spot = *spots[index];
     bool bought = spot.open && (spot.costGold != 0 || spot.costReal != 0);
     int kind = bought ? 0 : std::clamp(spot.kind, 0, 2);
-    TDFrame picture = TDResources::Instance().LayerRect("td/spots", kSpotPictures[kind]);
+    TDFrame picture = TDResources::Instance().LayerRect("td/spots", SpotPicture(mMap.mEpisode, kind));
     if (picture.width <= 0 || picture.height <= 0)
         return false;
     // Centred on the spot, at whole pixels as the simulation places its towers.

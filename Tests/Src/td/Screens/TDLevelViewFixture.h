@@ -116,9 +116,10 @@ end
                                                       Layer("tower1_1/base_point/0", 40, 90, 0, 0) +
                                                       Layer("tower1_1/s_point/0", 60, 20, 0, 0) +
                                                       "</Layers>");
-        folder.Write("td/spots/layers.xml", "<Layers>" + Layer("spots/s", 0, 0, 96, 64) +
-                                                Layer("spots/g", 0, 0, 96, 64) +
-                                                Layer("spots/p", 0, 0, 96, 64) + "</Layers>");
+        folder.Write("td/spots/layers.xml",
+                     "<Layers>" + Layer("spots/s", 0, 0, 96, 64) + Layer("spots/g", 0, 0, 96, 64) +
+                         Layer("spots/p", 0, 0, 96, 64) + Layer("spots/ws", 0, 0, 96, 64) +
+                         Layer("spots/wg", 0, 0, 96, 64) + Layer("spots/wp", 0, 0, 96, 64) + "</Layers>");
         // A spell's cast animation: a layout of its own, frames directly in it.
         folder.Write("td/spell_x/layers.xml", "<Layers>" + Layer("00", 0, 0, 32, 32) +
                                                   Layer("01", 0, 0, 32, 32) + Layer("02", 0, 0, 32, 32) +
@@ -154,9 +155,9 @@ end
     }
 
     // Starts the level and the view over it.
-    void StartView(const std::string& level)
+    void StartView(const std::string& level, int episode = 0)
     {
-        Start(level);
+        Start(level, episode);
         view = std::make_unique<TDLevelView>(*map);
         view->OnLevelStarted(*render);
     }

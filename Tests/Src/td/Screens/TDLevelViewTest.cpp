@@ -86,6 +86,20 @@ TEST_F(TDLevelViewTest, GroundListIsSortedByBottomEdgeAndTheUpperListComesAfterI
     EXPECT_EQ(unitEntry.x, 310.0f - 20.0f);
 }
 
+TEST_F(TDLevelViewTest, EachEpisodeDrawsItsOwnSpotPictures)
+{
+    for (const auto& [episode, picture] : {std::pair{0, "spots/s"}, std::pair{1, "spots/ws"}})
+    {
+        Sheets(Walker(1, "unit01"), TowerRow(100));
+        StartView(Level(IdleWave(), Spot(300, 500)), episode);
+        DrawFrame();
+        const int index = DrawIndex(map->mMap.Spots()[0].get(), TDDrawEntry::Spot);
+        ASSERT_GE(index, 0) << episode;
+        EXPECT_EQ(view->GroundList()[size_t(index)].image, view->Library()->LayoutImage("td/spots", picture))
+            << "episode " << episode;
+    }
+}
+
 TEST(TDDrawEntryTest, DepthSortKeepsTheOrderOfTies)
 {
     int a, b, c, d;
