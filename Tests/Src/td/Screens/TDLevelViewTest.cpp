@@ -2,6 +2,7 @@
 
 #include "Core/Render/Graphics.h"
 #include "td/Screens/TDAnimatedSprite.h"
+#include "td/Screens/TDArtLibrary.h"
 #include "td/Screens/TDMapArt.h"
 #include "td/TDModifiers.h"
 
