@@ -11,7 +11,10 @@
 #include <SDL.h>
 #include <cstring>
 #include <dlfcn.h>
+#include <link.h>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace app
 {
@@ -42,6 +45,26 @@ void WatchDisplayConnection()
         set(OnDisplayLost);
     ::dlclose(xlib); // still held by SDL
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// The leak checker runs at exit, after destroying the window has unloaded the OpenGL driver: the
+// driver's one-time allocations would then belong to no library, and the suppressions could not name
+// them. A sanitizer build keeps every library that is loaded now until the process ends.
+void KeepLibrariesLoaded()
+{
+    std::vector<std::string> names;
+    ::dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out)
+        {
+            if (info->dlpi_name && info->dlpi_name[0])
+                static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
+            return 0;
+        },
+        &names);
+    for (const std::string& name : names)
+        ::dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE); // never closed, on purpose
+}
+#endif
 } // namespace
 
 WindowSDL::WindowSDL(input::InputSDL* input) : base::Task(false, false, true, true), mInput(input) {}
@@ -179,6 +202,9 @@ void WindowSDL::Destroy()
 {
     if (!mWindow)
         return;
+#if defined(__SANITIZE_ADDRESS__)
+    KeepLibrariesLoaded();
+#endif
     SDL_DestroyWindow(mWindow);
     mWindow = nullptr;
     mCreated = false;

@@ -29,7 +29,8 @@ VNResultEnum HUDMenuWindow::BuildMenu(WStringView layoutName, WStringView hidden
     {
         auto button = std::make_unique<HUDButtonOver>(mRender, *layout, fullName);
         button->mIndex = int(mMenuButtons.size());
-        button->mLabel = LocalStrings::Instance().Get(fullName);
+        if (LabelFromStrings(fullName))
+            button->mLabel = LocalStrings::Instance().Get(fullName);
         if (labelFont)
             button->mFont = LoadFont(mRender, labelFont(fullName));
         mMenuButtons.push_back(std::move(button));

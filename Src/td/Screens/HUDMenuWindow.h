@@ -28,6 +28,9 @@ public:
     WString CommandAt(float x, float y) override;
 
     HUDButtonOver* FindMenuButton(WStringView command) const;
+    // Whether a button's label is the string of its full name; a window that sets a label itself
+    // says no, so the string table is not asked for (and does not record) a key it lacks.
+    virtual bool LabelFromStrings(WStringView fullName) const { return true; }
 
     std::vector<std::unique_ptr<HUDButtonOver>> mMenuButtons;
 };

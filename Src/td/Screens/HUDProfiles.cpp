@@ -31,6 +31,14 @@ VNResultEnum HUDProfiles::Draw(render::Graphics& graphics)
     return result == VN_OK ? mCaption.Draw(graphics, *this, mOpacity) : result;
 }
 
+bool HUDProfiles::LabelFromStrings(WStringView fullName) const
+{
+    for (int i = 1; i <= SLOTS; ++i)
+        if (fullName.ends_with(u"_" + Numbered(u"p", i)))
+            return false;
+    return true;
+}
+
 size_t HUDProfiles::ListedCount() const
 {
     return std::min<size_t>(mProgress.GetOtherNames().size(), SLOTS);

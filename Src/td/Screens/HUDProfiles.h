@@ -27,6 +27,8 @@ public:
     // the marker over the current profile and "confirm" only while a profile is listed.
     void Refresh() override;
     VNResultEnum Draw(render::Graphics& graphics) override;
+    // The slots' markers show the profiles' names, which Refresh sets.
+    bool LabelFromStrings(WStringView fullName) const override;
     // The menu buttons' press, then a press strictly inside the rectangle of a listed name selects it.
     void OnMouseDown(float x, float y) override;
     // The button's command; "delete" with a named current profile also opens the confirmation.

@@ -2,6 +2,7 @@
 #include "Core/File/Profiles.h"
 #include "Core/Input/KeyCodes.h"
 #include "HUDTestSupport.h"
+#include "LocalStrings.h"
 #include "td/PlayerProgress.h"
 #include "td/Screens/HUDModalInput.h"
 #include "td/Screens/HUDModalMessage.h"
@@ -240,6 +241,9 @@ TEST_F(ProfileWindowsFixture, ListShowsNamesInSlotsAndMarksOnlyTheCurrentProfile
             EXPECT_FALSE(Visible(list.FindMenuButton(u"p" + WString(1, WChar(u'0' + i)))));
         }
         EXPECT_FALSE(Visible(list.FindMenuButton(u"confirm")));
+        // The slots' labels are the names: the string table is not asked for them (a missing key
+        // would be appended to the shipped table).
+        EXPECT_FALSE(LocalStrings::Instance().Has(u"b4_p1"));
     }
     // A profile named like the empty-slot text does not light the empty slots' markers.
     Create({u"Ann", u"Empty"});
