@@ -3,6 +3,7 @@
 #include "Core/File/Profiles.h"
 #include "FuzzSupport.h"
 #include "td/PlayerProgress.h"
+#include "td/TDProgressProfile.h"
 
 #include <fstream>
 
@@ -20,10 +21,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         PlayerProgress progress;
         (void)progress.GetMode();
         (void)progress.GetGems();
-        (void)progress.GetAvailableLevel(0);
         (void)progress.GetLevelResult(0, 0);
         (void)progress.GetUpgradeLevel(1);
         (void)progress.IsTutorialAvailable();
+        // The rules' view of the same store: open levels, locks, records.
+        TDProgressProfile rules;
+        (void)rules.OpenLevel(0);
+        (void)rules.EpisodeLocked(1);
+        (void)rules.BestScore(0, 0);
     }
     // A store set aside as damaged must not pile up across runs.
     for (const auto& entry : std::filesystem::directory_iterator(fuzz::Scratch()))
