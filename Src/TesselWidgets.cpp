@@ -84,6 +84,13 @@ VNResultEnum TesselButton::Init(render::Render* render, file::ImageContainer* la
     if (VNResultEnum r = AddImage(active, gui::LAYER_PLAIN); r != VN_OK)
         return r;
     CentreOnImages();
+    if (VNResultEnum r = AddShadow(shadow); r != VN_OK)
+        return r;
+    return SetVisualState(0);
+}
+
+VNResultEnum TesselButton::AddShadow(WStringView shadow)
+{
     layer::ImageLayer* shade = nullptr;
     if (VNResultEnum r = mControl->CreateImageLayer(shadow, gui::LAYER_NOT_HITTABLE, nullptr, &shade);
         r != VN_OK)
@@ -91,7 +98,7 @@ VNResultEnum TesselButton::Init(render::Render* render, file::ImageContainer* la
     const math::Vec3 p = shade->GetPosition(), c = mControl->GetPosition();
     shade->SetPosition({p.x - c.x, p.y - c.y, 0.0f}); // created after centring
     mControl->InsertChild(shade, 0);
-    return SetVisualState(0);
+    return VN_OK;
 }
 
 VNResultEnum TesselButton::SetVisualState(int32_t state)
@@ -131,13 +138,8 @@ VNResultEnum TesselSwitchButton::Init(render::Render* render, file::ImageContain
     if (VNResultEnum r = AddImage(active, gui::LAYER_PLAIN); r != VN_OK)
         return r;
     CentreOnImages();
-    layer::ImageLayer* shade = nullptr;
-    if (VNResultEnum r = mControl->CreateImageLayer(shadow, gui::LAYER_NOT_HITTABLE, nullptr, &shade);
-        r != VN_OK)
+    if (VNResultEnum r = AddShadow(shadow); r != VN_OK)
         return r;
-    const math::Vec3 p = shade->GetPosition(), c = mControl->GetPosition();
-    shade->SetPosition({p.x - c.x, p.y - c.y, 0.0f});
-    mControl->InsertChild(shade, 0);
     SetVisualState(0);
     Animate(0.0f);
     return VN_OK;

@@ -63,6 +63,8 @@ protected:
     virtual void Animate(float dt);
     VNResultEnum AddImage(WStringView name, int32_t mode);
     void CentreOnImages();
+    // The shadow under the looks, placed in the centred button's own coordinates.
+    VNResultEnum AddShadow(WStringView shadow);
 
     Look* mLook = nullptr;                // owned by the button as its extra
     gui::GameControl* mControl = nullptr; // the widget's layer
