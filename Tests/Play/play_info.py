@@ -11,15 +11,13 @@ usage: play_info.py BIN_DIR ARTIFACT_DIR
 
 import csv
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from play_level import (Failure, Player, centre, check, level_data, menus_to_first_level, run,  # noqa: E402
-                        skip_tutorial, ui_layers)
+from play_level import (centre, check, level_data, menus_to_first_level, run, run_player_test,  # noqa: E402
+                        skip_tutorial, still_running, ui_layers)
 
 PANEL_DARK = 60  # the panel's plate is near black; the field under it is not
 
@@ -138,49 +136,13 @@ def second_start(player, bin_dir, env, home):
     return second.returncode
 
 
-def main():
-    if len(sys.argv) != 3:
-        print(__doc__)
-        return 2
-    bin_dir, out_dir = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    shutil.rmtree(out_dir, ignore_errors=True)
-    os.makedirs(out_dir)
-    home = tempfile.mkdtemp(prefix="gemhold_info_")
-    env = dict(os.environ, XDG_DATA_HOME=home, SDL_AUDIODRIVER="dummy", LIBGL_ALWAYS_SOFTWARE="1")
-    display = ":%d" % (600 + os.getpid() % 300)
-    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    env["DISPLAY"] = display
-    game = None
-    try:
-        time.sleep(1.0)
-        log = open(os.path.join(out_dir, "game_output.txt"), "w")
-        game = subprocess.Popen([os.path.join(bin_dir, "gemhold")], cwd=bin_dir, env=env,
-                                stdout=log, stderr=log)
-        player = Player(bin_dir, out_dir, env)
-        player.find_window()
-        player.wait_for_first_frame()
-        menus_to_first_level(player, bin_dir, home)
-        skip_tutorial(player, bin_dir, home)
-        play(player, bin_dir, out_dir)
-        second_start(player, bin_dir, env, home)
-        if game.poll() is not None:
-            raise Failure("the game ended during play with code %d" % game.returncode)
-        print("screenshots in", out_dir)
-        return 0
-    except (Failure, subprocess.CalledProcessError, subprocess.TimeoutExpired) as error:
-        print("FAILED:", error, "- screenshots in", out_dir)
-        return 1
-    finally:
-        if game and game.poll() is None:
-            game.terminate()
-            try:
-                game.wait(timeout=20)
-            except subprocess.TimeoutExpired:
-                game.kill()
-        xvfb.terminate()
-        shutil.rmtree(home, ignore_errors=True)
+def steps(player, game, bin_dir, out_dir, home, env):
+    menus_to_first_level(player, bin_dir, home)
+    skip_tutorial(player, bin_dir, home)
+    play(player, bin_dir, out_dir)
+    second_start(player, bin_dir, env, home)
+    still_running(game)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_player_test(__doc__, "gemhold_info_", steps, screen=(1024, 768)))

@@ -443,40 +443,38 @@ def play(player, bin_dir):
     player.shot("L13_fast_later")
 
 
-def main():
+def run_player_test(doc, prefix, steps, args=(), screen=(SCREEN_W, SCREEN_H)):
+    """The frame of a player test: BIN_DIR and ARTIFACT_DIR from the command line, a new player's
+    home, a virtual X server of the given size, the game started with `args` and found on screen.
+    `steps(player, game, bin_dir, out_dir, home, env)` plays; a Failure fails the test. The game must
+    still run after the steps unless they ended it. Returns the exit status."""
     if len(sys.argv) != 3:
-        print(__doc__)
+        print(doc)
         return 2
     bin_dir, out_dir = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     shutil.rmtree(out_dir, ignore_errors=True)
     os.makedirs(out_dir)
-    home = tempfile.mkdtemp(prefix="gemhold_play_")
+    home = tempfile.mkdtemp(prefix=prefix)
     env = dict(os.environ, XDG_DATA_HOME=home, SDL_AUDIODRIVER="dummy", LIBGL_ALWAYS_SOFTWARE="1")
     display = ":%d" % (90 + os.getpid() % 500)
-    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "%dx%dx24" % (SCREEN_W, SCREEN_H), "-nolisten", "tcp"],
+    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "%dx%dx24" % screen, "-nolisten", "tcp"],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     env["DISPLAY"] = display
     game = None
     try:
         time.sleep(1.0)
         log = open(os.path.join(out_dir, "game_output.txt"), "w")
-        game = subprocess.Popen([os.path.join(bin_dir, "gemhold")], cwd=bin_dir, env=env, stdout=log, stderr=log)
+        game = subprocess.Popen([os.path.join(bin_dir, "gemhold")] + list(args), cwd=bin_dir, env=env, stdout=log,
+                                stderr=log)
         player = Player(bin_dir, out_dir, env)
         player.find_window()
         player.wait_for_first_frame()
         if game.poll() is not None:
             raise Failure("the game ended early with code %d" % game.returncode)
-        menus_to_first_level(player, bin_dir, home)
-        skip_tutorial(player, bin_dir, home)
-        play(player, bin_dir)
-        if game.poll() is not None:
-            raise Failure("the game ended during play with code %d" % game.returncode)
-        win_level(player, bin_dir, home)
-        back_to_levels(player, bin_dir, home)
-        quit_from_main_menu(player, bin_dir, home, game)
+        steps(player, game, bin_dir, out_dir, home, env)
         print("screenshots in", out_dir)
         return 0
-    except (Failure, subprocess.CalledProcessError) as error:
+    except (Failure, subprocess.CalledProcessError, subprocess.TimeoutExpired) as error:
         print("FAILED:", error, "- screenshots in", out_dir)
         return 1
     finally:
@@ -490,5 +488,20 @@ def main():
         shutil.rmtree(home, ignore_errors=True)
 
 
+def still_running(game):
+    if game.poll() is not None:
+        raise Failure("the game ended during play with code %d" % game.returncode)
+
+
+def steps(player, game, bin_dir, out_dir, home, env):
+    menus_to_first_level(player, bin_dir, home)
+    skip_tutorial(player, bin_dir, home)
+    play(player, bin_dir)
+    still_running(game)
+    win_level(player, bin_dir, home)
+    back_to_levels(player, bin_dir, home)
+    quit_from_main_menu(player, bin_dir, home, game)
+
+
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_player_test(__doc__, "gemhold_play_", steps))

@@ -13,14 +13,12 @@ usage: play_shop.py BIN_DIR ARTIFACT_DIR
 
 import os
 import re
-import shutil
-import subprocess
 import sys
-import tempfile
 import time
 import xml.etree.ElementTree as ET
 
-from play_level import Failure, Player, centre, check, close_unlock_message, level_data, skip_tutorial
+from play_level import (Failure, centre, check, close_unlock_message, level_data, run_player_test, skip_tutorial,
+                        still_running)
 
 WAR_CHEST = 112
 
@@ -148,46 +146,10 @@ def play(player, bin_dir, home):
     player.shot("10_next_level_playing")
 
 
-def main():
-    if len(sys.argv) != 3:
-        print(__doc__)
-        return 2
-    bin_dir, out_dir = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    shutil.rmtree(out_dir, ignore_errors=True)
-    os.makedirs(out_dir)
-    home = tempfile.mkdtemp(prefix="gemhold_shop_")
-    env = dict(os.environ, XDG_DATA_HOME=home, SDL_AUDIODRIVER="dummy", LIBGL_ALWAYS_SOFTWARE="1")
-    display = ":%d" % (600 + os.getpid() % 300)
-    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    env["DISPLAY"] = display
-    game = None
-    try:
-        time.sleep(1.0)
-        log = open(os.path.join(out_dir, "game_output.txt"), "w")
-        game = subprocess.Popen([os.path.join(bin_dir, "gemhold"), "--level", "1", "1"], cwd=bin_dir, env=env,
-                                stdout=log, stderr=log)
-        player = Player(bin_dir, out_dir, env)
-        player.find_window()
-        player.wait_for_first_frame()
-        play(player, bin_dir, home)
-        if game.poll() is not None:
-            raise Failure("the game ended during play with code %d" % game.returncode)
-        print("screenshots in", out_dir)
-        return 0
-    except (Failure, subprocess.CalledProcessError) as error:
-        print("FAILED:", error, "- screenshots in", out_dir)
-        return 1
-    finally:
-        if game and game.poll() is None:
-            game.terminate()
-            try:
-                game.wait(timeout=20)
-            except subprocess.TimeoutExpired:
-                game.kill()
-        xvfb.terminate()
-        shutil.rmtree(home, ignore_errors=True)
+def steps(player, game, bin_dir, out_dir, home, env):
+    play(player, bin_dir, home)
+    still_running(game)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_player_test(__doc__, "gemhold_shop_", steps, args=["--level", "1", "1"]))
