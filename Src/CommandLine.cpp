@@ -73,6 +73,15 @@ CommandLine CommandLine::Parse(const std::vector<WString>& arguments)
         command.level = l - 1;
         return command;
     }
+    if (first == u"--bench")
+    {
+        std::string error;
+        GameBench::Parse(arguments, command.bench, error);
+        if (!error.empty())
+            return Invalid(error);
+        command.action = Action::Bench;
+        return command;
+    }
     return Invalid("unknown argument '" + base::ToUtf8(first) + "'");
 }
 
@@ -86,6 +95,9 @@ std::string CommandLine::HelpText()
            std::to_string(TDGameSession::kLevelsPerEpisode) +
            ")\n"
            "  --pack NAME            build the pack archive data.dat from the game's td/ folder\n"
+           "  --bench EPISODE LEVEL [SECONDS] [window|fullscreen]\n"
+           "                         play the level scripted, as fast as it goes, and print its\n"
+           "                         frame times as JSON\n"
            "  -h, --help             show this help and exit\n"
            "  --version              show the version and exit\n"
            "\n"

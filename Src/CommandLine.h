@@ -3,6 +3,7 @@
 // and a mistyped argument are answered without a window, a log or a user folder.
 
 #include "Core/Base/Types.h"
+#include "GameBench.h"
 
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@ struct CommandLine
     {
         Play,    // open the game (at `episode`/`level` when `startLevel`)
         Pack,    // "--pack NAME": build the pack archive (the engine handles it)
+        Bench,   // "--bench ...": play a level scripted and print its frame times (`bench`)
         Help,    // print HelpText() and exit
         Version, // print VersionText() and exit
         Invalid, // print `error` and exit with a failure
@@ -23,6 +25,7 @@ struct CommandLine
     int episode = 0; // "--level EPISODE LEVEL", counted from 0 here
     int level = 0;
     WString packName;
+    GameBenchOptions bench;
     std::string error; // one line for the player when the action is Invalid
 
     // `arguments` are those after the program's own name. "--help" or "--version" anywhere wins over

@@ -71,17 +71,11 @@ Game* Game::Get()
 
 VNResultEnum Game::Start()
 {
-    GameBenchOptions options;
-    std::string error;
-    if (GameBench::Parse(GetArguments(), options, error))
+    // The entry point has already refused a malformed command line.
+    const CommandLine command = CommandLine::Parse(GetArguments());
+    if (command.action == CommandLine::Action::Bench)
     {
-        if (!error.empty())
-        {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            Stop();
-            return VN_FAIL;
-        }
-        mBench = std::make_unique<GameBench>(options);
+        mBench = std::make_unique<GameBench>(command.bench);
         // A profile of its own: a run neither reads nor changes the player's progress and settings.
         mGameFolder += u"/bench";
     }

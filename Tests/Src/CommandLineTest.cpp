@@ -22,6 +22,10 @@ TEST(CommandLine, EachArgumentListGetsOneActionAndBadOnesSayWhatIsWrong)
         {{u"--bogus", u"--version"}, Action::Version},
         {{u"--version", u"--help"}, Action::Help},
         {{u"--pack", u"data.dat"}, Action::Pack},
+        {{u"--bench", u"1", u"5"}, Action::Bench},
+        {{u"--bench", u"2", u"20", u"12.5", u"fullscreen"}, Action::Bench},
+        {{u"--bench", u"1"}, Action::Invalid, "usage: gemhold --bench EPISODE LEVEL"},
+        {{u"--bench", u"1", u"5", u"sideways"}, Action::Invalid, "usage: gemhold --bench"},
         {{u"--pack"}, Action::Invalid, "--pack takes exactly one argument"},
         {{u"--pack", u""}, Action::Invalid, "--pack takes exactly one argument"},
         {{u"--pack", u"a", u"b"}, Action::Invalid, "--pack takes exactly one argument"},
@@ -62,12 +66,19 @@ TEST(CommandLine, LevelAndPackCarryTheirValues)
 
     command = CommandLine::Parse({u"--pack", u"data.dat"});
     EXPECT_EQ(command.packName, u"data.dat");
+
+    command = CommandLine::Parse({u"--bench", u"2", u"3", u"10", u"window"});
+    EXPECT_EQ(command.bench.episode, 1);
+    EXPECT_EQ(command.bench.level, 2);
+    EXPECT_DOUBLE_EQ(command.bench.seconds, 10.0);
+    EXPECT_EQ(command.bench.display, 0);
 }
 
 TEST(CommandLine, HelpNamesEveryOptionAndVersionTheProgram)
 {
     const std::string help = CommandLine::HelpText();
-    for (const char* option : {"--level EPISODE LEVEL", "--pack NAME", "--help", "--version", "episode 1-2"})
+    for (const char* option : {"--level EPISODE LEVEL", "--pack NAME", "--bench EPISODE LEVEL", "--help",
+                               "--version", "episode 1-2"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
     const std::string version = CommandLine::VersionText();
     EXPECT_EQ(version.rfind("gemhold ", 0), 0u) << version;
