@@ -70,11 +70,14 @@ HUDWindow* HUD::PushWindow(std::unique_ptr<HUDWindow> window)
 
 void HUD::CloseTop()
 {
-    if (mWindows.empty())
+    // A window pushed in this frame is the top already: closing it must not take the one beneath
+    // and leave it to appear later over a screen that has moved on.
+    auto& stack = mPending.empty() ? mWindows : mPending;
+    if (stack.empty())
         return;
     // Taken off the stack before it is deleted, so a destructor never sees itself stacked.
-    std::unique_ptr<HUDWindow> top = std::move(mWindows.back());
-    mWindows.pop_back();
+    std::unique_ptr<HUDWindow> top = std::move(stack.back());
+    stack.pop_back();
 }
 
 void HUD::CloseAllWindows()

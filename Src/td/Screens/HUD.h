@@ -42,7 +42,8 @@ public:
     // Takes the window; it joins the stack (drawn, updated, given input) at the next Update. The first
     // window over an empty stack starts the dimming.
     HUDWindow* PushWindow(std::unique_ptr<HUDWindow> window);
-    // Removes and deletes the top window at once (nothing when the stack is empty).
+    // Removes and deletes the last window pushed at once, stacked or still pending (nothing when
+    // there is none).
     void CloseTop();
     // Deletes every stacked and pending window (a level restart).
     void CloseAllWindows();

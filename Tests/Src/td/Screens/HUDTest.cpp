@@ -142,9 +142,21 @@ TEST_F(HUDFixture, WindowStackJoinsOnUpdateClosesAtOnceAndDeletesDeadWindows)
 
     log.clear();
     hud.CloseTop(); // nothing to close
+    // Closing takes the window pushed in this frame, not the stacked one beneath it.
+    hud.PushWindow(std::make_unique<ProbeWindow>(log, "a"));
+    hud.Update(0.01f);
+    hud.PushWindow(std::make_unique<ProbeWindow>(log, "b"));
+    log.clear();
+    hud.CloseTop();
+    EXPECT_EQ(log, std::vector<std::string>({"b deleted"}));
+    hud.Update(0.01f);
+    ASSERT_EQ(hud.Windows().size(), 1u);
+    EXPECT_EQ(hud.PendingCount(), 0u);
+
+    log.clear();
     hud.PushWindow(std::make_unique<ProbeWindow>(log, "c"));
     hud.CloseAllWindows(); // pending ones go too
-    EXPECT_EQ(log, std::vector<std::string>({"c deleted"}));
+    EXPECT_EQ(log, std::vector<std::string>({"c deleted", "a deleted"}));
     EXPECT_EQ(hud.PendingCount(), 0u);
 }
 

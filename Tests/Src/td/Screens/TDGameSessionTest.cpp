@@ -557,6 +557,14 @@ TEST_F(TDScreenFlowTest, TheUnlockMessageHoldsTheLevelUntilItsLastItem)
     Frames(1);
     EXPECT_TRUE(session->Hud().Windows().empty());
     EXPECT_GT(Map().mGameTime, 0.0f);
+
+    // Closed in the frame it opened (a scripted player does this): no message is left over the level.
+    session->StartLevel(0, 0);
+    ASSERT_EQ(session->Screen(), ScreenState::UnlockMessage);
+    session->CloseUnlockMessage();
+    Frames(1);
+    EXPECT_EQ(session->Screen(), ScreenState::Playing);
+    EXPECT_TRUE(session->Hud().Windows().empty());
 }
 
 TEST_F(TDScreenFlowTest, FullScreenScreensHideTheLevel)
