@@ -104,6 +104,9 @@ VNResultEnum Game::InitGameData()
     mWindowed = !progress.GetFullScreen();
     if (mBench && mBench->Options().display >= 0)
         mWindowed = mBench->Options().display == 0;
+    // The scripted player knows the game: the first-time hints would stop the level it measures.
+    if (mBench)
+        progress.SetTutorialAvailable(false);
     return VN_OK;
 }
 
@@ -181,6 +184,17 @@ bool Game::WriteBackBufferPpm(const char* path)
     return std::fclose(file) == 0 && ok;
 }
 
+bool Game::WriteFrameTimes(const char* path, const std::vector<float>& times)
+{
+    FILE* file = std::fopen(path, "w");
+    if (!file)
+        return false;
+    bool ok = true;
+    for (float ms : times)
+        ok = std::fprintf(file, "%.3f\n", ms) > 0 && ok;
+    return std::fclose(file) == 0 && ok;
+}
+
 void Game::ReportBench(bool interrupted)
 {
     GameBench::Report report;
@@ -221,6 +235,9 @@ VNResultEnum Game::UpdateFrame(float dt)
         if (const char* shot = std::getenv("GEMHOLD_BENCH_SHOT"))
             if (!WriteBackBufferPpm(shot))
                 VN_LOG(u"Benchmark: cannot write the picture to '%s'\n", base::FromUtf8(shot));
+        if (const char* frames = std::getenv("GEMHOLD_BENCH_FRAMES"))
+            if (!WriteFrameTimes(frames, mBench->Times()))
+                VN_LOG(u"Benchmark: cannot write the frame times to '%s'\n", base::FromUtf8(frames));
         ReportBench(false);
         Stop();
     }

@@ -68,6 +68,7 @@ private:
     void ReportBench(bool interrupted);
     // The back buffer as a binary PPM file.
     bool WriteBackBufferPpm(const char* path);
+    static bool WriteFrameTimes(const char* path, const std::vector<float>& times);
 
     std::unique_ptr<render::Image> mLeftSideImage;
     std::unique_ptr<render::Image> mRightSideImage;

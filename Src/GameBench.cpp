@@ -132,6 +132,7 @@ void GameBench::AfterFrame(double milliseconds)
         mWorstMs = milliseconds;
         mWorstFrame = mFrames;
     }
+    mTimes.push_back(static_cast<float>(milliseconds));
     ++mFrames;
 }
 

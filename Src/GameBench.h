@@ -4,7 +4,8 @@
 // early, fast speed), as fast as the machine allows, and prints the frame-time statistics as one JSON
 // object on stdout. No mouse, no wall-clock timing in the input: two runs play the same frames, so
 // builds can be compared A/B. With GEMHOLD_BENCH_SHOT=FILE.ppm set, the last frame's picture is written
-// there, so that the pictures of two builds can be compared too.
+// there, so that the pictures of two builds can be compared too; with GEMHOLD_BENCH_FRAMES=FILE, every
+// frame's time, one per line, to find where the slow frames fall.
 
 #include "Core/Base/Types.h"
 
@@ -60,6 +61,8 @@ public:
     int Frames() const { return mFrames; }
     int Built() const { return mBuilt; }
     int Forced() const { return mForced; }
+    // Every frame's time in milliseconds, in order.
+    const std::vector<float>& Times() const { return mTimes; }
 
     struct Report
     {
@@ -86,4 +89,5 @@ private:
     double mFirstMs = 0.0;
     double mWorstMs = -1.0;
     int mWorstFrame = -1;
+    std::vector<float> mTimes;
 };

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Runs the game's benchmark as a user would ("gemhold --bench 1 5 2 window") on a virtual X server and
 checks its report: one JSON line with the asked-for frames, a scripted player that built, a level still
-in play or ended, a picture of the last frame that shows something, and a profile of its own that
+in play or ended and never held by a first-time hint, a picture of the last frame that shows something, and a profile of its own that
 leaves the player's untouched. Says nothing about speed: that is the benchmark's job.
 
 usage: bench_run.py BIN_DIR ARTIFACT_DIR
@@ -30,7 +30,7 @@ def main():
         os.remove(shot)
     env = dict(os.environ, XDG_DATA_HOME=home, SDL_AUDIODRIVER="dummy", LIBGL_ALWAYS_SOFTWARE="1",
                GEMHOLD_BENCH_SHOT=shot)
-    seconds = 2
+    seconds = 5  # long enough for the first hints of a new player
     out = subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -nolisten tcp",
                           os.path.join(bin_dir, "gemhold"), "--bench", "1", "5", str(seconds), "window"],
                          cwd=bin_dir, env=env, capture_output=True, text=True, timeout=300)
@@ -52,6 +52,9 @@ def main():
     check(report["median_ms"] <= report["p95_ms"] <= report["p99_ms"] <= report["worst_ms"],
           "percentiles out of order: %s" % lines[0])
     check(report["peak_rss_kb"] > 0, "no peak resident size")
+    # A first-time hint would hold the level still under the measurement.
+    hints = [line for line in out.stderr.splitlines() if line.startswith("Tutorial: step")]
+    check(not hints, "the benchmark showed tutorial hints: %s" % hints[:3])
 
     # The last frame: the level's size, and a picture rather than one flat colour.
     image = Image.open(shot).convert("RGB")
