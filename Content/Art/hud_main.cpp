@@ -32,8 +32,12 @@ void Text(cairo_t* cr, const art::LayoutBuilder::Layer& rect, const std::string&
     cairo_text_extents_t e;
     cairo_text_extents(cr, text.c_str(), &e);
     if (e.width > rect.image.Width())
-        std::cout << "hud preview: \"" << text << "\" (" << int(e.width) << " px) is wider than " << rect.name
-                  << " (" << rect.image.Width() << " px)\n";
+    {
+        // Drawn smaller to fit, as the game fits a long line into its plate.
+        size *= rect.image.Width() / e.width;
+        cairo_set_font_size(cr, size);
+        cairo_text_extents(cr, text.c_str(), &e);
+    }
     const double x = rect.x + (rect.image.Width() - e.width) / 2 - e.x_bearing;
     const double y = rect.y + (rect.image.Height() - e.height) / 2 - e.y_bearing;
     cairo_move_to(cr, x, y);
