@@ -112,6 +112,7 @@ VNResultEnum GameWindow::Update(float dt)
 {
     if (mSession)
     {
+        mSession->SetHeldByDialog(mDialog && mDialog->mAlive);
         mSession->Update(dt);
         TellStoreWarning();
     }

@@ -287,9 +287,11 @@ TEST_F(GameFixture, DialogSlotTakesThePointerActsOnReleaseAndGoesWhenItCloses)
 
     ASSERT_EQ(board.Update(0.016f), VN_OK);
     EXPECT_EQ(notes.back(), "update");
+    EXPECT_TRUE(board.GetSession()->HeldByDialog()); // the level waits for the answer
     board.GetDialog()->mAlive = false;
     ASSERT_EQ(board.Update(0.016f), VN_OK);
     EXPECT_EQ(board.GetDialog(), nullptr);
+    EXPECT_FALSE(board.GetSession()->HeldByDialog());
     board.OnMouseMove({50.0f, 60.0f});
     EXPECT_EQ(hud.mMouseX, 50.0f);
 }

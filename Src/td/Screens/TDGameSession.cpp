@@ -375,8 +375,8 @@ void TDGameSession::NextLevel()
 
 void TDGameSession::Update(float dt)
 {
-    // The level stands still under every screen but its own.
-    const bool levelOnTop = mScreen == ScreenState::Playing;
+    // The level stands still under every screen but its own, and while a dialog asks something.
+    const bool levelOnTop = mScreen == ScreenState::Playing && !mHeldByDialog;
     if (levelOnTop)
     {
         // The rules step at most kMaxStep at a time: on a slow machine a long frame must not let

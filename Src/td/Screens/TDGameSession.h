@@ -127,6 +127,10 @@ public:
     // The window lost the focus: a running level is paused under the in-game menu.
     void OnFocusLost();
 
+    // A dialog of the program's own covers the game: a running level waits for the answer.
+    void SetHeldByDialog(bool held) { mHeldByDialog = held; }
+    bool HeldByDialog() const { return mHeldByDialog; }
+
     ScreenState Screen() const { return mScreen; }
     int Episode() const { return mEpisode; }
     int Level() const { return mLevel; }
@@ -209,6 +213,7 @@ private:
     Outcome mOutcome = Outcome::None;
     WString mReturnTo; // "mmenu" or "levels": where the shop's "back" leads
     bool mResultShown = false;
+    bool mHeldByDialog = false;
     std::optional<int> mBestBefore; // the profile's best score of the level when it started
     bool mPressActed = false;       // the last press cast a spell or called a wave
     ScreenState mMessageReturn = ScreenState::MainMenu;

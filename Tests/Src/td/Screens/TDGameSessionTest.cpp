@@ -567,6 +567,21 @@ TEST_F(TDScreenFlowTest, TheUnlockMessageHoldsTheLevelUntilItsLastItem)
     EXPECT_TRUE(session->Hud().Windows().empty());
 }
 
+TEST_F(TDScreenFlowTest, ADialogHoldsTheRunningLevelUntilAnswered)
+{
+    session->StartLevel(0, 0);
+    ASSERT_EQ(session->Screen(), ScreenState::Playing);
+    Frames(2);
+    const float before = Map().mGameTime;
+    EXPECT_GT(before, 0.0f);
+    session->SetHeldByDialog(true);
+    Frames(5);
+    EXPECT_EQ(Map().mGameTime, before);
+    session->SetHeldByDialog(false);
+    Frames(1);
+    EXPECT_GT(Map().mGameTime, before);
+}
+
 TEST_F(TDScreenFlowTest, FullScreenScreensHideTheLevel)
 {
     auto drawn = [&]
