@@ -90,8 +90,9 @@ void AddMenuButton(LayoutBuilder& l, const std::string& style, const std::string
 LayoutBuilder BuildProfilesLayout()
 {
     LayoutBuilder l("data/profiles");
-    constexpr Rect panel{157, 34, 710, 706};
-    constexpr int slotW = 520, slotH = 62, slotX = 512 - slotW / 2, slotY0 = 150, slotStep = 76;
+    // The panel ends above the main menu's greeting strip, which it is opened over.
+    constexpr Rect panel{157, 20, 710, 664};
+    constexpr int slotW = 520, slotH = 62, slotX = 512 - slotW / 2, slotY0 = 130, slotStep = 70;
     constexpr int buttonW = 212, buttonH = 62;
     l.AddFrame("panel", Panel(panel.w, panel.h), panel.x, panel.y);
     const Canvas field = Field(slotW, slotH);
@@ -104,9 +105,9 @@ LayoutBuilder BuildProfilesLayout()
     const char* top[] = {"create", "rename", "delete"};
     for (int i = 0; i < 3; ++i)
         AddMenuButton(l, "b1", top[i],
-                      {512 - (3 * buttonW + 16) / 2 + i * (buttonW + 8), 592, buttonW, buttonH}, 14);
-    AddMenuButton(l, "b1", "back", {512 - buttonW - 4, 660, buttonW, buttonH}, 10);
-    AddMenuButton(l, "b1", "confirm", {512 + 4, 660, buttonW, buttonH}, 10);
+                      {512 - (3 * buttonW + 16) / 2 + i * (buttonW + 8), 534, buttonW, buttonH}, 14);
+    AddMenuButton(l, "b1", "back", {512 - buttonW - 4, 602, buttonW, buttonH}, 10);
+    AddMenuButton(l, "b1", "confirm", {512 + 4, 602, buttonW, buttonH}, 10);
     for (int i = 0; i < 5; ++i)
     {
         const Rect slot{slotX, slotY0 + i * slotStep, slotW, slotH};
@@ -114,7 +115,7 @@ LayoutBuilder BuildProfilesLayout()
         AddRect(l, "text/profile" + std::to_string(i + 1), {slot.x + 24, slot.y, slot.w - 48, slot.h});
     }
     AddRect(l, "text/caption", {panel.x + 40, panel.y + 18, panel.w - 80, 80});
-    AddRect(l, "text/select", {panel.x + 50, 534, panel.w - 100, 50});
+    AddRect(l, "text/select", {panel.x + 50, 480, panel.w - 100, 50});
     return l;
 }
 
