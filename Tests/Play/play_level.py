@@ -446,8 +446,8 @@ def play(player, bin_dir):
 def run_player_test(doc, prefix, steps, args=(), screen=(SCREEN_W, SCREEN_H)):
     """The frame of a player test: BIN_DIR and ARTIFACT_DIR from the command line, a new player's
     home, a virtual X server of the given size, the game started with `args` and found on screen.
-    `steps(player, game, bin_dir, out_dir, home, env)` plays; a Failure fails the test. The game must
-    still run after the steps unless they ended it. Returns the exit status."""
+    `steps(player, game, bin_dir, out_dir, home, env)` plays; a Failure fails the test. A game still
+    running afterwards is stopped with SIGTERM and must end cleanly. Returns the exit status."""
     if len(sys.argv) != 3:
         print(doc)
         return 2
@@ -472,6 +472,7 @@ def run_player_test(doc, prefix, steps, args=(), screen=(SCREEN_W, SCREEN_H)):
         if game.poll() is not None:
             raise Failure("the game ended early with code %d" % game.returncode)
         steps(player, game, bin_dir, out_dir, home, env)
+        stop_cleanly(game)
         print("screenshots in", out_dir)
         return 0
     except (Failure, subprocess.CalledProcessError, subprocess.TimeoutExpired) as error:
@@ -486,6 +487,22 @@ def run_player_test(doc, prefix, steps, args=(), screen=(SCREEN_W, SCREEN_H)):
                 game.kill()
         xvfb.terminate()
         shutil.rmtree(home, ignore_errors=True)
+
+
+def stop_cleanly(game):
+    """Stops a game that is still running the way a desktop does (SIGTERM): it must save and end with
+    code 0, so that a crash or a sanitizer report at exit fails the test."""
+    if game.poll() is not None:
+        if game.returncode != 0:
+            raise Failure("the game ended with code %d" % game.returncode)
+        return
+    game.terminate()
+    try:
+        code = game.wait(timeout=20)
+    except subprocess.TimeoutExpired:
+        raise Failure("the game did not stop within 20 s of SIGTERM")
+    if code != 0:
+        raise Failure("the game stopped with code %d after SIGTERM" % code)
 
 
 def still_running(game):

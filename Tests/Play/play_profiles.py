@@ -64,6 +64,8 @@ class Game:
         if self.process.poll() is None:
             self.process.kill()
             raise Failure("the game did not end after quit")
+        if self.process.returncode != 0:
+            raise Failure("the game ended with code %d after quit" % self.process.returncode)
 
 
 def key(player, name, settle=0.5):

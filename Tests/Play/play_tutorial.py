@@ -19,7 +19,7 @@ import tempfile
 import time
 
 from play_level import (Failure, Player, centre, check, close_unlock_message, layers, level_data, log_text,
-                        ui_layers)
+                        stop_cleanly, ui_layers)
 
 
 def wait_for_log(home, text, timeout=30):
@@ -162,12 +162,13 @@ def main():
         time.sleep(1.0)
         game, player = start_game(bin_dir, out_dir, env, "first_run", ["--level", "1", "1"])
         first_run(player, bin_dir, home)
-        stop_game(game)
+        stop_cleanly(game)
         # The second run's log must show only what that run did.
         log = os.path.join(home, "Game", "QM", "log.html")
         shutil.move(log, os.path.join(out_dir, "first_run_log.html"))
         game, player = start_game(bin_dir, out_dir, env, "second_run", ["--level", "1", "1"])
         second_run(player, bin_dir, home)
+        stop_cleanly(game)
         print("screenshots in", out_dir)
         return 0
     except (Failure, subprocess.CalledProcessError) as error:

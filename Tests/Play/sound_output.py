@@ -22,7 +22,8 @@ import time
 import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from play_level import Failure, Player, centre, check, close_unlock_message, layers, level_data, skip_tutorial  # noqa: E402
+from play_level import (Failure, Player, centre, check, close_unlock_message, layers, level_data,  # noqa: E402
+                        skip_tutorial, stop_cleanly)
 
 RATE = 44100
 FRAME_BYTES = 4  # two 16-bit channels
@@ -69,6 +70,11 @@ class Run:
                 return
             time.sleep(0.2)
         raise Failure("the game wrote less than %.1f s of sound to %s" % (length, self.out))
+
+    def finish(self):
+        """Stops the game as a desktop does; it must end cleanly."""
+        stop_cleanly(self.game)
+        self.stop()
 
     def stop(self):
         if self.game.poll() is None:
@@ -122,7 +128,7 @@ def main():
         run = Run(bin_dir, out_dir, home, "menu", [])
         run.wait_for_output(5.0)
         music = rms(run.out, 2.0, 5.0)
-        run.stop()
+        run.finish()
         check(music > 300, "the menu music reaches the output (rms %.0f)" % music)
 
         # 2. Music at 0: silence until the tower by the road shoots at the first wave.
@@ -135,7 +141,7 @@ def main():
         acted = seconds(run.out)
         run.wait_for_output(acted + 40.0, timeout=120)
         loud = max(rms(run.out, t, t + 1.0) for t in range(int(acted) + 2, int(acted) + 40))
-        run.stop()
+        run.finish()
         check(quiet < 20, "a music volume of 0 silences the level's music (rms %.0f)" % quiet)
         check(loud > 300, "the tower's shots reach the output once the wave comes (loudest second rms %.0f)" % loud)
 
@@ -147,7 +153,7 @@ def main():
         acted = seconds(run.out)
         run.wait_for_output(acted + 40.0, timeout=120)
         silent = max(rms(run.out, t, t + 1.0) for t in range(0, int(acted) + 40))
-        run.stop()
+        run.finish()
         check(silent < 20, "a sound volume of 0 silences the effects too (loudest second rms %.0f)" % silent)
         return 0
     except (Failure, subprocess.CalledProcessError) as error:
