@@ -28,17 +28,18 @@ TARGETS=(fuzz_sheet fuzz_level fuzz_layer_list fuzz_psd fuzz_font fuzz_particles
 [ $# -ge 1 ] && TARGETS=("$1")
 cmake --build build-fuzz -j "$JOBS" --target "${TARGETS[@]}"
 
-# seeds TARGET: the shipped files the target's parser reads.
+# seeds TARGET: the shipped files the target's parser reads. (sed, not head: head would end find with
+# SIGPIPE, and pipefail would end the script without a word.)
 seeds() {
   local td=$SEED_BIN/td data=$ROOT/Tests/Data
   case "$1" in
     fuzz_sheet)        ls "$td"/*.csv "$data"/td/sim/basic/td/*.csv ;;
     fuzz_level)        ls "$td"/level_*.xml "$data"/td/sim/basic/td/level_*.xml ;;
-    fuzz_layer_list)   find "$td" -name layers.xml | head -50 ;;
-    fuzz_psd)          find "$data" "$SEED_BIN" -name '*.psd' | head -50 ;;
+    fuzz_layer_list)   find "$td" -name layers.xml | sed -n 1,50p ;;
+    fuzz_psd)          find "$data" "$SEED_BIN" -name '*.psd' | sed -n 1,50p ;;
     fuzz_font)         find "$td" -name '*.fnt' ;;
     fuzz_particles)    find "$td" -name '*.ptc' ;;
-    fuzz_anim_data)    find "$SEED_BIN/data" -type f ! -name '*.xml' ! -name '*.lib' ! -name '*.png' | head -50 ;;
+    fuzz_anim_data)    find "$SEED_BIN/data" -type f ! -name '*.xml' ! -name '*.lib' ! -name '*.png' | sed -n 1,50p ;;
     fuzz_mesh_library) find "$SEED_BIN/data" -name '*.lib' ;;
     fuzz_pack)         ls "$SEED_BIN"/data.dat 2>/dev/null || true ;;
     fuzz_profiles)     ls "$ROOT"/Tests/Fuzz/seeds/profiles.xml ;;
