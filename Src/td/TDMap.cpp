@@ -66,7 +66,7 @@ bool TDMap::StartLevel(int episode, int level)
     if (!RestartLevel())
         return false;
     // Recorded only once the level can be played, so a broken file leaves the profile untouched.
-    mProgress.StartLevel(level, episode);
+    mProgress.StartLevel(episode, level);
     mShopSteps.clear(); // the level just recorded may unlock more
     mDropOverride = float(mProgress.TutorialParam("dropChanceOverride"));
     Tutorial("level_" + std::to_string(episode + 1) + "_" + std::to_string(level + 1) + "_start");
@@ -589,7 +589,7 @@ void TDMap::EndLevel()
     result.gems = mStats.mGemsCollected;
     result.high = result.kills + result.healthBonus;
     result.mode = mDifficulty;
-    mProgress.SaveLevelResult(mLevel, mEpisode, result);
+    mProgress.SaveLevelResult(mEpisode, mLevel, result);
     // The profile adds a saved result's gems to the purse, but every gem of this level was already
     // put there when it was collected; keep the purse at the session's count.
     mProgress.SetGems(mStats.mGems);

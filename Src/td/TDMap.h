@@ -27,7 +27,7 @@ class TDProgress;
 class TDMap
 {
 public:
-    enum ScreenState
+    enum class ScreenState
     {
         BeforeFirstLevel = -1,
         Playing = 0,
@@ -35,12 +35,15 @@ public:
         Lost = 2,
         Starting = 3,
     };
-    enum Result
+    enum class Result
     {
         NoResult = 0,
         Defeat = 1,
         Victory = 2,
     };
+    // The enumerators stay reachable as TDMap::Playing, TDMap::Victory, ... without turning into ints.
+    using enum ScreenState;
+    using enum Result;
     static constexpr int kSpellButtons = 5;
 
     // Reads the upgrades, unlocks, spells and sound tags and preloads the animation layouts.
@@ -113,12 +116,12 @@ public:
     int Stars() const;
 
     float mGameTime = 0.0f;
-    int mResult = NoResult;
+    Result mResult = NoResult;
     int mDifficulty = 1;
     float mDropOverride = 0.0f;
     float mLastDt = 0.0f;
     float mSpeed = 1.0f;
-    int mState = BeforeFirstLevel;
+    ScreenState mState = BeforeFirstLevel;
     int mEpisode = 0;
     int mLevel = 0;
     float mGoldBonus = 0.0f;

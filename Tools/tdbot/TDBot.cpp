@@ -589,7 +589,7 @@ bool TDCampaign::Run(const TDCampaignOptions& o, std::vector<TDBotLevelResult>& 
     // Earlier episodes count as played through, so their unlocks are in place.
     for (int e = 1; e < o.firstEpisode; ++e)
         for (int l = 1; l <= o.levelsPerEpisode; ++l)
-            progress.StartLevel(l - 1, e - 1);
+            progress.StartLevel(e - 1, l - 1);
     for (int e = o.firstEpisode; e <= o.lastEpisode; ++e)
         for (int l = 1; l <= o.levelsPerEpisode; l += std::max(1, o.levelStride))
         {

@@ -110,6 +110,27 @@ TEST_F(TDSessionTest, DefeatWhenLivesRunOut)
     EXPECT_EQ(progress.mLevels.at({0, 0, 1}).stars, 0);
 }
 
+// Episode and level are both small ints: a store called with them swapped would keep the record of
+// episode 2, level 4 as episode 4, level 2.
+TEST_F(TDSessionTest, LevelRecordIsKeptUnderItsEpisodeAndLevel)
+{
+    std::string ogre = SheetRow({{col::id, "9"},
+                                 {col::health, "10"},
+                                 {col::strength, "30"},
+                                 {col::speed, "500"},
+                                 {col::parent, "-1"}});
+    Sheets(ogre);
+    Start(Level("<wave spawn=\"-1\"><u id=\"9\" upgrade=\"1\"/></wave>", "", 0), 1, 3);
+    ASSERT_TRUE(progress.LevelRecord(1, 3)) << "starting records the level";
+    EXPECT_FALSE(progress.LevelRecord(3, 1));
+    EXPECT_EQ(progress.FurthestLevel(), std::make_pair(1, 3));
+    Run(3.0f);
+    ASSERT_EQ(map->mResult, TDMap::Defeat);
+    EXPECT_EQ(progress.mLevels.size(), 1u) << "the result goes to the record the start made";
+    EXPECT_TRUE(progress.LevelRecord(1, 3));
+    EXPECT_FALSE(progress.LevelRecord(3, 1));
+}
+
 TEST_F(TDSessionTest, DropOverrideLiesAtTheCornerAndIsCollectedByTimeOrClick)
 {
     Sheets(kGrunt);

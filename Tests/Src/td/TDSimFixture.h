@@ -37,12 +37,12 @@ protected:
         folder.Write("td/setup_sheet.csv", setup);
     }
 
-    void Start(const std::string& level, int episode = 0)
+    void Start(const std::string& level, int episode = 0, int levelIndex = 0)
     {
-        folder.Write(TDMap::LevelFileName(episode, 0), level);
+        folder.Write(TDMap::LevelFileName(episode, levelIndex), level);
         Random01Reset(0);
         map = std::make_unique<TDMap>(progress);
-        ASSERT_TRUE(map->StartLevel(episode, 0)) << map->LoadError();
+        ASSERT_TRUE(map->StartLevel(episode, levelIndex)) << map->LoadError();
     }
 
     TDUnit* Spawn(int id, float lane = -65.0f, int upgrade = 1)

@@ -188,7 +188,7 @@ TEST(TDBotPlay, PlansAnObeliskOnlyAmidThreeFightingTowersAndPricesItsChainEvenly
     // Level 1-8, where the obelisk is unlocked, played in order up to there.
     TDProgressMemory progress;
     for (int l = 0; l < 8; ++l)
-        progress.StartLevel(l, 0);
+        progress.StartLevel(0, l);
     Random01Reset(0);
     TDResources::Instance().Clear();
     TDMap map(progress);
