@@ -6,7 +6,6 @@
 #include "TDModifiers.h"
 #include "TDProgress.h"
 #include "TDRandom.h"
-#include "TDResources.h"
 #include "TDSpell.h"
 
 #include <algorithm>
@@ -14,14 +13,12 @@
 #include <cstdio>
 #include <tinyxml2.h>
 
-TDMap::TDMap(TDProgress& progress, TDListener* listener)
-    : mWaves(*this), mProgress(progress), mListener(listener ? listener : &mSilent)
+TDMap::TDMap(TDProgress& progress, TDListener* listener, TDLevelArt art)
+    : mWaves(*this), mProgress(progress), mListener(listener ? listener : &mSilent), mArt(std::move(art))
 {
     mUpgrades.Load();
     mUnlocks.Load();
     mSpells.Load();
-    for (const std::string& layout : TDResources::SetLayouts())
-        TDResources::Instance().PreloadLayout(layout);
     std::vector<int> upgradeIds;
     for (const auto& upgrade : mUpgrades.Upgrades())
         upgradeIds.push_back(upgrade.mId);
@@ -86,6 +83,8 @@ bool TDMap::RestartLevel()
     mBudgetBonus = bonus.budgetBonus;
     ClearLevel(); // before the sheets: the old objects point into them
     mSheets.Load();
+    if (mArt.animations)
+        mSheets.AttachAnimations(mArt.animations);
     mSellRatio = mSheets.SellRatio();
     mSpeed = 0.0f;
     mArmedSpell = -1;
@@ -136,7 +135,7 @@ bool TDMap::LoadLevel(const std::string& path)
     const tinyxml2::XMLElement* map = doc.FirstChildElement("map");
     if (!map)
         return Refuse("level file " + path + " has no map element");
-    mMap.Load(map, path);
+    mMap.Load(map, path, mArt.spot);
     mWaves.Load(map->FirstChildElement("waves"), path);
     if (std::string reason = CheckPlayable(); !reason.empty())
         return Refuse(reason);

@@ -6,6 +6,7 @@
 #include "SheetDatabase.h"
 #include "TDBulletList.h"
 #include "TDCrystallSpecial.h"
+#include "TDLevelArt.h"
 #include "TDLevelMap.h"
 #include "TDLevelStats.h"
 #include "TDListener.h"
@@ -46,8 +47,10 @@ public:
     using enum Result;
     static constexpr int kSpellButtons = 5;
 
-    // Reads the upgrades, unlocks, spells and sound tags and preloads the animation layouts.
-    TDMap(TDProgress& progress, TDListener* listener = nullptr);
+    // Reads the upgrades, unlocks, spells and sound tags. `art` is what the rules take from the
+    // pictures (TDArtLoader measures it); without it spots and markers have no size and no sheet row
+    // has animations.
+    TDMap(TDProgress& progress, TDListener* listener = nullptr, TDLevelArt art = {});
     ~TDMap();
 
     // "td/level_EE_LL.xml" for indexes counted from 0.
@@ -62,6 +65,7 @@ public:
     bool LoadLevel(const std::string& path);
     // Why the last level could not be played; empty after a good load.
     const std::string& LoadError() const { return mLoadError; }
+    const TDLevelArt& Art() const { return mArt; }
     void Update(float dt);
 
     // Player commands. Each returns whether it changed anything.
@@ -162,6 +166,7 @@ private:
 
     TDListener* mListener;
     TDListener mSilent;
+    TDLevelArt mArt;
     std::string mLevelPath;
     std::string mLoadError;
     float mSpellCooldowns[kSpellButtons] = {};

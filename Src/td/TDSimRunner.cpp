@@ -1,5 +1,6 @@
 #include "TDSimRunner.h"
 
+#include "TDArtLoader.h"
 #include "TDDataFiles.h"
 #include "TDMap.h"
 #include "TDProgress.h"
@@ -146,7 +147,7 @@ bool TDSimRunner::Run(const TDSimOptions& options, TDProgress& progress, std::st
     TDResources::Instance().Clear();
     mEvents.clear();
     mRecording = options.events;
-    TDMap map(progress, this);
+    TDMap map(progress, this, TDArtLoader::Load());
     mMap = &map;
     mClock = 0.0;
     // Shopping comes first, as in the game, where the shop leads on to the next level.

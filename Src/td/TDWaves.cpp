@@ -4,7 +4,6 @@
 #include "TDLog.h"
 #include "TDMap.h"
 #include "TDRandom.h"
-#include "TDResources.h"
 #include "TDUnit.h"
 
 #include <algorithm>
@@ -117,7 +116,7 @@ void TDWaves::StartNextGroup()
             wave->mRunning = 1;
             mActive.push_back(wave.get());
         }
-    TDFrame image = TDResources::Instance().LayerRect("td/ui", "ui/wave_hint");
+    const TDFrame& image = mMap.Art().waveHint;
     mHint.mTime = 10000000.0f;
     for (TDWaveProto* wave : mActive)
     {

@@ -6,6 +6,7 @@
 #include "Core/Render/RenderHeadless.h"
 #include "td/Screens/TDDrawEntry.h"
 #include "td/Screens/TDLevelView.h"
+#include "td/TDArtLoader.h"
 #include "td/TDDataFiles.h"
 #include "td/TDMap.h"
 #include "td/TDProgressMemory.h"
@@ -32,7 +33,7 @@ public:
         render::ParticleSystem::Instance().SetFolder(std::string(GEMHOLD_BIN_DIR) + "/td/fx/");
         render::ParticleSystem::Instance().Load("fx2.ptc", mRender);
         Random01Reset(0);
-        mMap = std::make_unique<TDMap>(mProgress, &mForward);
+        mMap = std::make_unique<TDMap>(mProgress, &mForward, TDArtLoader::Load());
         mForward.view = nullptr;
         mMap->StartLevel(0, 2);
         mView = std::make_unique<TDLevelView>(*mMap);

@@ -3,6 +3,7 @@
 
 #include "Core/Base/StringConv.h"
 #include "Core/File/Profiles.h"
+#include "td/TDArtLoader.h"
 #include "td/TDDataFiles.h"
 #include "td/TDLog.h"
 #include "td/TDMap.h"
@@ -214,7 +215,7 @@ void BM_LevelStepUnderStress(benchmark::State& state)
     TDResources::Instance().Clear();
     Random01Reset(0);
     TDProgressMemory progress;
-    TDMap map(progress);
+    TDMap map(progress, nullptr, TDArtLoader::Load());
     map.StartLevel(0, 0);
     for (int i = 0; i < 60; ++i)
         map.BuildTower(100 + i % 7, *map.mMap.Spots()[i]);
@@ -260,7 +261,7 @@ void BM_LevelStepLongCareer(benchmark::State& state)
     Random01Reset(0);
     {
         TDProgressProfile progress;
-        TDMap map(progress);
+        TDMap map(progress, nullptr, TDArtLoader::Load());
         map.StartLevel(0, 0);
         for (int i = 0; i < 60; ++i)
             map.BuildTower(100 + i % 7, *map.mMap.Spots()[i]);

@@ -1,6 +1,7 @@
 #include "TDBot.h"
 
 #include "td/SheetDatabase.h"
+#include "td/TDArtLoader.h"
 #include "td/TDDataFiles.h"
 #include "td/TDMap.h"
 #include "td/TDRandom.h"
@@ -494,7 +495,7 @@ TDBotLevelResult TDCampaign::PlayLevel(TDProgress& progress, int episode, int le
     // Every run starts from the same generator state, like tdsim's.
     Random01Reset(0);
     TDResources::Instance().Clear();
-    TDMap map(progress);
+    TDMap map(progress, nullptr, TDArtLoader::Load());
     map.StartLevel(episode - 1, level - 1);
     TDBot bot(map);
     double time = 0.0, unitSeconds = 0.0;

@@ -26,6 +26,7 @@
 #include "TDTutorial.h"
 #include "td/PlayerProgress.h"
 #include "td/SoundTags.h"
+#include "td/TDArtLoader.h"
 #include "td/TDMap.h"
 #include "td/TDProgress.h"
 
@@ -76,7 +77,7 @@ TDGameSession::TDGameSession(TDProgress& progress, render::Render& render, TDSes
     tz::SoundTags::Instance().LoadSheet("td/sounds_sheet.csv");
     // The HUD first: the map reports its speed to it while a level starts.
     mHUD = std::make_unique<HUD>(&render);
-    mMap = std::make_unique<TDMap>(progress, this);
+    mMap = std::make_unique<TDMap>(progress, this, TDArtLoader::Load());
     mView = std::make_unique<TDLevelView>(*mMap);
     mHUD->SetMap(mMap.get());
     mImages.SetRender(&render);

@@ -1,4 +1,5 @@
 #include "TDSimFixture.h"
+#include "td/TDArtLoader.h"
 #include "td/TDSimRunner.h"
 
 namespace
@@ -35,7 +36,7 @@ TEST_F(TDSessionTest, LevelNamesStartEventAndPreplacedTower)
                                              40));
     progress.SetSpotBought("#1", 0, 9);
     Recorder recorder;
-    TDMap session(progress, &recorder);
+    TDMap session(progress, &recorder, TDArtLoader::Load());
     session.StartLevel(0, 9);
     EXPECT_EQ(recorder.events.back(), "level_1_10_start");
     EXPECT_EQ(session.mTowers.size(), 1u); // the pre-placed tower costs nothing
@@ -43,6 +44,26 @@ TEST_F(TDSessionTest, LevelNamesStartEventAndPreplacedTower)
     EXPECT_EQ(session.mStats.mStartMoney, 40);
     EXPECT_TRUE(session.mMap.Spots()[1]->open); // bought in an earlier visit
     EXPECT_EQ(session.mLives, 25.0f);
+}
+
+// The sizes the rules need come with the art handed in: the test folder holds no layout at all.
+TEST_F(TDSessionTest, SpotCentresAndWaveMarkersTakeTheirSizesFromTheArtHandedIn)
+{
+    Sheets(kGrunt);
+    folder.Write(TDMap::LevelFileName(0, 0), Level(IdleWave(), Spot(100.25f, 50.0f), 0));
+    TDLevelArt art;
+    art.spot = {0, 0, 61, 40};
+    art.waveHint = {0, 0, 64, 32};
+    TDMap session(progress, nullptr, art);
+    ASSERT_TRUE(session.StartLevel(0, 0)) << session.LoadError();
+    // The picture is placed at whole pixels and the tower stands at its centre.
+    ASSERT_EQ(session.mMap.Spots().size(), 1u);
+    EXPECT_EQ(session.mMap.Spots()[0]->centre.x, 99.5f); // trunc(100.25 - 30.5) + 30.5
+    EXPECT_EQ(session.mMap.Spots()[0]->centre.y, 50.0f);
+    session.Update(0.02f); // the first wave group starts and is marked
+    ASSERT_EQ(session.mWaves.mHint.mMarkers.size(), 1u);
+    EXPECT_EQ(session.mWaves.mHint.mMarkers[0].width, 64);
+    EXPECT_EQ(session.mWaves.mHint.mMarkers[0].height, 32);
 }
 
 TEST_F(TDSessionTest, ComboPaysWhenTheWindowRunsOut)

@@ -3,6 +3,7 @@
 // outside any wave of the level, from records the fixture owns.
 
 #include "TDTestFolder.h"
+#include "td/TDArtLoader.h"
 #include "td/TDMap.h"
 #include "td/TDProgressMemory.h"
 #include "td/TDRandom.h"
@@ -41,7 +42,7 @@ protected:
     {
         folder.Write(TDMap::LevelFileName(episode, levelIndex), level);
         Random01Reset(0);
-        map = std::make_unique<TDMap>(progress);
+        map = std::make_unique<TDMap>(progress, nullptr, TDArtLoader::Load());
         ASSERT_TRUE(map->StartLevel(episode, levelIndex)) << map->LoadError();
     }
 

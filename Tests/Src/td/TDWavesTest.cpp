@@ -1,4 +1,5 @@
 #include "TDSimFixture.h"
+#include "td/TDArtLoader.h"
 
 #include <cmath>
 #include <filesystem>
@@ -126,7 +127,7 @@ TEST_F(TDWavesTest, UnplayableLevelIsRefusedAndNeverWon)
         std::filesystem::remove(folder.Root() + "/td/level_01_01.xml");
         if (!c.file.empty())
             folder.Write("td/level_01_01.xml", c.file);
-        TDMap session(progress);
+        TDMap session(progress, nullptr, TDArtLoader::Load());
         EXPECT_FALSE(session.StartLevel(0, 0));
         EXPECT_NE(session.LoadError().find(c.reason), std::string::npos) << session.LoadError();
         for (int i = 0; i < 100; ++i)
@@ -139,7 +140,7 @@ TEST_F(TDWavesTest, UnplayableLevelIsRefusedAndNeverWon)
     // A folder where the level file should be.
     std::filesystem::remove(folder.Root() + "/td/level_01_01.xml");
     std::filesystem::create_directories(folder.Root() + "/td/level_01_01.xml");
-    TDMap session(progress);
+    TDMap session(progress, nullptr, TDArtLoader::Load());
     EXPECT_FALSE(session.StartLevel(0, 0));
     EXPECT_TRUE(progress.mLevels.empty());
 }

@@ -1,5 +1,6 @@
 #include "TDBot.h"
 
+#include "td/TDArtLoader.h"
 #include "td/TDDataFiles.h"
 #include "td/TDLog.h"
 #include "td/TDMap.h"
@@ -165,7 +166,7 @@ TEST(TDBotPlay, ValuesSpotsByTheRoadTheyReach)
     TDProgressMemory progress;
     Random01Reset(0);
     TDResources::Instance().Clear();
-    TDMap map(progress);
+    TDMap map(progress, nullptr, TDArtLoader::Load());
     map.StartLevel(0, 0);
     TDBot bot(map);
     bot.Think(); // surveys the road
@@ -191,7 +192,7 @@ TEST(TDBotPlay, PlansAnObeliskOnlyAmidThreeFightingTowersAndPricesItsChainEvenly
         progress.StartLevel(0, l);
     Random01Reset(0);
     TDResources::Instance().Clear();
-    TDMap map(progress);
+    TDMap map(progress, nullptr, TDArtLoader::Load());
     ASSERT_TRUE(map.StartLevel(0, 7));
     TDBot bot(map);
     bot.Think(); // surveys the road (and may build: the towers are cleared below)

@@ -1,6 +1,7 @@
 #include "td/Screens/HUD.h"
 #include "Core/Base/StringConv.h"
 #include "HUDTestSupport.h"
+#include "td/TDArtLoader.h"
 #include "td/TDMap.h"
 #include "td/TDProgressMemory.h"
 #include "td/TDSpellTable.h"
@@ -222,7 +223,7 @@ TEST_F(HUDFixture, CoolingOrBlockedSpellAnswersMinusTwoAndGivesNoCommand)
 
     // The instant spell needs a tower.
     TDProgressMemory progress;
-    TDMap map(progress);
+    TDMap map(progress, nullptr, TDArtLoader::Load());
     hud.SetMap(&map);
     hud.Update(0.0f);
     EXPECT_EQ(hud.IndexAt(220, 720), -2);
@@ -245,7 +246,7 @@ TEST_F(HUDFixture, SpellButtonsNeedTheSpellAndItsUnlockAndCooldownsFollowTheSess
                                         "Hold;3002;td/data/spells/c.tga;td/data/spells/c_off.tga;30\n");
     folder.Write("td/unlocks.csv", "0;0;3000,3002\n");
     TDProgressMemory progress;
-    TDMap map(progress);
+    TDMap map(progress, nullptr, TDArtLoader::Load());
     HUD hud(nullptr);
     hud.SetMap(&map);
     for (int id = 0; id < 5; ++id)
@@ -270,7 +271,7 @@ TEST_F(HUDFixture, CountersShowLivesMoneyGemsAndWaves)
 {
     folder.WriteStrings("game_wave;Wave\n");
     TDProgressMemory progress;
-    TDMap map(progress);
+    TDMap map(progress, nullptr, TDArtLoader::Load());
     HUD hud(nullptr);
     EXPECT_TRUE(hud.CounterTexts().empty());
     hud.SetMap(&map);
@@ -297,7 +298,7 @@ TEST_F(HUDFixture, DrawsTheLevelPartOnlyOnLevelScreensAndDimsInEveryState)
     WriteTga(folder.Root() / "td/data/spells/a_off.tga", 32, 32);
     auto r = MakeRender();
     TDProgressMemory progress;
-    TDMap map(progress);
+    TDMap map(progress, nullptr, TDArtLoader::Load());
     {
         HUD hud(r.get());
         hud.SetMap(&map);
@@ -333,7 +334,7 @@ TEST(HUDCounterFitTest, EveryCounterValueFitsItsPlate)
                         Layer("text/crystals", 110, 10, 30, 20), Layer("text/waves", 150, 10, 60, 20)});
     auto r = MakeRender();
     TDProgressMemory progress;
-    TDMap map(progress);
+    TDMap map(progress, nullptr, TDArtLoader::Load());
     HUD hud(r.get());
     hud.SetMap(&map);
     ASSERT_TRUE(hud.mFont);

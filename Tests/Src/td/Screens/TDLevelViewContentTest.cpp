@@ -11,6 +11,7 @@
 #include "td/Screens/TDDrawEntry.h"
 #include "td/Screens/TDLevelView.h"
 #include "td/Screens/TDMapArt.h"
+#include "td/TDArtLoader.h"
 #include "td/TDDataFiles.h"
 #include "td/TDMap.h"
 #include "td/TDProgressMemory.h"
@@ -54,7 +55,7 @@ protected:
         p.height = 768;
         ASSERT_EQ(render.InitRender(nullptr, p), VN_OK);
         Random01Reset(0);
-        map = std::make_unique<TDMap>(progress, &forward);
+        map = std::make_unique<TDMap>(progress, &forward, TDArtLoader::Load());
         map->StartLevel(0, 2);
         render::ParticleSystem::Instance().SetFolder(std::string(GEMHOLD_BIN_DIR) + "/td/fx/");
         render::ParticleSystem::Instance().Load("fx2.ptc", render);
