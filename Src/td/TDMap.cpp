@@ -616,6 +616,17 @@ void TDMap::OnUnitReachedGoal(TDUnit& unit)
     }
 }
 
+void TDMap::OnUnitKilled(TDUnit& unit, int gold)
+{
+    ++mUnitsKilled;
+    mStats.AddKillGold(gold, unit.mDrawPos.x, unit.mDrawPos.y - 50.0f);
+}
+
+void TDMap::OnIncome(int gold)
+{
+    mStats.AddMoney(gold);
+}
+
 void TDMap::OnUnitRemoved(TDUnit& unit)
 {
     if (mFocus == &unit)

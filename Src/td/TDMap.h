@@ -17,6 +17,7 @@
 #include "TDUnlocks.h"
 #include "TDUpgrades.h"
 #include "TDWaves.h"
+#include "TDWorld.h"
 
 #include <memory>
 #include <string>
@@ -25,7 +26,7 @@
 
 class TDProgress;
 
-class TDMap
+class TDMap : public TDWorld
 {
 public:
     enum class ScreenState
@@ -51,7 +52,7 @@ public:
     // pictures (TDArtLoader measures it); without it spots and markers have no size and no sheet row
     // has animations.
     TDMap(TDProgress& progress, TDListener* listener = nullptr, TDLevelArt art = {});
-    ~TDMap();
+    ~TDMap() override;
 
     // "td/level_EE_LL.xml" for indexes counted from 0.
     static std::string LevelFileName(int episode, int level);
@@ -88,29 +89,44 @@ public:
     void OnDefeat();
     // The level's end, either way: gems left lying are collected, and the one result is stored.
     void EndLevel();
-    void OnUnitReachedGoal(TDUnit& unit);
+    void OnUnitReachedGoal(TDUnit& unit) override;
+    void OnUnitKilled(TDUnit& unit, int gold) override;
+    void OnIncome(int gold) override;
     void OnUnitRemoved(TDUnit& unit);
     // The spawn set-up of a new unit; false when it cannot walk (no route).
     bool SpawnAt(TDUnit& unit, const TDPoint& point);
 
-    // Services for the simulation objects.
-    void PlaySound(const std::string& tag);
-    void Tutorial(const std::string& event);
-    void Effect(const std::string& name, TDVec2 pos);
-    void Popup(int kind, const std::string& text, TDVec2 pos);
-    const SheetRecord* FindRecord(int id) const { return mSheets.FindRecord(id); }
-    // A record copy with the bought shop upgrades applied.
-    SheetRecord UpgradedRecord(const SheetRecord& record) const;
+    // Services for the simulation objects (TDWorld).
+    void PlaySound(const std::string& tag) override;
+    void Tutorial(const std::string& event) override;
+    void Effect(const std::string& name, TDVec2 pos) override;
+    void Popup(int kind, const std::string& text, TDVec2 pos) override;
+    const SheetRecord* FindRecord(int id) const override { return mSheets.FindRecord(id); }
+    SheetRecord UpgradedRecord(const SheetRecord& record) const override;
+    float GoldBonus() const override { return mGoldBonus; }
+    const TDLevelMap& LevelMap() const override { return mMap; }
+    const std::vector<std::unique_ptr<TDUnit>>& Units() const override { return mWaves.mUnits; }
+    std::vector<TDUnit*> UnitsInRadius(float x, float y, float diameter) const override
+    {
+        return mWaves.UnitsInRadius(x, y, diameter);
+    }
+    const std::vector<std::unique_ptr<TDTower>>& Towers() const override { return mTowers; }
+    const TDUnit* Focus() const override { return mFocus; }
+    float LastStep() const override { return mLastDt; }
+    TDUnit* SpawnUnit(TDWaveUnit& record, const TDPoint& point) override
+    {
+        return mWaves.SpawnUnit(record, point);
+    }
+    void AddBullet(std::unique_ptr<TDBullet> bullet) override { mBullets.Add(std::move(bullet)); }
     // Shop steps of a tower type (the per-step bonus of ApplyToTower).
     void ApplyToTower(TDTower& tower);
     // The strength, cooldown and r a tower of this level gains from the bought shop steps, as
     // ApplyToTower adds them (its cooldown is taken off the level's).
     SheetRecord ShopBonus(const SheetRecord& level) const;
     float DifficultyFactor() const;
-    // The health a unit of this level record starts with at the level's difficulty.
-    float UnitMaxHealth(const SheetRecord& level) const;
+    float UnitMaxHealth(const SheetRecord& level) const override;
     void SortTowers();
-    void AddAreaModifier(std::unique_ptr<TDModifier> modifier);
+    void AddAreaModifier(std::unique_ptr<TDModifier> modifier) override;
     void AddDrop(TDVec2 from);
     void CollectDrop(TDCrystallSpecial& drop);
     TDTower* TowerOn(const TDSpot& spot) const;
