@@ -86,9 +86,9 @@ void GameBench::BeforeFrame(TDGameSession& session)
     // A player reads what the level brings and goes on at once.
     session.CloseUnlockMessage();
     TDMap& map = session.Map();
-    if (map.mState == TDMap::Playing)
+    if (map.State() == TDMap::Playing)
     {
-        if (map.mSpeed != 2.0f)
+        if (map.Speed() != 2.0f)
             map.SetSpeed(2.0f);
         if (mClock >= mNextBuild)
         {

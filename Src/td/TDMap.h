@@ -135,6 +135,58 @@ public:
     int Score() const;
     int Stars() const;
 
+    // The session's state, read-only; it changes through the commands and the game events.
+    float GameTime() const { return mGameTime; }
+    Result Outcome() const { return mResult; }
+    ScreenState State() const { return mState; }
+    int Difficulty() const { return mDifficulty; } // 0 easy, 1 normal, 2 hard
+    float DropOverride() const { return mDropOverride; }
+    float Speed() const { return mSpeed; }
+    int Episode() const { return mEpisode; } // indexes from 0
+    int Level() const { return mLevel; }
+    float BudgetBonus() const { return mBudgetBonus; }
+    int ExtraLives() const { return mExtraLives; }
+    float SellRatio() const { return mSellRatio; }
+    int Budget() const { return mBudget; }
+    TDUnit* FocusUnit() const { return mFocus; }
+    int ArmedSpell() const { return mArmedSpell; } // the spell button waiting for a target, -1 none
+    float Lives() const { return mLives; }
+    float MaxLives() const { return mMaxLives; }
+    int UnitsSpawned() const { return mUnitsSpawned; }
+    int UnitsKilled() const { return mUnitsKilled; }
+
+    // Player commands without a result: the spell button whose target the next click picks (-1 none),
+    // the unit every tower shoots first (null none).
+    void ArmSpell(int button) { mArmedSpell = button; }
+    void SetFocus(TDUnit* unit) { mFocus = unit; }
+    // The tutorial's gem drop chance for the level (1 drops a gem at the corner for every kill).
+    void SetDropOverride(float chance) { mDropOverride = chance; }
+    // Counts a unit that entered the map.
+    void OnUnitSpawned() { ++mUnitsSpawned; }
+
+    // Setting up a state directly, for tests, benchmarks and the cheat keys; play never calls these.
+    void SetUpLives(float lives, float maxLives)
+    {
+        mLives = lives;
+        mMaxLives = maxLives;
+    }
+    void SetUpState(ScreenState state) { mState = state; }
+    void SetUpResult(Result result) { mResult = result; }
+
+    TDLevelMap mMap;
+    TDWaves mWaves;
+    TDBulletList mBullets;
+    std::vector<std::unique_ptr<TDTower>> mTowers;
+    std::vector<std::unique_ptr<TDModifier>> mAreaModifiers;
+    std::vector<std::unique_ptr<TDCrystallSpecial>> mDrops;
+    TDLevelStats mStats;
+    SheetDatabase mSheets;
+    TDUpgrades mUpgrades;
+    TDUnlocks mUnlocks;
+    TDSpellTable mSpells;
+    TDProgress& mProgress;
+
+private:
     float mGameTime = 0.0f;
     Result mResult = NoResult;
     int mDifficulty = 1;
@@ -153,25 +205,10 @@ public:
     int mArmedSpell = -1;
     float mLives = 0.0f;
     float mMaxLives = 0.0f;
-
-    TDLevelMap mMap;
-    TDWaves mWaves;
-    TDBulletList mBullets;
-    std::vector<std::unique_ptr<TDTower>> mTowers;
-    std::vector<std::unique_ptr<TDModifier>> mAreaModifiers;
-    std::vector<std::unique_ptr<TDCrystallSpecial>> mDrops;
-    TDLevelStats mStats;
-    SheetDatabase mSheets;
-    TDUpgrades mUpgrades;
-    TDUnlocks mUnlocks;
-    TDSpellTable mSpells;
-    TDProgress& mProgress;
-
     // Counters for reports: units that entered the map and units that died of damage.
     int mUnitsSpawned = 0;
     int mUnitsKilled = 0;
 
-private:
     void ClearLevel();
     bool Refuse(const std::string& reason);
     // The reason the loaded level cannot be played, or empty.

@@ -103,16 +103,16 @@ bool TDSimRunner::Apply(TDMap& map, const TDSimCommand& c)
     case TDSimCommand::Force:
         return map.ForceWave();
     case TDSimCommand::Speed:
-        if (map.mSpeed == float(c.a))
+        if (map.Speed() == float(c.a))
             return false;
         map.SetSpeed(float(c.a));
         return true;
     case TDSimCommand::Focus:
     {
         TDUnit* unit = map.mWaves.UnitAt(c.x, c.y);
-        if (!unit || unit == map.mFocus)
+        if (!unit || unit == map.FocusUnit())
             return false;
-        map.mFocus = unit;
+        map.SetFocus(unit);
         return true;
     }
     }
@@ -174,12 +174,12 @@ bool TDSimRunner::Run(const TDSimOptions& options, TDProgress& progress, std::st
     while (true)
     {
         mClock = time;
-        while (next < script.size() && script[next].time <= time + epsilon && map.mState == TDMap::Playing)
+        while (next < script.size() && script[next].time <= time + epsilon && map.State() == TDMap::Playing)
             if (!Apply(map, script[next++]))
                 ++rejected;
-        if (map.mState != TDMap::Playing || time >= options.maxTime - epsilon)
+        if (map.State() != TDMap::Playing || time >= options.maxTime - epsilon)
             break;
-        if (map.mSpeed == 0.0f)
+        if (map.Speed() == 0.0f)
         {
             // Nothing changes while paused, so waiting for the next command is the same as applying it now.
             if (next >= script.size())
@@ -188,16 +188,16 @@ bool TDSimRunner::Run(const TDSimOptions& options, TDProgress& progress, std::st
                 ++rejected;
             continue;
         }
-        mClock = time + double(map.mSpeed) * options.dt; // events of this step carry its end time
+        mClock = time + double(map.Speed()) * options.dt; // events of this step carry its end time
         map.Update(static_cast<float>(options.dt));
         time = mClock;
     }
     // Commands the run never reached changed nothing either.
     rejected += static_cast<int>(script.size() - next);
 
-    const char* result = map.mResult == TDMap::Victory  ? "victory"
-                         : map.mResult == TDMap::Defeat ? "defeat"
-                                                        : "timeout";
+    const char* result = map.Outcome() == TDMap::Victory  ? "victory"
+                         : map.Outcome() == TDMap::Defeat ? "defeat"
+                                                          : "timeout";
     const TDLevelStats& s = map.mStats;
     std::string out = "{";
     auto add = [&](const char* key, const std::string& value)
@@ -208,8 +208,8 @@ bool TDSimRunner::Run(const TDSimOptions& options, TDProgress& progress, std::st
     };
     add("result", Quote(result));
     add("game_time", Number(std::round(time * 1e6) / 1e6));
-    add("lives", Number(map.mLives));
-    add("max_lives", Number(map.mMaxLives));
+    add("lives", Number(map.Lives()));
+    add("max_lives", Number(map.MaxLives()));
     add("money", Number(s.mMoney));
     add("start_money", Number(s.mStartMoney));
     add("spent", Number(s.mSpent));
@@ -220,8 +220,8 @@ bool TDSimRunner::Run(const TDSimOptions& options, TDProgress& progress, std::st
     add("score", Number(map.Score()));
     add("waves_total", Number(map.mWaves.WaveCount()));
     add("waves_finished", Number(map.mWaves.mFinishedGroups));
-    add("units_spawned", Number(map.mUnitsSpawned));
-    add("units_killed", Number(map.mUnitsKilled));
+    add("units_spawned", Number(map.UnitsSpawned()));
+    add("units_killed", Number(map.UnitsKilled()));
     add("units_leaked", Number(s.mLeaked));
     add("towers", Number(double(map.mTowers.size())));
     add("rejected", Number(rejected));

@@ -64,7 +64,7 @@ TDUnit* TDWaves::SpawnUnit(TDWaveUnit& record, const TDPoint& point)
         return nullptr;
     }
     mUnits.push_back(std::move(unit));
-    ++mMap.mUnitsSpawned;
+    mMap.OnUnitSpawned();
     return mUnits.back().get();
 }
 
@@ -91,7 +91,7 @@ void TDWaves::RetireUnits()
             if (wiped)
                 mMap.mStats.AddMoney(wave->mWipeAward);
             float chance = unit.Record() ? float(unit.Record()->dropChance) / 100.0f : 0.0f;
-            if (mMap.mDropOverride == 1.0f)
+            if (mMap.DropOverride() == 1.0f)
                 chance = 2.0f;
             if (Random01() <= chance)
                 mMap.AddDrop(unit.mDrawPos);

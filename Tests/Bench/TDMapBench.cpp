@@ -220,7 +220,7 @@ void BM_LevelStepUnderStress(benchmark::State& state)
     for (int i = 0; i < 60; ++i)
         map.BuildTower(100 + i % 7, *map.mMap.Spots()[i]);
     // Leaks must not end the level while it is being timed.
-    map.mLives = map.mMaxLives = 1e9f;
+    map.SetUpLives(1e9f, 1e9f);
     // Burning ground all along the lanes, as a run of fire spells leaves it.
     for (int i = 0; i < 200; ++i)
         map.AddAreaModifier(std::make_unique<FireSplashModifier>(

@@ -28,11 +28,11 @@ int Gems(const TDMap& m)
 }
 float Lives(const TDMap& m)
 {
-    return m.mLives;
+    return m.Lives();
 }
 float Clock(const TDMap& m)
 {
-    return m.mGameTime;
+    return m.GameTime();
 }
 const std::vector<std::unique_ptr<TDUnit>>& Units(const TDMap& m)
 {
@@ -443,7 +443,7 @@ void TDBot::SellSpentTowers()
 
 void TDBot::Think()
 {
-    if (mMap.mState != TDMap::Playing)
+    if (mMap.State() != TDMap::Playing)
         return;
     if (!mSurveyed)
         Survey();
@@ -499,22 +499,22 @@ TDBotLevelResult TDCampaign::PlayLevel(TDProgress& progress, int episode, int le
     map.StartLevel(episode - 1, level - 1);
     TDBot bot(map);
     double time = 0.0, unitSeconds = 0.0;
-    while (map.mState == TDMap::Playing && time < maxTime)
+    while (map.State() == TDMap::Playing && time < maxTime)
     {
         if (!idle)
             bot.Think();
         map.Update(static_cast<float>(dt));
-        time += dt * double(map.mSpeed);
-        unitSeconds += dt * double(map.mSpeed) * double(Units(map).size());
+        time += dt * double(map.Speed());
+        unitSeconds += dt * double(map.Speed()) * double(Units(map).size());
     }
     for (const auto& wave : map.mWaves.mProtos)
         for (const auto& u : wave->mUnits)
             if (u->mState == TDWaveUnit::Leaked)
                 ++out.leaks[u->mId];
-    out.meanLife = map.mUnitsSpawned > 0 ? unitSeconds / map.mUnitsSpawned : 0.0;
-    out.won = map.mResult == TDMap::Victory;
-    out.lives = static_cast<int>(map.mLives);
-    out.maxLives = static_cast<int>(map.mMaxLives);
+    out.meanLife = map.UnitsSpawned() > 0 ? unitSeconds / map.UnitsSpawned() : 0.0;
+    out.won = map.Outcome() == TDMap::Victory;
+    out.lives = static_cast<int>(map.Lives());
+    out.maxLives = static_cast<int>(map.MaxLives());
     out.stars = map.Stars();
     out.score = map.Score();
     out.gemsCollected = map.mStats.mGemsCollected;

@@ -162,7 +162,7 @@ std::vector<std::pair<WString, WString>> HUD::CounterTexts() const
     std::vector<std::pair<WString, WString>> texts;
     if (!mMap)
         return texts;
-    texts.emplace_back(u"text/mana", GeneralNumber(mMap->mLives) + u"/" + GeneralNumber(mMap->mMaxLives));
+    texts.emplace_back(u"text/mana", GeneralNumber(mMap->Lives()) + u"/" + GeneralNumber(mMap->MaxLives()));
     texts.emplace_back(u"text/coins", Integer(mMap->mStats.mMoney));
     texts.emplace_back(u"text/crystals", Integer(mMap->mStats.mGems));
     const int count = mMap->mWaves.WaveCount();
@@ -186,7 +186,7 @@ VNResultEnum HUD::Draw(render::Graphics& graphics)
     if (!CoversLevel(mScreen))
     {
         graphics.SetColour(1.0f, 1.0f, 1.0f, 1.0f);
-        if (mMap && mMap->mArmedSpell >= 0)
+        if (mMap && mMap->ArmedSpell() >= 0)
             result = mSpellCursor.Draw(graphics, mMouseX, mMouseY);
         UpdateSpellBlocking();
         for (auto& button : mSpellButtons)
@@ -222,7 +222,7 @@ void HUD::Update(float dt)
             mFadeState = 2;
     }
     UpdateSpellBlocking();
-    const float speed = mMap ? mMap->mSpeed : 1.0f;
+    const float speed = mMap ? mMap->Speed() : 1.0f;
     for (auto& button : mSpellButtons)
         button->Update(dt, speed);
     // By index: a window's update may push windows (to mPending) but must not see the stack move.

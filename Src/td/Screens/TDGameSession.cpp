@@ -39,7 +39,7 @@ public:
     int TutorialEpisode() const override { return mSession.mEpisode; }
     int TutorialLevel() const override { return mSession.mLevel; }
     void TutorialSetSpeed(float speed) override { mSession.mMap->SetSpeed(speed); }
-    void TutorialSetDropOverride(float chance) override { mSession.mMap->mDropOverride = chance; }
+    void TutorialSetDropOverride(float chance) override { mSession.mMap->SetDropOverride(chance); }
     void TutorialSetBlocks(std::optional<int> blockShop, std::optional<int> blockUI) override
     {
         if (blockShop)
@@ -268,7 +268,7 @@ bool TDGameSession::ShowUnlockMessage(const std::vector<int>& ids)
         VN_LOG(u"Unlock message: none of the %d new items has an icon; not shown\n", int(ids.size()));
         return false;
     }
-    mSpeedBeforeUnlock = mMap->mSpeed;
+    mSpeedBeforeUnlock = mMap->Speed();
     mMap->SetSpeed(0.0f);
     SetScreen(ScreenState::UnlockMessage);
     mHUD->PushWindow(std::move(window));
@@ -341,7 +341,7 @@ void TDGameSession::AfterLevelStart()
     for (int id = 0; id < TDMap::kSpellButtons; ++id)
         mHUD->AddSpellButton(id);
     mHUD->ResetSpellCooldowns();
-    mHUD->ShowSpeed(mMap->mSpeed);
+    mHUD->ShowSpeed(mMap->Speed());
     PlayMusic(kLevelMusic);
     if (!ShowUnlockMessage(mMap->mUnlocks.NewUnlocks(mEpisode, mLevel)))
         SetScreen(ScreenState::Playing);
@@ -382,14 +382,14 @@ void TDGameSession::Update(float dt)
     {
         // The rules step at most kMaxStep at a time: on a slow machine a long frame must not let
         // shots fly past their targets or towers miss whole waves.
-        for (float left = dt; left > 0.0f && mMap->mState == TDMap::Playing;)
+        for (float left = dt; left > 0.0f && mMap->State() == TDMap::Playing;)
         {
             const float step = std::min(left, kMaxStep);
             mMap->Update(step);
             left -= step;
         }
     }
-    float scaled = levelOnTop ? mMap->mSpeed * dt : 0.0f;
+    float scaled = levelOnTop ? mMap->Speed() * dt : 0.0f;
     if (!CoversLevel(mScreen))
         mView->Update(dt, scaled);
     mHUD->Update(dt);
@@ -403,14 +403,14 @@ void TDGameSession::Update(float dt)
         mPopups.Update(scaled);
     if (TutorialOnTop())
         mTutorial->Update(dt);
-    if (levelOnTop && !mResultShown && (mMap->mState == TDMap::Won || mMap->mState == TDMap::Lost))
+    if (levelOnTop && !mResultShown && (mMap->State() == TDMap::Won || mMap->State() == TDMap::Lost))
         ShowResult();
 }
 
 void TDGameSession::ShowResult()
 {
     mResultShown = true;
-    mOutcome = mMap->mResult == TDMap::Victory ? Outcome::Victory : Outcome::Defeat;
+    mOutcome = mMap->Outcome() == TDMap::Victory ? Outcome::Victory : Outcome::Defeat;
     SetScreen(mOutcome == Outcome::Victory ? ScreenState::Won : ScreenState::Lost);
     PlayMusic(std::string());
     mView->StopEffects();
@@ -418,18 +418,18 @@ void TDGameSession::ShowResult()
     HUDLevelResultValues values;
     values.killScore = map.mStats.mKillScore;
     values.comboBonus = map.mStats.mComboBonus;
-    values.livesLeft = map.mLives;
-    values.livesAtStart = map.mMaxLives;
+    values.livesLeft = map.Lives();
+    values.livesAtStart = map.MaxLives();
     values.gems = map.mStats.mGemsCollected;
-    values.difficulty = map.mDifficulty;
-    values.episode = map.mEpisode;
-    values.level = map.mLevel;
+    values.difficulty = map.Difficulty();
+    values.episode = map.Episode();
+    values.level = map.Level();
     values.victory = mOutcome == Outcome::Victory;
     // The best from before this level was played: the result is stored by the simulation before this
     // runs, and reading it now would call a first completion a best score.
     values.bestScore = mBestBefore;
-    VN_LOG(u"Level %d of episode %d %s with %d of %d lives\n", map.mLevel + 1, map.mEpisode + 1,
-           WString(values.victory ? u"won" : u"lost"), int(map.mLives), int(map.mMaxLives));
+    VN_LOG(u"Level %d of episode %d %s with %d of %d lives\n", map.Level() + 1, map.Episode() + 1,
+           WString(values.victory ? u"won" : u"lost"), int(map.Lives()), int(map.MaxLives()));
     mHUD->PushWindow(std::make_unique<HUDLevelResultWindow>(&mRender, values));
 }
 
@@ -511,12 +511,12 @@ void TDGameSession::LevelPress(float x, float y)
 {
     TDMap& map = *mMap;
     mPressActed = false;
-    if (map.mArmedSpell >= 0 && mHUD->IndexAt(x, y) == -1)
+    if (map.ArmedSpell() >= 0 && mHUD->IndexAt(x, y) == -1)
     {
-        int button = map.mArmedSpell;
+        int button = map.ArmedSpell();
         HUDSpellButton* spell = mHUD->SpellButton(button);
         map.CastSpell(spell ? spell->mSpellId : button, x, y);
-        map.mArmedSpell = -1;
+        map.ArmSpell(-1);
         mPressActed = true;
         return;
     }
@@ -529,7 +529,7 @@ void TDGameSession::LevelPress(float x, float y)
         mPressActed = true;
     }
     if (TDUnit* unit = map.mWaves.UnitAt(x, y))
-        map.mFocus = unit;
+        map.SetFocus(unit);
     if (mMenu && mMenu->mState == ContextMenu::Open)
     {
         int value = mMenu->HitTest(x, y);
@@ -895,9 +895,9 @@ void TDGameSession::LevelRelease(float x, float y)
     }
 
     int index = mHUD->IndexAt(x, y);
-    if (map.mArmedSpell >= 0 && index == map.mArmedSpell)
+    if (map.ArmedSpell() >= 0 && index == map.ArmedSpell())
     {
-        map.mArmedSpell = -1;
+        map.ArmSpell(-1);
         return;
     }
     if (index != -1)
@@ -906,13 +906,13 @@ void TDGameSession::LevelRelease(float x, float y)
         // A cooling spell (-2), a blocked interface or a layout button's index select nothing.
         if (mHUD->mBlockUI != 0 || !spell || !spell->HitTest(x, y))
             return;
-        map.mArmedSpell = index;
+        map.ArmSpell(index);
         map.PlaySound("simple");
         // The instant spell is known by its id, so it works in whichever slot it sits.
         if (spell->mSpellId == 4)
         {
             map.CastSpell(spell->mSpellId, x, y);
-            map.mArmedSpell = -1;
+            map.ArmSpell(-1);
         }
     }
     OpenMenuAt(x, y);
@@ -1021,7 +1021,7 @@ void TDGameSession::OnSound(const std::string& tag)
 
 void TDGameSession::TogglePause()
 {
-    if (mMap->mSpeed != 0.0f)
+    if (mMap->Speed() != 0.0f)
         mMap->SetSpeed(0.0f);
     else if (mHUD->mBlockUI <= 1)
     {

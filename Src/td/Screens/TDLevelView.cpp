@@ -215,9 +215,9 @@ void TDLevelView::OnLevelStarted(render::Render& render)
         m.font = SharedPtr<render::BMFont>();
         m.fontTried = false;
     }
-    if (m.episode != mMap.mEpisode)
+    if (m.episode != mMap.Episode())
     {
-        m.episode = mMap.mEpisode;
+        m.episode = mMap.Episode();
         m.artCached = false;
     }
     // Towers, units and their shots appear mid-level: their atlases are ready before the first frame.
@@ -295,7 +295,7 @@ void TDLevelView::OnLevelStarted(render::Render& render)
 
     // Butterflies on the first episode's meadows, snow later.
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-    const std::string ambientName = mMap.mEpisode != 0 ? "sh_snow" : "btfly";
+    const std::string ambientName = mMap.Episode() != 0 ? "sh_snow" : "btfly";
     for (TDVec2 point : m.art.EffectPoints())
     {
         auto effect = TDAmbientEffect::Create(ambientName, point, true, 3.0f + unit(m.random) * 5.0f);
@@ -463,7 +463,7 @@ void TDLevelView::Update(float dt, float scaledDt)
 
     // Animations of the level stand still outside play, as the simulation does; particle effects
     // run on, so that those stopped when the level ends can run out.
-    if (mMap.mState == TDMap::Playing)
+    if (mMap.State() == TDMap::Playing)
     {
         m.gameTime += scaledDt;
         for (auto& sprite : m.sprites)
@@ -944,9 +944,9 @@ void TDLevelView::DrawMarks(render::Graphics& graphics)
     }
 
     // The focused unit's marker.
-    if (mMap.mFocus && m.focusSet)
+    if (mMap.FocusUnit() && m.focusSet)
         for (const auto& unit : mMap.mWaves.mUnits)
-            if (unit.get() == mMap.mFocus)
+            if (unit.get() == mMap.FocusUnit())
             {
                 int index =
                     FrameIndex(m.realTime, kSpriteFps, m.focusSet->FrameCount(m.focusAnimation), true);
@@ -1148,7 +1148,7 @@ bool TDLevelView::SpotRect(size_t index, Rect& out) const
     const TDSpot& spot = *spots[index];
     bool bought = spot.open && (spot.costGold != 0 || spot.costReal != 0);
     int kind = bought ? 0 : std::clamp(spot.kind, 0, 2);
-    TDFrame picture = TDResources::Instance().LayerRect("td/spots", SpotPicture(mMap.mEpisode, kind));
+    TDFrame picture = TDResources::Instance().LayerRect("td/spots", SpotPicture(mMap.Episode(), kind));
     if (picture.width <= 0 || picture.height <= 0)
         return false;
     // Centred on the spot, at whole pixels as the simulation places its towers.

@@ -43,7 +43,7 @@ TEST_F(TDSessionTest, LevelNamesStartEventAndPreplacedTower)
     EXPECT_EQ(session.mStats.mMoney, 40);
     EXPECT_EQ(session.mStats.mStartMoney, 40);
     EXPECT_TRUE(session.mMap.Spots()[1]->open); // bought in an earlier visit
-    EXPECT_EQ(session.mLives, 25.0f);
+    EXPECT_EQ(session.Lives(), 25.0f);
 }
 
 // The sizes the rules need come with the art handed in: the test folder holds no layout at all.
@@ -86,14 +86,14 @@ TEST_F(TDSessionTest, StarsFromLivesLeft)
 {
     Sheets(kGrunt);
     Start(Level(IdleWave(), "", 0));
-    map->mResult = TDMap::Victory;
+    map->SetUpResult(TDMap::Victory);
     for (auto [lives, stars] : {std::pair{25.0f, 3}, {13.0f, 2}, {12.0f, 1}, {0.0f, 0}})
     {
-        map->mLives = lives;
+        map->SetUpLives(lives, 25.0f);
         EXPECT_EQ(map->Stars(), stars) << lives;
     }
-    map->mResult = TDMap::Defeat;
-    map->mLives = 25.0f;
+    map->SetUpResult(TDMap::Defeat);
+    map->SetUpLives(25.0f, 25.0f);
     EXPECT_EQ(map->Stars(), 0);
 }
 
@@ -122,8 +122,8 @@ TEST_F(TDSessionTest, DefeatWhenLivesRunOut)
     Sheets(ogre);
     Start(Level("<wave spawn=\"-1\"><u id=\"9\" upgrade=\"1\"/></wave>", "", 0));
     Run(3.0f);
-    EXPECT_EQ(map->mResult, TDMap::Defeat);
-    EXPECT_EQ(map->mLives, 0.0f);
+    EXPECT_EQ(map->Outcome(), TDMap::Defeat);
+    EXPECT_EQ(map->Lives(), 0.0f);
     EXPECT_EQ(map->mStats.mLivesLost, 30);
     EXPECT_EQ(map->Score(), 0);
     // The simulation keeps the defeat itself, like a victory: tried, with no stars.
@@ -146,7 +146,7 @@ TEST_F(TDSessionTest, LevelRecordIsKeptUnderItsEpisodeAndLevel)
     EXPECT_FALSE(progress.LevelRecord(3, 1));
     EXPECT_EQ(progress.FurthestLevel(), std::make_pair(1, 3));
     Run(3.0f);
-    ASSERT_EQ(map->mResult, TDMap::Defeat);
+    ASSERT_EQ(map->Outcome(), TDMap::Defeat);
     EXPECT_EQ(progress.mLevels.size(), 1u) << "the result goes to the record the start made";
     EXPECT_TRUE(progress.LevelRecord(1, 3));
     EXPECT_FALSE(progress.LevelRecord(3, 1));
@@ -188,7 +188,7 @@ TEST_F(TDSessionTest, DropChanceAndLyingGemsCountAtTheEnd)
     for (auto& unit : map->mWaves.mUnits)
         unit->mHealth = 0.0f;
     Run(0.2f);
-    EXPECT_EQ(map->mResult, TDMap::Victory);
+    EXPECT_EQ(map->Outcome(), TDMap::Victory);
     EXPECT_EQ(map->mStats.mGemsCollected, 1); // only the 100 % kind dropped; it was still hopping out
     EXPECT_TRUE(map->mDrops.empty());
     EXPECT_EQ(progress.mLevels.at({0, 0, 1}).stars, 3);
@@ -212,7 +212,7 @@ TEST_F(TDSessionTest, ShopUpgradesChangePricesLivesAndBudget)
     SheetRecord upgraded = map->UpgradedRecord(*map->FindRecord(20000));
     EXPECT_EQ(upgraded.strength, 13.0f); // ceil(2.5)
     EXPECT_EQ(upgraded.cost, 82.0f);     // floor(7.5)
-    EXPECT_EQ(map->mLives, 30.0f);
+    EXPECT_EQ(map->Lives(), 30.0f);
     EXPECT_EQ(map->mStats.mMoney, 150);
     TDTower* built = map->BuildTower(20000, *map->mMap.Spots()[0]);
     ASSERT_TRUE(built);

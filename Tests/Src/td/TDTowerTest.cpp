@@ -59,7 +59,7 @@ TEST_F(TDTowerTest, TargetChoice)
     EXPECT_EQ(tower->FindTarget(nullptr, 0), near); // both undamaged: the nearer
     far->mHealth = 9.0f;
     EXPECT_EQ(tower->FindTarget(nullptr, 0), far); // the damaged one, however far
-    map->mFocus = near;
+    map->SetFocus(near);
     EXPECT_EQ(tower->FindTarget(nullptr, 0), near); // the player's focus first
     near->mState = TDUnit::Dying;
     EXPECT_EQ(tower->FindTarget(near, 0), nullptr);

@@ -50,7 +50,7 @@ TEST_F(TDUnitTest, HeldUnitNeitherMovesNorAnimatesAndDeathComesBeforeMovement)
     map->Update(0.02f);
     EXPECT_TRUE(runner->IsDying());
     EXPECT_FALSE(runner->mLeaked);
-    EXPECT_EQ(map->mLives, 25.0f);
+    EXPECT_EQ(map->Lives(), 25.0f);
 }
 
 TEST_F(TDUnitTest, KillGoldCountsGoldTowersInRange)

@@ -87,11 +87,11 @@ TEST_F(TDWavesTest, GroupsRunInOrderAndWipeAwardNeedsEveryKill)
     ASSERT_EQ(map->mWaves.mUnits.size(), 2u);
     map->mWaves.mUnits[0]->mHealth = 0.0f; // one dies, the other walks to the goal
     Run(30.0f);
-    EXPECT_EQ(map->mResult, TDMap::Victory);
+    EXPECT_EQ(map->Outcome(), TDMap::Victory);
     EXPECT_EQ(map->mStats.mKillScore, 20);
     EXPECT_EQ(map->mStats.mComboBonus, 5);     // four kills less than a second apart: trunc(5.2 + 0.5)
     EXPECT_EQ(map->mStats.mMoney, 9 + 20 + 5); // no wipe award for the second group
-    EXPECT_EQ(map->mLives, 24.0f);
+    EXPECT_EQ(map->Lives(), 24.0f);
     EXPECT_EQ(map->Stars(), 2);
 }
 
@@ -132,9 +132,9 @@ TEST_F(TDWavesTest, UnplayableLevelIsRefusedAndNeverWon)
         EXPECT_NE(session.LoadError().find(c.reason), std::string::npos) << session.LoadError();
         for (int i = 0; i < 100; ++i)
             session.Update(0.1f);
-        session.mState = TDMap::Playing; // even a screen that resumes play must not make it a win
+        session.SetUpState(TDMap::Playing); // even a screen that resumes play must not make it a win
         session.Update(0.1f);
-        EXPECT_EQ(session.mResult, TDMap::NoResult);
+        EXPECT_EQ(session.Outcome(), TDMap::NoResult);
         EXPECT_TRUE(progress.mLevels.empty());
     }
     // A folder where the level file should be.
@@ -153,8 +153,8 @@ TEST_F(TDWavesTest, OutOfRangeValuesAreClampedOnLoad)
                 "<u id=\"1\" upgrade=\"1\" x=\"1e39\" y=\"-1e39\"/></wave>",
                 Spot(500, 300, "<p name=\"cost_gold\" value=\"-500\"/><p name=\"cost_real\" value=\"-3\"/>"),
                 -7));
-    EXPECT_FLOAT_EQ(map->mSellRatio, 1.0f);
-    EXPECT_EQ(map->mBudget, 0);
+    EXPECT_FLOAT_EQ(map->SellRatio(), 1.0f);
+    EXPECT_EQ(map->Budget(), 0);
     const TDSpot& spot = *map->mMap.Spots()[0];
     EXPECT_EQ(spot.costGold, 0);
     EXPECT_EQ(spot.costReal, 0);

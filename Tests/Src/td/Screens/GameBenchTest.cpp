@@ -93,7 +93,7 @@ TEST_F(GameBenchPlayerTest, BuildsEveryOpenSpotAsFarAsTheGoldGoesAndPlaysFast)
     Frame(bench); // the level starts playing with its first update
     Frame(bench);
     TDMap& map = session->Map();
-    EXPECT_EQ(map.mSpeed, 2.0f);
+    EXPECT_EQ(map.Speed(), 2.0f);
     const auto& spots = map.mMap.Spots();
     ASSERT_EQ(spots.size(), 5u);
     const int expected[] = {10000, 20000, 10000, 10000, 0};

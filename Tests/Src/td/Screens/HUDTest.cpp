@@ -259,10 +259,10 @@ TEST_F(HUDFixture, SpellButtonsNeedTheSpellAndItsUnlockAndCooldownsFollowTheSess
 
     HUDSpellButton* button = hud.SpellButton(1);
     button->StartCooldown();
-    map.mSpeed = 0.0f;
+    map.SetSpeed(0.0f);
     hud.Update(5.0f);
     EXPECT_FLOAT_EQ(button->mRemaining, 30.0f);
-    map.mSpeed = 2.0f;
+    map.SetSpeed(2.0f);
     hud.Update(5.0f);
     EXPECT_FLOAT_EQ(button->mRemaining, 20.0f);
 }
@@ -275,8 +275,7 @@ TEST_F(HUDFixture, CountersShowLivesMoneyGemsAndWaves)
     HUD hud(nullptr);
     EXPECT_TRUE(hud.CounterTexts().empty());
     hud.SetMap(&map);
-    map.mLives = 12.5f;
-    map.mMaxLives = 20.0f;
+    map.SetUpLives(12.5f, 20.0f);
     map.mStats.mMoney = 350;
     map.mStats.mGems = 7;
     for (int i = 0; i < 3; ++i)
@@ -352,8 +351,7 @@ TEST(HUDCounterFitTest, EveryCounterValueFitsItsPlate)
                           {100, 100, 1234567, -999, 12}};
     for (const Case& c : cases)
     {
-        map.mLives = c.lives;
-        map.mMaxLives = c.maxLives;
+        map.SetUpLives(c.lives, c.maxLives);
         map.mStats.mMoney = c.money;
         map.mStats.mGems = c.gems;
         map.mWaves.mCurrentWave = c.wave;

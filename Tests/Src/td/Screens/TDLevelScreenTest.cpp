@@ -241,28 +241,28 @@ TEST_F(TDLevelAssistTest, KeysBuildUpgradeSellPauseSpeedAndArmSpells)
     Frames(5);
 
     session->OnKeyDown(' ');
-    EXPECT_EQ(Map().mSpeed, 0.0f);
+    EXPECT_EQ(Map().Speed(), 0.0f);
     session->OnKeyDown(' ');
-    EXPECT_EQ(Map().mSpeed, 1.0f);
+    EXPECT_EQ(Map().Speed(), 1.0f);
     session->OnKeyDown('f');
-    EXPECT_EQ(Map().mSpeed, 2.0f);
+    EXPECT_EQ(Map().Speed(), 2.0f);
     session->OnKeyDown('f');
-    EXPECT_EQ(Map().mSpeed, 1.0f);
+    EXPECT_EQ(Map().Speed(), 1.0f);
 
     session->OnKeyDown('q');
-    EXPECT_EQ(Map().mArmedSpell, 0);
+    EXPECT_EQ(Map().ArmedSpell(), 0);
     session->OnKeyDown('q'); // again: disarmed
-    EXPECT_EQ(Map().mArmedSpell, -1);
+    EXPECT_EQ(Map().ArmedSpell(), -1);
     session->OnKeyDown('w'); // the instant spell, cast at once
     EXPECT_TRUE(session->Hud().SpellButton(1)->IsCooling());
-    EXPECT_EQ(Map().mArmedSpell, -1);
+    EXPECT_EQ(Map().ArmedSpell(), -1);
 
     // Behind the in-game menu the level's keys do nothing and no panel shows.
     EXPECT_FALSE(HoverAt(325, 725).Empty()); // the first spell button
     session->OnKeyDown(input::KEY_ESCAPE);
     Frames(1);
     session->OnKeyDown('f');
-    EXPECT_EQ(Map().mSpeed, 1.0f);
+    EXPECT_EQ(Map().Speed(), 1.0f);
     EXPECT_TRUE(HoverAt(325, 725).Empty());
 }
 
@@ -296,7 +296,7 @@ TEST_F(TDLevelAssistTest, ResultWindowTellsABestScoreOnlyFromAnEarlierRecord)
     Begin("", IdleWave());
     Map().OnVictory();
     Frames(2);
-    ASSERT_EQ(Map().mState, TDMap::Won);
+    ASSERT_EQ(Map().State(), TDMap::Won);
     auto* window = dynamic_cast<HUDLevelResultWindow*>(session->Hud().TopWindow());
     ASSERT_TRUE(window);
     EXPECT_FALSE(window->Values().bestScore);

@@ -159,7 +159,7 @@ TEST_F(TDLevelViewContentTest, BackgroundDecorationNeverHidesWhatIsInFrontOfIt)
     const auto& baked = view->MapArt().Baked();
     ASSERT_FALSE(baked.empty());
     int checked = 0;
-    for (int step = 0; step < 2400 && map->mState == TDMap::Playing; ++step)
+    for (int step = 0; step < 2400 && map->State() == TDMap::Playing; ++step)
     {
         map->Update(0.05f);
         view->Update(0.05f, 0.05f);

@@ -294,7 +294,7 @@ TEST_F(TDLevelViewTest, StoppedEffectsRunOutAfterTheLevelHasEnded)
     map->AddAreaModifier(std::make_unique<TowersBoost>(*map, 0.1f, 100.0f));
     view->AddEffect("hammer", {300, 450}); // would loop for the whole boost
     view->AddEffect("hit_dart", {300, 450});
-    map->mState = TDMap::Won;
+    map->SetUpState(TDMap::Won);
     view->StopEffects();
     for (int i = 0; i < 20; ++i)
         view->Update(0.1f, 0.1f);
