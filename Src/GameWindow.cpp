@@ -223,7 +223,7 @@ void GameWindow::CheatKey(int32_t key)
         map.OnDefeat();
         break;
     case 'm':
-        map.mStats.AddMoney(1000);
+        map.GiveMoney(1000);
         break;
     case 'c':
         if (mProgress)

@@ -163,6 +163,10 @@ public:
     void SetDropOverride(float chance) { mDropOverride = chance; }
     // Counts a unit that entered the map.
     void OnUnitSpawned() { ++mUnitsSpawned; }
+    // Gold given from outside play: the tutorial's gifts and the cheat key.
+    void GiveMoney(int gold) { mStats.AddMoney(gold); }
+    // The level's gem counter follows the profile's purse when the shop or the tutorial changes it.
+    void SetGems(int gems) { mStats.mGems = gems; }
 
     // Setting up a state directly, for tests, benchmarks and the cheat keys; play never calls these.
     void SetUpLives(float lives, float maxLives)
@@ -172,7 +176,25 @@ public:
     }
     void SetUpState(ScreenState state) { mState = state; }
     void SetUpResult(Result result) { mResult = result; }
+    void SetUpMoney(int gold) { mStats.mMoney = gold; }
+    // The waves as they are, to lay out waves by hand.
+    TDWaves& SetUpWaves() { return mWaves; }
+    // Steps the bullets alone, without units or towers moving.
+    void SetUpStepBullets(float dt) { mBullets.UpdateAll(dt); }
 
+    // The objects of the running level and the tables it plays by, read-only.
+    const TDWaves& Waves() const { return mWaves; }
+    const TDBulletList& Bullets() const { return mBullets; }
+    const std::vector<std::unique_ptr<TDModifier>>& AreaModifiers() const { return mAreaModifiers; }
+    const std::vector<std::unique_ptr<TDCrystallSpecial>>& Drops() const { return mDrops; }
+    const TDLevelStats& Stats() const { return mStats; }
+    const SheetDatabase& Sheets() const { return mSheets; }
+    const TDUpgrades& Upgrades() const { return mUpgrades; }
+    const TDUnlocks& Unlocks() const { return mUnlocks; }
+    const TDSpellTable& Spells() const { return mSpells; }
+    const TDProgress& Progress() const { return mProgress; }
+
+private:
     TDLevelMap mMap;
     TDWaves mWaves;
     TDBulletList mBullets;
@@ -186,7 +208,6 @@ public:
     TDSpellTable mSpells;
     TDProgress& mProgress;
 
-private:
     float mGameTime = 0.0f;
     Result mResult = NoResult;
     int mDifficulty = 1;

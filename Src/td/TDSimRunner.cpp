@@ -44,7 +44,7 @@ std::string Quote(const std::string& text)
 
 TDSpot* SpotAt(TDMap& map, int index)
 {
-    auto& spots = map.mMap.Spots();
+    auto& spots = map.LevelMap().Spots();
     if (index < 0 || index >= static_cast<int>(spots.size()))
         return nullptr;
     return spots[index].get();
@@ -109,7 +109,7 @@ bool TDSimRunner::Apply(TDMap& map, const TDSimCommand& c)
         return true;
     case TDSimCommand::Focus:
     {
-        TDUnit* unit = map.mWaves.UnitAt(c.x, c.y);
+        TDUnit* unit = map.Waves().UnitAt(c.x, c.y);
         if (!unit || unit == map.FocusUnit())
             return false;
         map.SetFocus(unit);
@@ -151,7 +151,7 @@ bool TDSimRunner::Run(const TDSimOptions& options, TDProgress& progress, std::st
     mMap = &map;
     mClock = 0.0;
     // Shopping comes first, as in the game, where the shop leads on to the next level.
-    TDShop shop(map.mUpgrades, map.mUnlocks, progress);
+    TDShop shop(map.Upgrades(), map.Unlocks(), progress);
     for (int id : options.buy)
         if (TDShop::BuyResult bought = shop.Buy(id); bought != TDShop::BuyResult::Bought)
         {
@@ -198,7 +198,7 @@ bool TDSimRunner::Run(const TDSimOptions& options, TDProgress& progress, std::st
     const char* result = map.Outcome() == TDMap::Victory  ? "victory"
                          : map.Outcome() == TDMap::Defeat ? "defeat"
                                                           : "timeout";
-    const TDLevelStats& s = map.mStats;
+    const TDLevelStats& s = map.Stats();
     std::string out = "{";
     auto add = [&](const char* key, const std::string& value)
     {
@@ -218,12 +218,12 @@ bool TDSimRunner::Run(const TDSimOptions& options, TDProgress& progress, std::st
     add("gems_collected", Number(s.mGemsCollected));
     add("stars", Number(map.Stars()));
     add("score", Number(map.Score()));
-    add("waves_total", Number(map.mWaves.WaveCount()));
-    add("waves_finished", Number(map.mWaves.mFinishedGroups));
+    add("waves_total", Number(map.Waves().WaveCount()));
+    add("waves_finished", Number(map.Waves().mFinishedGroups));
     add("units_spawned", Number(map.UnitsSpawned()));
     add("units_killed", Number(map.UnitsKilled()));
     add("units_leaked", Number(s.mLeaked));
-    add("towers", Number(double(map.mTowers.size())));
+    add("towers", Number(double(map.Towers().size())));
     add("rejected", Number(rejected));
     if (options.events)
     {

@@ -49,7 +49,7 @@ void TDWaves::Load(const tinyxml2::XMLElement* waves, const std::string& source)
 
 const TDPoint* TDWaves::SpawnPoint(const TDWaveProto& wave) const
 {
-    return wave.mSpawn == -1 ? mMap.mMap.FirstSpawn() : mMap.mMap.FindPoint(wave.mSpawn);
+    return wave.mSpawn == -1 ? mMap.LevelMap().FirstSpawn() : mMap.LevelMap().FindPoint(wave.mSpawn);
 }
 
 TDUnit* TDWaves::SpawnUnit(TDWaveUnit& record, const TDPoint& point)
@@ -89,7 +89,7 @@ void TDWaves::RetireUnits()
             bool wiped = std::all_of(wave->mUnits.begin(), wave->mUnits.end(),
                                      [](const auto& u) { return u->mState == TDWaveUnit::Killed; });
             if (wiped)
-                mMap.mStats.AddMoney(wave->mWipeAward);
+                mMap.OnIncome(wave->mWipeAward);
             float chance = unit.Record() ? float(unit.Record()->dropChance) / 100.0f : 0.0f;
             if (mMap.DropOverride() == 1.0f)
                 chance = 2.0f;

@@ -218,7 +218,7 @@ void BM_LevelStepUnderStress(benchmark::State& state)
     TDMap map(progress, nullptr, TDArtLoader::Load());
     map.StartLevel(0, 0);
     for (int i = 0; i < 60; ++i)
-        map.BuildTower(100 + i % 7, *map.mMap.Spots()[i]);
+        map.BuildTower(100 + i % 7, *map.LevelMap().Spots()[i]);
     // Leaks must not end the level while it is being timed.
     map.SetUpLives(1e9f, 1e9f);
     // Burning ground all along the lanes, as a run of fire spells leaves it.
@@ -229,10 +229,10 @@ void BM_LevelStepUnderStress(benchmark::State& state)
         map.Update(0.02f);
     for (auto _ : state)
         map.Update(0.02f);
-    state.counters["units"] = double(map.mWaves.mUnits.size());
-    state.counters["bullets"] = double(map.mBullets.Size());
-    state.counters["areas"] = double(map.mAreaModifiers.size());
-    state.counters["towers"] = double(map.mTowers.size());
+    state.counters["units"] = double(map.Waves().mUnits.size());
+    state.counters["bullets"] = double(map.Bullets().Size());
+    state.counters["areas"] = double(map.AreaModifiers().size());
+    state.counters["towers"] = double(map.Towers().size());
     TDDataFiles::SetRoot("");
 }
 BENCHMARK(BM_LevelStepUnderStress)->Unit(benchmark::kMicrosecond);
@@ -264,10 +264,10 @@ void BM_LevelStepLongCareer(benchmark::State& state)
         TDMap map(progress, nullptr, TDArtLoader::Load());
         map.StartLevel(0, 0);
         for (int i = 0; i < 60; ++i)
-            map.BuildTower(100 + i % 7, *map.mMap.Spots()[i]);
+            map.BuildTower(100 + i % 7, *map.LevelMap().Spots()[i]);
         for (auto _ : state)
             map.Update(0.02f);
-        state.counters["towers"] = double(map.mTowers.size());
+        state.counters["towers"] = double(map.Towers().size());
     }
     file::Profiles::Destroy();
     TDDataFiles::SetRoot("");

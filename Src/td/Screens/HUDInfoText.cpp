@@ -220,7 +220,7 @@ HUDInfo SpotInfo(const TDSpot& spot)
 HUDInfo WaveForecast(const TDMap& map)
 {
     HUDInfo info;
-    const TDWaves& waves = map.mWaves;
+    const TDWaves& waves = map.Waves();
     if (waves.mHint.mMarkers.empty())
         return info;
     info.title = Text(u"info_wave_title");

@@ -52,9 +52,9 @@ public:
         // The shop counts the profile's gems and the level its own; both get the gift.
         const int total = mSession.mProgress.Gems() + gems;
         mSession.mProgress.SetGems(total);
-        mSession.mMap->mStats.mGems = total;
+        mSession.mMap->SetGems(total);
     }
-    void TutorialAddMoney(int money) override { mSession.mMap->mStats.AddMoney(money); }
+    void TutorialAddMoney(int money) override { mSession.mMap->GiveMoney(money); }
     void TutorialSetAllowedSpot(std::optional<int> spot) override { mSession.SetAllowedSpot(spot); }
     void TutorialResetSpells() override
     {
@@ -155,9 +155,9 @@ void TDGameSession::ShowShop(ShopOrigin origin)
     hooks.tutorial = [this](const std::string& event) { mMap->Tutorial(event); };
     // The level's gem counter stays equal to the profile's, so a later purchase in the level (a gem
     // spot) starts from what the shop left.
-    hooks.gemsChanged = [this](int gems) { mMap->mStats.mGems = gems; };
+    hooks.gemsChanged = [this](int gems) { mMap->SetGems(gems); };
     auto shop =
-        std::make_unique<HUDShopWindow>(&mRender, static_cast<int>(origin), mMap->mUpgrades, mMap->mUnlocks,
+        std::make_unique<HUDShopWindow>(&mRender, static_cast<int>(origin), mMap->Upgrades(), mMap->Unlocks(),
                                         mProgress, &mHUD->mBlockShop, std::move(hooks));
     if (!shop->Loaded())
     {
@@ -343,7 +343,7 @@ void TDGameSession::AfterLevelStart()
     mHUD->ResetSpellCooldowns();
     mHUD->ShowSpeed(mMap->Speed());
     PlayMusic(kLevelMusic);
-    if (!ShowUnlockMessage(mMap->mUnlocks.NewUnlocks(mEpisode, mLevel)))
+    if (!ShowUnlockMessage(mMap->Unlocks().NewUnlocks(mEpisode, mLevel)))
         SetScreen(ScreenState::Playing);
 }
 
@@ -416,11 +416,11 @@ void TDGameSession::ShowResult()
     mView->StopEffects();
     const TDMap& map = *mMap;
     HUDLevelResultValues values;
-    values.killScore = map.mStats.mKillScore;
-    values.comboBonus = map.mStats.mComboBonus;
+    values.killScore = map.Stats().mKillScore;
+    values.comboBonus = map.Stats().mComboBonus;
     values.livesLeft = map.Lives();
     values.livesAtStart = map.MaxLives();
-    values.gems = map.mStats.mGemsCollected;
+    values.gems = map.Stats().mGemsCollected;
     values.difficulty = map.Difficulty();
     values.episode = map.Episode();
     values.level = map.Level();
@@ -485,7 +485,7 @@ bool TDGameSession::WaveMarkerAt(float x, float y) const
     TDVec2 size = mView->WaveHintSize();
     int cx = static_cast<int>(x);
     int cy = static_cast<int>(y);
-    const auto& markers = mMap->mWaves.mHint.mMarkers;
+    const auto& markers = mMap->Waves().mHint.mMarkers;
     for (size_t i = 0; i < markers.size(); ++i)
     {
         const TDWaveMarker& m = markers[i];
@@ -528,7 +528,7 @@ void TDGameSession::LevelPress(float x, float y)
         mPopupAt.reset();
         mPressActed = true;
     }
-    if (TDUnit* unit = map.mWaves.UnitAt(x, y))
+    if (TDUnit* unit = map.Waves().UnitAt(x, y))
         map.SetFocus(unit);
     if (mMenu && mMenu->mState == ContextMenu::Open)
     {
@@ -920,7 +920,7 @@ void TDGameSession::LevelRelease(float x, float y)
 
 int TDGameSession::SpotAt(float x, float y, TDVec2& centre) const
 {
-    const auto& spots = mMap->mMap.Spots();
+    const auto& spots = mMap->LevelMap().Spots();
     for (size_t i = 0; i < spots.size(); ++i)
     {
         if (spots[i]->tower)
@@ -945,7 +945,7 @@ void TDGameSession::OpenMenuAt(float x, float y)
     TDMap& map = *mMap;
     TDVec2 centre;
     int index = SpotAt(x, y, centre);
-    TDSpot* spot = index >= 0 ? map.mMap.Spots()[static_cast<size_t>(index)].get() : nullptr;
+    TDSpot* spot = index >= 0 ? map.LevelMap().Spots()[static_cast<size_t>(index)].get() : nullptr;
     TDTower* tower = spot || mAllowedSpot ? nullptr : mView->TowerAt(x, y);
     if (!spot && !tower)
         return;

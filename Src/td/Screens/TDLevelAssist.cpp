@@ -77,7 +77,7 @@ HUDInfo TDLevelAssist::InfoAt(TDGameSession& session, float x, float y) const
             return hudinfo::SpellInfo(spell->mSpellId, static_cast<int>(i));
     if (session.WaveMarkerAt(x, y))
         return hudinfo::WaveForecast(map);
-    if (const TDUnit* unit = map.mWaves.UnitAt(x, y))
+    if (const TDUnit* unit = map.Waves().UnitAt(x, y))
         return hudinfo::UnitInfo(map, *unit);
     if (const TDTower* tower = session.View().TowerAt(x, y))
     {
@@ -86,7 +86,7 @@ HUDInfo TDLevelAssist::InfoAt(TDGameSession& session, float x, float y) const
             Append(info, hudinfo::SpotInfo(*tower->mSpot));
         return info;
     }
-    const auto& spots = map.mMap.Spots();
+    const auto& spots = map.LevelMap().Spots();
     for (size_t i = 0; i < spots.size(); ++i)
     {
         TDLevelView::Rect rect;

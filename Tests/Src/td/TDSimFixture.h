@@ -49,7 +49,7 @@ protected:
     TDUnit* Spawn(int id, float lane = -65.0f, int upgrade = 1)
     {
         TDWaveUnit* record = proto.AddReleased(id, upgrade, lane);
-        TDUnit* unit = map->mWaves.SpawnUnit(*record, *map->mMap.FindPoint(1));
+        TDUnit* unit = map->SpawnUnit(*record, *map->LevelMap().FindPoint(1));
         if (unit)
             record->mState = TDWaveUnit::Alive;
         return unit;

@@ -72,14 +72,14 @@ TEST_F(TDUnitTest, KillGoldCountsGoldTowersInRange)
     TDUnit* unit = Spawn(1);
     unit->mHealth = 0.0f;
     map->Update(0.02f);
-    EXPECT_EQ(map->mStats.mKillScore, 10);
-    ASSERT_TRUE(map->BuildTower(120, *map->mMap.Spots()[0]));
-    ASSERT_TRUE(map->BuildTower(120, *map->mMap.Spots()[1]));
-    ASSERT_TRUE(map->BuildTower(120, *map->mMap.Spots()[2])); // out of range
+    EXPECT_EQ(map->Stats().mKillScore, 10);
+    ASSERT_TRUE(map->BuildTower(120, *map->LevelMap().Spots()[0]));
+    ASSERT_TRUE(map->BuildTower(120, *map->LevelMap().Spots()[1]));
+    ASSERT_TRUE(map->BuildTower(120, *map->LevelMap().Spots()[2])); // out of range
     TDUnit* second = Spawn(1);
     second->mHealth = 0.0f;
     map->Update(0.02f);
-    EXPECT_EQ(map->mStats.mKillScore, 10 + 12); // B = 0.1 + 0.1, rnd(10 * 0.2) = 2
+    EXPECT_EQ(map->Stats().mKillScore, 10 + 12); // B = 0.1 + 0.1, rnd(10 * 0.2) = 2
 }
 
 TEST_F(TDUnitTest, CarrierReleasesThreeUnitsBehindItIntoItsWave)
@@ -97,11 +97,11 @@ TEST_F(TDUnitTest, CarrierReleasesThreeUnitsBehindItIntoItsWave)
     float progress = carrier->mProgress;
     carrier->mHealth = 0.0f;
     map->Update(0.02f);
-    ASSERT_EQ(map->mWaves.mUnits.size(), 4u);
+    ASSERT_EQ(map->Waves().mUnits.size(), 4u);
     ASSERT_EQ(proto.mUnits.size(), 4u); // released records join the carrier's wave
     for (int i = 1; i <= 3; ++i)
     {
-        TDUnit* released = map->mWaves.mUnits[i].get();
+        TDUnit* released = map->Waves().mUnits[i].get();
         EXPECT_EQ(released->KindId(), 11);
         EXPECT_EQ(released->mRouteIndex, 0);
         // They have walked one step since; they started i tenths of a link behind the carrier.
@@ -124,7 +124,7 @@ TEST_F(TDUnitTest, IceIgnoresDotAndStunTowersEntirely)
                                    {col::parent, "-1"}});
     Sheets(units, towers);
     Start(Level(IdleWave(), Spot(50, 100)));
-    TDTower* tower = map->BuildTower(100, *map->mMap.Spots()[0]);
+    TDTower* tower = map->BuildTower(100, *map->LevelMap().Spots()[0]);
     ASSERT_TRUE(tower);
     TDUnit* ice = Spawn(1);
     TDUnit* plain = Spawn(2);

@@ -276,18 +276,18 @@ TEST_F(HUDFixture, CountersShowLivesMoneyGemsAndWaves)
     EXPECT_TRUE(hud.CounterTexts().empty());
     hud.SetMap(&map);
     map.SetUpLives(12.5f, 20.0f);
-    map.mStats.mMoney = 350;
-    map.mStats.mGems = 7;
+    map.SetUpMoney(350);
+    map.SetGems(7);
     for (int i = 0; i < 3; ++i)
-        map.mWaves.mProtos.push_back(std::make_unique<TDWaveProto>());
-    map.mWaves.mProtos[2]->mLinked = 1; // runs with the wave before it: not counted
-    map.mWaves.mCurrentWave = 1;
+        map.SetUpWaves().mProtos.push_back(std::make_unique<TDWaveProto>());
+    map.SetUpWaves().mProtos[2]->mLinked = 1; // runs with the wave before it: not counted
+    map.SetUpWaves().mCurrentWave = 1;
     using Texts = std::vector<std::pair<WString, WString>>;
     EXPECT_EQ(hud.CounterTexts(), (Texts{{u"text/mana", u"12.5/20"},
                                          {u"text/coins", u"350"},
                                          {u"text/crystals", u"7"},
                                          {u"text/waves", u"Wave 2/2"}}));
-    map.mWaves.mCurrentWave = 2; // past the last wave
+    map.SetUpWaves().mCurrentWave = 2; // past the last wave
     EXPECT_EQ(hud.CounterTexts().back().second, u"Wave 2/2");
 }
 
@@ -338,7 +338,7 @@ TEST(HUDCounterFitTest, EveryCounterValueFitsItsPlate)
     hud.SetMap(&map);
     ASSERT_TRUE(hud.mFont);
     for (int i = 0; i < 40; ++i)
-        map.mWaves.mProtos.push_back(std::make_unique<TDWaveProto>());
+        map.SetUpWaves().mProtos.push_back(std::make_unique<TDWaveProto>());
     struct Case
     {
         float lives, maxLives;
@@ -352,9 +352,9 @@ TEST(HUDCounterFitTest, EveryCounterValueFitsItsPlate)
     for (const Case& c : cases)
     {
         map.SetUpLives(c.lives, c.maxLives);
-        map.mStats.mMoney = c.money;
-        map.mStats.mGems = c.gems;
-        map.mWaves.mCurrentWave = c.wave;
+        map.SetUpMoney(c.money);
+        map.SetGems(c.gems);
+        map.SetUpWaves().mCurrentWave = c.wave;
         for (const auto& [name, text] : hud.CounterTexts())
         {
             auto fit = hud.FitText(name, text);

@@ -119,7 +119,7 @@ protected:
         return result;
     }
     TDMap& Map() { return session->Map(); }
-    TDSpot& SpotNo(size_t i) { return *Map().mMap.Spots()[i]; }
+    TDSpot& SpotNo(size_t i) { return *Map().LevelMap().Spots()[i]; }
 
     std::unique_ptr<render::RenderHeadless> render;
     std::unique_ptr<TDGameSession> session;
@@ -137,12 +137,12 @@ TEST_F(TDGameSessionTest, BuildMenuBuildsAndPaysOrStaysOpenWhenTooDear)
     PressItem(20000); // 500 gold of 100
     ASSERT_TRUE(session->Menu());
     EXPECT_EQ(session->Menu()->mState, ContextMenu::Open);
-    EXPECT_TRUE(Map().mTowers.empty());
+    EXPECT_TRUE(Map().Towers().empty());
 
     PressItem(10000);
-    ASSERT_EQ(Map().mTowers.size(), 1u);
-    EXPECT_EQ(Map().mStats.mMoney, 30);
-    EXPECT_EQ(SpotNo(0).tower, Map().mTowers[0].get());
+    ASSERT_EQ(Map().Towers().size(), 1u);
+    EXPECT_EQ(Map().Stats().mMoney, 30);
+    EXPECT_EQ(SpotNo(0).tower, Map().Towers()[0].get());
     Frames(5);
     EXPECT_FALSE(session->Menu()); // closed and gone
 }
@@ -168,7 +168,7 @@ TEST_F(TDGameSessionTest, BuySpotPaysWhenAffordableAndLeavesItUnownedOtherwise)
         EXPECT_EQ(session->Menu()->mState, ContextMenu::Closing);
         EXPECT_EQ(SpotNo(0).open, c.bought);
         EXPECT_EQ(progress.mBoughtSpots.size(), c.bought ? 1u : 0u);
-        EXPECT_EQ(Map().mStats.mMoney, c.money);
+        EXPECT_EQ(Map().Stats().mMoney, c.money);
     }
 }
 
@@ -219,8 +219,8 @@ TEST_F(TDGameSessionTest, TowerMenuOpensOnTheTowerClosesOnItAgainAndSells)
 
     Click(500, 370);
     PressItem(0);
-    EXPECT_TRUE(Map().mTowers.empty());
-    EXPECT_EQ(Map().mStats.mMoney, 65); // 30 left and half of 70 back
+    EXPECT_TRUE(Map().Towers().empty());
+    EXPECT_EQ(Map().Stats().mMoney, 65); // 30 left and half of 70 back
     EXPECT_EQ(SpotNo(0).tower, nullptr);
 }
 
@@ -290,12 +290,12 @@ TEST_F(TDGameSessionTest, ASpellCastOntoATowerDoesNotOpenItsMenu)
 TEST_F(TDGameSessionTest, EarlyWavePaysItsRewardWithAPopup)
 {
     Begin("", "<wave spawn=\"-1\" timeout=\"10\"><u id=\"1\" upgrade=\"1\"/></wave>");
-    const TDWaves& waves = Map().mWaves;
+    const TDWaves& waves = Map().Waves();
     ASSERT_EQ(waves.mHint.mMarkers.size(), 1u);
     int reward = static_cast<int>((waves.mHint.mTime - waves.mTimer) * 2.0f);
     ASSERT_GT(reward, 0);
     session->OnMouseDown(10, 100);
-    EXPECT_EQ(Map().mStats.mMoney, 100 + reward);
+    EXPECT_EQ(Map().Stats().mMoney, 100 + reward);
     EXPECT_TRUE(waves.mHint.mMarkers.empty());
     ASSERT_EQ(session->Popups().Popups().size(), 1u);
     const Popup& popup = *session->Popups().Popups()[0];
@@ -641,18 +641,18 @@ TEST_F(TDScreenFlowTest, BuyingInTheShopKeepsTheLevelsGemsEqualToTheProfile)
     session = std::make_unique<TDGameSession>(progress, *render, hooks);
     session->StartLevel(0, 0);
     Frames(1);
-    const int budget = Map().mStats.mStartMoney;
+    const int budget = Map().Stats().mStartMoney;
     EndLevel(true);
     Release(460, 520); // done
     ASSERT_EQ(session->Screen(), ScreenState::Shop);
     Release(746, 241); // the first plate's buy button
     EXPECT_EQ(progress.UpgradeLevel(112), 0);
     EXPECT_EQ(progress.Gems(), 5);
-    EXPECT_EQ(Map().mStats.mGems, 5);
+    EXPECT_EQ(Map().Stats().mGems, 5);
     Release(840, 690); // return: the next level starts with the bought step
     EXPECT_EQ(session->Screen(), ScreenState::Playing);
     EXPECT_EQ(Map().Level(), 1);
-    EXPECT_EQ(Map().mStats.mStartMoney, budget + budget / 10);
+    EXPECT_EQ(Map().Stats().mStartMoney, budget + budget / 10);
 }
 
 TEST_F(TDScreenFlowTest, WithoutItsLayoutTheShopIsPassedBy)

@@ -98,18 +98,18 @@ protected:
 
 TEST_F(TDLevelViewContentTest, ShippedLevelShowsEveryKindOfPicture)
 {
-    map->mStats.mMoney = 100000;
-    for (size_t i = 0; i < 3 && i < map->mMap.Spots().size(); ++i)
+    map->SetUpMoney(100000);
+    for (size_t i = 0; i < 3 && i < map->LevelMap().Spots().size(); ++i)
     {
-        map->mMap.Spots()[i]->open = true;
-        ASSERT_NE(map->BuildTower(10000 + 10000 * int(i), *map->mMap.Spots()[i]), nullptr);
+        map->LevelMap().Spots()[i]->open = true;
+        ASSERT_NE(map->BuildTower(10000 + 10000 * int(i), *map->LevelMap().Spots()[i]), nullptr);
     }
-    for (int i = 0; i < 600 && map->mWaves.mUnits.empty(); ++i)
+    for (int i = 0; i < 600 && map->Waves().mUnits.empty(); ++i)
     {
         map->Update(0.05f);
         view->Update(0.05f, 0.05f);
     }
-    ASSERT_FALSE(map->mWaves.mUnits.empty());
+    ASSERT_FALSE(map->Waves().mUnits.empty());
     auto calls = Draw();
 
     std::map<TDDrawEntry::Kind, int> pictured;
@@ -150,8 +150,8 @@ TEST_F(TDLevelViewContentTest, ShippedLevelShowsEveryKindOfPicture)
 // unit or tower picture it overlaps stands lower on the screen than the decoration's bottom edge.
 TEST_F(TDLevelViewContentTest, BackgroundDecorationNeverHidesWhatIsInFrontOfIt)
 {
-    map->mStats.mMoney = 100000;
-    for (auto& spot : map->mMap.Spots())
+    map->SetUpMoney(100000);
+    for (auto& spot : map->LevelMap().Spots())
     {
         spot->open = true;
         map->BuildTower(10000, *spot);

@@ -108,7 +108,7 @@ TEST_F(TDTutorialSessionTest, FirstHintLetsOnlyItsSpotAnswerUntilTheTowerStands)
     EXPECT_EQ(session->Map().Speed(), 0.0f) << "play is blocked while the first tower is missing";
 
     Build(300, 400);
-    ASSERT_EQ(session->Map().mTowers.size(), 1u);
+    ASSERT_EQ(session->Map().Towers().size(), 1u);
     EXPECT_EQ(ShownId(), 1) << "the hint goes once the tower stands, and the next follows";
     EXPECT_EQ(session->AllowedSpot(), std::nullopt);
     EXPECT_EQ(session->Hud().mBlockUI, 1);
