@@ -118,15 +118,16 @@ public:
         return mWaves.SpawnUnit(record, point);
     }
     void AddBullet(std::unique_ptr<TDBullet> bullet) override { mBullets.Add(std::move(bullet)); }
+    float UnitMaxHealth(const SheetRecord& level) const override;
+    void AddAreaModifier(std::unique_ptr<TDModifier> modifier) override;
+
     // Shop steps of a tower type (the per-step bonus of ApplyToTower).
     void ApplyToTower(TDTower& tower);
     // The strength, cooldown and r a tower of this level gains from the bought shop steps, as
     // ApplyToTower adds them (its cooldown is taken off the level's).
     SheetRecord ShopBonus(const SheetRecord& level) const;
     float DifficultyFactor() const;
-    float UnitMaxHealth(const SheetRecord& level) const override;
     void SortTowers();
-    void AddAreaModifier(std::unique_ptr<TDModifier> modifier) override;
     void AddDrop(TDVec2 from);
     void CollectDrop(TDCrystallSpecial& drop);
     TDTower* TowerOn(const TDSpot& spot) const;
@@ -148,7 +149,6 @@ public:
     int ExtraLives() const { return mExtraLives; }
     float SellRatio() const { return mSellRatio; }
     int Budget() const { return mBudget; }
-    TDUnit* FocusUnit() const { return mFocus; }
     int ArmedSpell() const { return mArmedSpell; } // the spell button waiting for a target, -1 none
     float Lives() const { return mLives; }
     float MaxLives() const { return mMaxLives; }

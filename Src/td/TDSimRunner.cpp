@@ -110,7 +110,7 @@ bool TDSimRunner::Apply(TDMap& map, const TDSimCommand& c)
     case TDSimCommand::Focus:
     {
         TDUnit* unit = map.Waves().UnitAt(c.x, c.y);
-        if (!unit || unit == map.FocusUnit())
+        if (!unit || unit == map.Focus())
             return false;
         map.SetFocus(unit);
         return true;

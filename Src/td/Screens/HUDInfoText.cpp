@@ -193,7 +193,7 @@ HUDInfo UnitInfo(const TDMap& map, const TDUnit& unit)
     const int gold = static_cast<int>(level->cost + std::floor(level->cost * map.GoldBonus()));
     info.lines.push_back(Line(u"info_kill_gold", Integer(gold)));
     info.lines.push_back(Line(u"info_leak", Number(base ? base->strength : 0.0f)));
-    if (&unit == map.FocusUnit())
+    if (&unit == map.Focus())
         info.lines.push_back(Text(u"info_focused"));
     else
         info.lines.push_back(Text(u"info_focus_hint"));

@@ -944,9 +944,9 @@ void TDLevelView::DrawMarks(render::Graphics& graphics)
     }
 
     // The focused unit's marker.
-    if (mMap.FocusUnit() && m.focusSet)
+    if (mMap.Focus() && m.focusSet)
         for (const auto& unit : mMap.Waves().mUnits)
-            if (unit.get() == mMap.FocusUnit())
+            if (unit.get() == mMap.Focus())
             {
                 int index =
                     FrameIndex(m.realTime, kSpriteFps, m.focusSet->FrameCount(m.focusAnimation), true);
