@@ -198,7 +198,7 @@ struct TDLevelView::Impl
     std::vector<TDDrawEntry> upper;
 };
 
-TDLevelView::TDLevelView(TDMap& map) : mMap(map), mImpl(std::make_unique<Impl>()) {}
+TDLevelView::TDLevelView(const TDMap& map) : mMap(map), mImpl(std::make_unique<Impl>()) {}
 
 TDLevelView::~TDLevelView() = default;
 
