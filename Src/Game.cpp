@@ -207,11 +207,11 @@ void Game::ReportBench(bool interrupted)
                          static_cast<double>(SDL_GetPerformanceFrequency());
     report.cpuSeconds = CpuSeconds() - mBenchCpuStart;
     const TDMap* map = mBoard && mBoard->GetSession() ? &mBoard->GetSession()->Map() : nullptr;
-    report.result = interrupted                      ? "interrupted"
-                    : !map                           ? "none"
-                    : map->mResult == TDMap::Victory ? "victory"
-                    : map->mResult == TDMap::Defeat  ? "defeat"
-                                                     : "playing";
+    report.result = interrupted                        ? "interrupted"
+                    : !map                             ? "none"
+                    : map->Outcome() == TDMap::Victory ? "victory"
+                    : map->Outcome() == TDMap::Defeat  ? "defeat"
+                                                       : "playing";
     std::printf("%s\n", mBench->Json(GetFrameTimes(), report).c_str());
     std::fflush(stdout);
 }

@@ -86,20 +86,20 @@ void GameBench::BeforeFrame(TDGameSession& session)
     // A player reads what the level brings and goes on at once.
     session.CloseUnlockMessage();
     TDMap& map = session.Map();
-    if (map.mState == TDMap::Playing)
+    if (map.State() == TDMap::Playing)
     {
-        if (map.mSpeed != 2.0f)
+        if (map.Speed() != 2.0f)
             map.SetSpeed(2.0f);
         if (mClock >= mNextBuild)
         {
             mNextBuild += kBuildEvery;
             // Every open spot gets a tower, the families taken in turn, as far as the gold goes.
             std::vector<int> kinds;
-            for (const SheetRecord& record : map.mSheets.Records())
-                if (record.type == 1 && map.mUnlocks.IsUnlocked(record.id, map.mProgress))
+            for (const SheetRecord& record : map.Sheets().Records())
+                if (record.type == 1 && map.Unlocks().IsUnlocked(record.id, map.Progress()))
                     kinds.push_back(record.id);
             size_t index = 0;
-            for (auto& spot : map.mMap.Spots())
+            for (auto& spot : map.LevelMap().Spots())
             {
                 if (!spot->open || spot->tower)
                     continue;

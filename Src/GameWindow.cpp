@@ -203,7 +203,7 @@ VNResultEnum GameWindow::OnKeyDown(int32_t key)
     {
         mSession->OnKeyDown(key);
         if (mCheatMode && mSession->Screen() == ScreenState::Playing &&
-            mSession->Map().mState == TDMap::Playing)
+            mSession->Map().State() == TDMap::Playing)
             CheatKey(key);
     }
     return VN_OK;
@@ -224,14 +224,14 @@ void GameWindow::CheatKey(int32_t key)
         map.OnDefeat();
         break;
     case 'm':
-        map.mStats.AddMoney(1000);
+        map.GiveMoney(1000);
         break;
     case 'c':
         if (mProgress)
             mProgress->SetGems(mProgress->Gems() + 100);
         break;
     case 'h':
-        map.mLives = map.mMaxLives = 100.0f;
+        map.SetUpLives(100.0f, 100.0f);
         break;
     case '4':
         mSession->Hud().ResetSpellCooldowns();

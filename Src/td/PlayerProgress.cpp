@@ -421,7 +421,7 @@ void PlayerProgress::SetUpgradeLevel(int32_t id, int32_t level)
     Save();
 }
 
-tinyxml2::XMLElement* PlayerProgress::FindLevel(int32_t n, int32_t episode, int32_t mode)
+tinyxml2::XMLElement* PlayerProgress::FindLevel(int32_t episode, int32_t n, int32_t mode)
 {
     tinyxml2::XMLElement* levels = Profile()->FirstChildElement("levels");
     if (!levels)
@@ -433,10 +433,10 @@ tinyxml2::XMLElement* PlayerProgress::FindLevel(int32_t n, int32_t episode, int3
     return nullptr;
 }
 
-void PlayerProgress::StartLevel(int32_t n, int32_t episode)
+void PlayerProgress::StartLevel(int32_t episode, int32_t n)
 {
     const int32_t mode = CurrentMode();
-    if (FindLevel(n, episode, mode))
+    if (FindLevel(episode, n, mode))
         return;
     tinyxml2::XMLElement* level = Ensure("levels")->InsertNewChildElement("level");
     level->SetAttribute("n", n);
@@ -449,7 +449,7 @@ void PlayerProgress::StartLevel(int32_t n, int32_t episode)
 
 std::optional<LevelResult> PlayerProgress::GetLevelResult(int32_t episode, int32_t n)
 {
-    const tinyxml2::XMLElement* level = FindLevel(n, episode, CurrentMode());
+    const tinyxml2::XMLElement* level = FindLevel(episode, n, CurrentMode());
     if (!level)
         return std::nullopt;
     LevelResult result;
@@ -466,7 +466,7 @@ std::optional<LevelResult> PlayerProgress::GetLevelResult(int32_t episode, int32
 void PlayerProgress::SaveLevelResult(int32_t episode, int32_t n, const LevelResult& result)
 {
     const int32_t score = result.kills + result.healthBonus;
-    tinyxml2::XMLElement* level = FindLevel(n, episode, CurrentMode());
+    tinyxml2::XMLElement* level = FindLevel(episode, n, CurrentMode());
     if (level)
     {
         level->SetAttribute("combo", result.combo);

@@ -78,7 +78,7 @@ public:
     void SetUpgradeLevel(int32_t id, int32_t level);
 
     // Level records are kept per level, episode and the current difficulty.
-    void StartLevel(int32_t n, int32_t episode); // records the level once, with zeros
+    void StartLevel(int32_t episode, int32_t n); // records the level once, with zeros
     std::optional<LevelResult> GetLevelResult(int32_t episode, int32_t n);
     // Overwrites the last result, keeps the best stars and "high", then adds the result's gems.
     void SaveLevelResult(int32_t episode, int32_t n, const LevelResult& result);
@@ -92,7 +92,7 @@ private:
     tinyxml2::XMLElement* Ensure(const char* name);
     tinyxml2::XMLElement* EnsureTutorial();
     tinyxml2::XMLElement* EnsureUpgrades(bool& created);
-    tinyxml2::XMLElement* FindLevel(int32_t n, int32_t episode, int32_t mode);
+    tinyxml2::XMLElement* FindLevel(int32_t episode, int32_t n, int32_t mode);
     tinyxml2::XMLElement* FindTutorialParam(WStringView name);
     tinyxml2::XMLElement* FindTutorialStep(int32_t id);
     float GetVolume(const char* element);

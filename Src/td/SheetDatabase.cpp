@@ -3,7 +3,6 @@
 #include "StringTokenizer.h"
 #include "TDDataFiles.h"
 #include "TDLog.h"
-#include "TDResources.h"
 
 #include <algorithm>
 
@@ -92,6 +91,7 @@ SheetRecord ParseRow(const std::vector<std::string>& c, const std::string& sourc
     r.speed = f(cSpeed);
     r.r = f(cR);
     r.psd = c[cPsd];
+    r.img = c[cImg];
     r.blocktower = b(cBlocktower);
     r.healer = b(cHealer);
     r.commander = b(cCommander);
@@ -134,7 +134,6 @@ SheetRecord ParseRow(const std::vector<std::string>& c, const std::string& sourc
     StringTokenizer pieces(r.addons, ',', true);
     for (std::string piece; pieces.Next(piece);)
         r.addonList.push_back(piece);
-    r.animations = TDResources::Instance().GetAnimationSet(r.id, c[cPsd], c[cImg]);
     return r;
 }
 
@@ -221,6 +220,25 @@ void SheetDatabase::Load()
             mRecords.push_back(std::move(record));
     }
     ParseSetup(ReadFile("td/setup_sheet.csv"));
+}
+
+void SheetDatabase::AttachAnimations(const std::function<const TDAnimationSet*(const SheetRecord&)>& setOf)
+{
+    const size_t bounds[][2] = {{mFirstTower, mFirstAmmo}, {0, mFirstTower}, {mFirstAmmo, mRecords.size()}};
+    for (const auto& [first, last] : bounds)
+    {
+        std::vector<SheetRecord*> rows;
+        for (size_t i = first; i < last && i < mRecords.size(); ++i)
+        {
+            rows.push_back(&mRecords[i]);
+            for (SheetRecord& child : mRecords[i].children)
+                rows.push_back(&child);
+        }
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const SheetRecord* a, const SheetRecord* b) { return a->line < b->line; });
+        for (SheetRecord* row : rows)
+            row->animations = setOf(*row);
+    }
 }
 
 bool SheetDatabase::IsTowerKind(const SheetRecord* record) const

@@ -30,6 +30,11 @@ public:
     // Whether a row of the units sheet (top-level or a level of one) has this id.
     bool IsUnitId(int id) const;
 
+    // Gives every row, children included, the set `setOf` names for it. Rows are asked sheet by sheet
+    // in the order Load reads them (towers, units, ammo), each sheet in line order: rows that share an
+    // image name share the set the first of them made.
+    void AttachAnimations(const std::function<const TDAnimationSet*(const SheetRecord&)>& setOf);
+
     int StartGems() const { return mStartGems; }
     float SellRatio() const { return mSellRatio; }
     void ParseSetup(const std::string& text, const std::string& source = "td/setup_sheet.csv");

@@ -15,6 +15,7 @@ struct SheetRecord
     float strength = 0, cooldown = 0, health = 0, speed = 0, r = 0;
     std::string special; // no column fills it
     std::string psd;
+    std::string img; // with psd, names the row's animation set
     bool blocktower = false, healer = false, commander = false, summon = false, carrier = false,
          straight = false, ice = false, stone = false, pierce = false, splash = false, firesplash = false,
          dot = false, aoe = false, hold = false, stun = false, towerBoost = false, air = false, aimed = false,
@@ -28,7 +29,7 @@ struct SheetRecord
     std::string onFire, onAmmo, onHit, addons;
     std::vector<std::string> addonList;
     std::vector<SheetRecord> children;          // level rows, in sheet order; never nested further
-    const TDAnimationSet* animations = nullptr; // not owned; null when img and psd are empty
+    const TDAnimationSet* animations = nullptr; // not owned; attached by the art loader, else null
     int line = 0;                               // 1-based line of the sheet row, for reports
 
     // The row itself for level index 0; otherwise the child whose `levelid` is the index, or the

@@ -1,14 +1,18 @@
 #include "TDBullet.h"
 
-#include "TDMap.h"
+#include "SheetRecord.h"
+#include "TDLevelMap.h"
 #include "TDModifiers.h"
+#include "TDTower.h"
+#include "TDUnit.h"
+#include "TDWorld.h"
 
 #include <cmath>
 #include <numbers>
 
-TDBullet::TDBullet(TDMap& map) : mMap(map) {}
+TDBullet::TDBullet(TDWorld& map) : mWorld(map) {}
 
-TDBullet::TDBullet(TDMap& map, TDTower* tower, TDUnit* target) : mMap(map)
+TDBullet::TDBullet(TDWorld& map, TDTower* tower, TDUnit* target) : mWorld(map)
 {
     const SheetRecord& level = tower->Level();
     mRecord = &level;
@@ -47,8 +51,8 @@ void TDBullet::HitEffect(TDVec2 at)
 {
     if (!mTower || !mAmmo || mAmmo->onHit.empty())
         return;
-    mMap.PlaySound("ammo" + std::to_string(mAmmo->id) + "hit");
-    mMap.Effect(mAmmo->onHit, at);
+    mWorld.PlaySound("ammo" + std::to_string(mAmmo->id) + "hit");
+    mWorld.Effect(mAmmo->onHit, at);
 }
 
 void TDBullet::Update(float dt)
@@ -119,7 +123,7 @@ void TDBullet::Update(float dt)
     {
         if (!mTarget || TDDistance(mTarget->mDrawPos, mTower->mPos) > mTower->Range())
         {
-            mMap.AddAreaModifier(std::make_unique<BlastModifier>(mMap, *this));
+            mWorld.AddAreaModifier(std::make_unique<BlastModifier>(mWorld, *this));
             mAlive = false;
             return;
         }
@@ -145,9 +149,9 @@ void TDBullet::Update(float dt)
     if (TDDistance(mPos, mAimPoint) < 10.0f)
     {
         // Dying units are in the burst as well; the hit itself ignores units without health.
-        for (size_t i = 0; i < mMap.mWaves.mUnits.size(); ++i)
+        for (size_t i = 0; i < mWorld.Units().size(); ++i)
         {
-            TDUnit* unit = mMap.mWaves.mUnits[i].get();
+            TDUnit* unit = mWorld.Units()[i].get();
             if (TDDistance(unit->mDrawPos, mPos) <= ammoR)
             {
                 HitEffect(unit->mDrawPos);

@@ -3,7 +3,7 @@
 
 #include "TDVec2.h"
 
-class TDMap;
+class TDWorld;
 class TDTower;
 class TDUnit;
 struct SheetRecord;
@@ -11,7 +11,7 @@ struct SheetRecord;
 class TDBullet
 {
 public:
-    TDBullet(TDMap& map, TDTower* tower, TDUnit* target);
+    TDBullet(TDWorld& map, TDTower* tower, TDUnit* target);
     virtual ~TDBullet() = default;
     virtual void Update(float dt);
     void HitEffect(TDVec2 at);
@@ -34,9 +34,9 @@ public:
 
 protected:
     // For spells: no tower, no target.
-    explicit TDBullet(TDMap& map);
+    explicit TDBullet(TDWorld& map);
     static float HeadingOf(TDVec2 dir);
 
-    TDMap& mMap;
+    TDWorld& mWorld;
     const SheetRecord* mAmmo = nullptr;
 };

@@ -1,13 +1,18 @@
 #include "TDCrystallSpecial.h"
 
-#include "TDMap.h"
+#include "SheetRecord.h"
+#include "TDBullet.h"
+#include "TDLevelMap.h"
 #include "TDRandom.h"
+#include "TDTower.h"
+#include "TDUnit.h"
+#include "TDWorld.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-TDCrystallSpecial::TDCrystallSpecial(TDMap& map, TDVec2 from, bool override) : mMap(map)
+TDCrystallSpecial::TDCrystallSpecial(TDWorld& map, TDVec2 from, bool override) : mWorld(map)
 {
     mFrom = from;
     if (override)
@@ -62,7 +67,7 @@ void TDCrystallSpecial::SetState(int state)
         mTime = -Random01();
         mFrom = mTo;
         mTo = {150.0f, 50.0f};
-        mMap.Tutorial("gem_collected");
+        mWorld.Tutorial("gem_collected");
     }
     mState = state;
 }

@@ -4,7 +4,7 @@
 
 #include "TDVec2.h"
 
-class TDMap;
+class TDWorld;
 
 class TDCrystallSpecial
 {
@@ -17,7 +17,7 @@ public:
     };
 
     // Drops from `from`; with the override it lies at (200, 200) at once.
-    TDCrystallSpecial(TDMap& map, TDVec2 from, bool override);
+    TDCrystallSpecial(TDWorld& map, TDVec2 from, bool override);
     void Update(float dt);
     void SetState(int state);
 
@@ -32,5 +32,5 @@ public:
 private:
     void UpdatePosition();
 
-    TDMap& mMap;
+    TDWorld& mWorld;
 };

@@ -2,7 +2,6 @@
 
 #include "StringTokenizer.h"
 #include "TDLog.h"
-#include "TDResources.h"
 #include "TDRouteFinder.h"
 
 #include <algorithm>
@@ -63,7 +62,7 @@ std::string TDLevelMap::LayoutFromLi(const std::string& li)
     return path.substr(0, slash);
 }
 
-void TDLevelMap::Load(const tinyxml2::XMLElement* map, const std::string& source)
+void TDLevelMap::Load(const tinyxml2::XMLElement* map, const std::string& source, TDFrame spotPicture)
 {
     Clear();
     if (!map)
@@ -119,7 +118,7 @@ void TDLevelMap::Load(const tinyxml2::XMLElement* map, const std::string& source
         s->kind = static_cast<int>(s->params.Get("type"));
         s->open = s->costGold == 0 && s->costReal == 0;
         // The tower stands at the centre of the spot's picture, which is placed at whole pixels.
-        TDFrame picture = TDResources::Instance().LayerRect("td/spots", "spots/s");
+        const TDFrame& picture = spotPicture;
         float left = std::trunc(s->x - float(picture.width) / 2.0f);
         float top = std::trunc(s->y - float(picture.height) / 2.0f);
         s->centre = {left + float(picture.width) / 2.0f, top + float(picture.height) / 2.0f};

@@ -1,6 +1,7 @@
 #pragma once
 // The level file's map: points, links, build spots and budget, with the graph lookups the rules use.
 
+#include "TDAnimationSet.h"
 #include "TDLink.h"
 #include "TDPoint.h"
 #include "TDSpot.h"
@@ -21,7 +22,8 @@ public:
     void Clear();
     // Reads "budget", "points", "links" and "spots" of the level's "map" element. Coordinates off
     // any screen and negative prices are clamped, with a log line naming `source` and the line.
-    void Load(const tinyxml2::XMLElement* map, const std::string& source = {});
+    // `spotPicture` is the build spot's picture, whose centre a spot's tower stands on.
+    void Load(const tinyxml2::XMLElement* map, const std::string& source = {}, TDFrame spotPicture = {});
     // The art layout that the map's "li" names: its folder below "td/data/" ("" when it names none).
     static std::string LayoutFromLi(const std::string& li);
 

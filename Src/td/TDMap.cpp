@@ -6,7 +6,6 @@
 #include "TDModifiers.h"
 #include "TDProgress.h"
 #include "TDRandom.h"
-#include "TDResources.h"
 #include "TDSpell.h"
 
 #include <algorithm>
@@ -14,14 +13,12 @@
 #include <cstdio>
 #include <tinyxml2.h>
 
-TDMap::TDMap(TDProgress& progress, TDListener* listener)
-    : mWaves(*this), mProgress(progress), mListener(listener ? listener : &mSilent)
+TDMap::TDMap(TDProgress& progress, TDListener* listener, TDLevelArt art)
+    : mWaves(*this), mProgress(progress), mListener(listener ? listener : &mSilent), mArt(std::move(art))
 {
     mUpgrades.Load();
     mUnlocks.Load();
     mSpells.Load();
-    for (const std::string& layout : TDResources::SetLayouts())
-        TDResources::Instance().PreloadLayout(layout);
     std::vector<int> upgradeIds;
     for (const auto& upgrade : mUpgrades.Upgrades())
         upgradeIds.push_back(upgrade.mId);
@@ -66,7 +63,7 @@ bool TDMap::StartLevel(int episode, int level)
     if (!RestartLevel())
         return false;
     // Recorded only once the level can be played, so a broken file leaves the profile untouched.
-    mProgress.StartLevel(level, episode);
+    mProgress.StartLevel(episode, level);
     mShopSteps.clear(); // the level just recorded may unlock more
     mDropOverride = float(mProgress.TutorialParam("dropChanceOverride"));
     Tutorial("level_" + std::to_string(episode + 1) + "_" + std::to_string(level + 1) + "_start");
@@ -86,6 +83,8 @@ bool TDMap::RestartLevel()
     mBudgetBonus = bonus.budgetBonus;
     ClearLevel(); // before the sheets: the old objects point into them
     mSheets.Load();
+    if (mArt.animations)
+        mSheets.AttachAnimations(mArt.animations);
     mSellRatio = mSheets.SellRatio();
     mSpeed = 0.0f;
     mArmedSpell = -1;
@@ -136,7 +135,7 @@ bool TDMap::LoadLevel(const std::string& path)
     const tinyxml2::XMLElement* map = doc.FirstChildElement("map");
     if (!map)
         return Refuse("level file " + path + " has no map element");
-    mMap.Load(map, path);
+    mMap.Load(map, path, mArt.spot);
     mWaves.Load(map->FirstChildElement("waves"), path);
     if (std::string reason = CheckPlayable(); !reason.empty())
         return Refuse(reason);
@@ -589,7 +588,7 @@ void TDMap::EndLevel()
     result.gems = mStats.mGemsCollected;
     result.high = result.kills + result.healthBonus;
     result.mode = mDifficulty;
-    mProgress.SaveLevelResult(mLevel, mEpisode, result);
+    mProgress.SaveLevelResult(mEpisode, mLevel, result);
     // The profile adds a saved result's gems to the purse, but every gem of this level was already
     // put there when it was collected; keep the purse at the session's count.
     mProgress.SetGems(mStats.mGems);
@@ -615,6 +614,17 @@ void TDMap::OnUnitReachedGoal(TDUnit& unit)
             OnDefeat();
         }
     }
+}
+
+void TDMap::OnUnitKilled(TDUnit& unit, int gold)
+{
+    ++mUnitsKilled;
+    mStats.AddKillGold(gold, unit.mDrawPos.x, unit.mDrawPos.y - 50.0f);
+}
+
+void TDMap::OnIncome(int gold)
+{
+    mStats.AddMoney(gold);
 }
 
 void TDMap::OnUnitRemoved(TDUnit& unit)

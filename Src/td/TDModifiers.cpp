@@ -1,14 +1,18 @@
 #include "TDModifiers.h"
 
+#include "SheetRecord.h"
 #include "TDBullet.h"
-#include "TDMap.h"
+#include "TDLevelMap.h"
 #include "TDRandom.h"
+#include "TDTower.h"
+#include "TDUnit.h"
+#include "TDWorld.h"
 
 #include <algorithm>
 
-DotModifier::DotModifier(TDMap& map, std::string property, float amount, float duration, TDTower* owner,
+DotModifier::DotModifier(TDWorld& map, std::string property, float amount, float duration, TDTower* owner,
                          float period)
-    : TDModifier(std::move(property), amount, duration, owner), mMap(map)
+    : TDModifier(std::move(property), amount, duration, owner), mWorld(map)
 {
     mPeriod = period;
 }
@@ -18,7 +22,7 @@ void DotModifier::Apply(TDUnit* target, float)
     if (!target)
         return;
     target->Damage(mAmount);
-    mMap.Effect("td/mob_dot", target->mDrawPos);
+    mWorld.Effect("td/mob_dot", target->mDrawPos);
 }
 
 StunModifier::StunModifier(float duration, TDTower* owner) : TDModifier("speed", 0.5f, duration, owner) {}
@@ -37,7 +41,10 @@ void HoldModifier::Apply(TDUnit* target, float)
         target->mSlow = target->BaseRecord()->speed;
 }
 
-HoldAndTeleport::HoldAndTeleport(TDMap& map, TDTower* owner) : TDModifier("", 0.0f, 3.0f, owner), mMap(map) {}
+HoldAndTeleport::HoldAndTeleport(TDWorld& map, TDTower* owner)
+    : TDModifier("", 0.0f, 3.0f, owner), mWorld(map)
+{
+}
 
 void HoldAndTeleport::ForgetTower(const TDTower* tower)
 {
@@ -67,13 +74,13 @@ void HoldAndTeleport::Apply(TDUnit* target, float)
         if (left < 1.0f && !mStartPortal && !target->mRoute.empty())
         {
             mStartPortal = true;
-            if (const TDPoint* start = mMap.mMap.FindPoint(target->mRoute[0]))
-                mMap.Effect("portal_1", {start->x, start->y});
+            if (const TDPoint* start = mWorld.LevelMap().FindPoint(target->mRoute[0]))
+                mWorld.Effect("portal_1", {start->x, start->y});
         }
         if (left < 2.0f && !mUnitPortal)
         {
             mUnitPortal = true;
-            mMap.Effect("portal_1", target->mDrawPos - TDVec2{0.0f, 15.0f});
+            mWorld.Effect("portal_1", target->mDrawPos - TDVec2{0.0f, 15.0f});
         }
     }
     else if (mPhase == 1)
@@ -82,14 +89,14 @@ void HoldAndTeleport::Apply(TDUnit* target, float)
         target->mProgress = 0.0f;
         target->mRouteIndex = 0;
         if (!target->mRoute.empty())
-            target->mSpawnPoint = mMap.mMap.FindPoint(target->mRoute[0]);
-        mMap.PlaySound("teleportEnemy");
+            target->mSpawnPoint = mWorld.LevelMap().FindPoint(target->mRoute[0]);
+        mWorld.PlaySound("teleportEnemy");
         if (mOwner)
         {
             mOwner->mState = TDTower::Idle;
             mOwner->mTarget = nullptr;
         }
-        mMap.Effect("blow_bub", target->mDrawPos);
+        mWorld.Effect("blow_bub", target->mDrawPos);
         if (target->Record() && !target->Record()->straight)
         {
             target->EnterLink();
@@ -101,7 +108,7 @@ void HoldAndTeleport::Apply(TDUnit* target, float)
     }
 }
 
-HealerModifier::HealerModifier(TDMap& map, float period) : TDModifier("", 0.0f, -1.0f, nullptr), mMap(map)
+HealerModifier::HealerModifier(TDWorld& map, float period) : TDModifier("", 0.0f, -1.0f, nullptr), mWorld(map)
 {
     mKind = Ability;
     mPeriod = period;
@@ -113,16 +120,16 @@ void HealerModifier::Apply(TDUnit* healer, float)
         return;
     bool healed = false;
     float reach = healer->Record()->r;
-    for (size_t i = 0; i < mMap.mWaves.mUnits.size(); ++i)
+    for (size_t i = 0; i < mWorld.Units().size(); ++i)
     {
-        TDUnit* unit = mMap.mWaves.mUnits[i].get();
+        TDUnit* unit = mWorld.Units()[i].get();
         if (unit == healer || !unit->mAlive || TDDistance(unit->mPos, healer->mPos) >= reach)
             continue;
         float max = unit->MaxHealth();
         if (unit->mHealth >= max)
             continue;
         unit->Damage(-max / 10.0f);
-        mMap.Effect("td/mob_heal", unit->mDrawPos);
+        mWorld.Effect("td/mob_heal", unit->mDrawPos);
         unit->mHealth = std::min(unit->mHealth, max);
         healed = true;
     }
@@ -133,7 +140,7 @@ void HealerModifier::Apply(TDUnit* healer, float)
     }
 }
 
-ShamanModifier::ShamanModifier(TDMap& map, float period) : TDModifier("", 0.0f, -1.0f, nullptr), mMap(map)
+ShamanModifier::ShamanModifier(TDWorld& map, float period) : TDModifier("", 0.0f, -1.0f, nullptr), mWorld(map)
 {
     mKind = Ability;
     mPeriod = period;
@@ -145,17 +152,17 @@ void ShamanModifier::Apply(TDUnit* shaman, float)
         return;
     shaman->mState = TDUnit::Special;
     shaman->mAnimTime = 0.0f;
-    const SheetRecord* portal = mMap.FindRecord(shaman->Record()->ammoid);
+    const SheetRecord* portal = mWorld.FindRecord(shaman->Record()->ammoid);
     float duration = portal ? portal->cooldown : 0.0f;
     float period = portal ? portal->speed : 0.0f;
-    auto area = std::make_unique<ShamanPortal>(mMap, *shaman, duration, period);
+    auto area = std::make_unique<ShamanPortal>(mWorld, *shaman, duration, period);
     if (portal && !portal->onFire.empty())
-        mMap.Effect(portal->onFire, shaman->mPos);
-    mMap.AddAreaModifier(std::move(area));
+        mWorld.Effect(portal->onFire, shaman->mPos);
+    mWorld.AddAreaModifier(std::move(area));
 }
 
-ShamanPortal::ShamanPortal(TDMap& map, const TDUnit& shaman, float duration, float period)
-    : TDModifier("", 0.0f, duration, nullptr), mMap(map), mWave(shaman.mRecord->mWave),
+ShamanPortal::ShamanPortal(TDWorld& map, const TDUnit& shaman, float duration, float period)
+    : TDModifier("", 0.0f, duration, nullptr), mWorld(map), mWave(shaman.mRecord->mWave),
       mSpawnPoint(shaman.mSpawnPoint), mRoute(shaman.mRoute), mRouteIndex(shaman.mRouteIndex),
       mProgress(shaman.mProgress), mSegmentTime(shaman.mSegmentTime), mPos(shaman.mPos)
 {
@@ -167,13 +174,13 @@ void ShamanPortal::Apply(TDUnit*, float)
 {
     if (mRouteIndex < 0 || mRouteIndex >= static_cast<int>(mRoute.size()))
         return;
-    const TDPoint* point = mMap.mMap.FindPoint(mRoute[mRouteIndex]);
+    const TDPoint* point = mWorld.LevelMap().FindPoint(mRoute[mRouteIndex]);
     if (!point)
         return;
     float lane = -Random01() * 120.0f;
     Random01(); // drawn and not used
     TDWaveUnit* record = mWave->AddReleased(0, 1, lane);
-    TDUnit* unit = mMap.mWaves.SpawnUnit(*record, *point);
+    TDUnit* unit = mWorld.SpawnUnit(*record, *point);
     if (!unit)
         return;
     record->mState = TDWaveUnit::Alive;
@@ -199,7 +206,8 @@ void GoldIncomerModifier::Apply(TDUnit*, float)
         mOwner->GiveIncome();
 }
 
-MagicTowerBoost::MagicTowerBoost(TDMap& map, TDTower* tower) : TDModifier("", 0.0f, -1.0f, tower), mMap(map)
+MagicTowerBoost::MagicTowerBoost(TDWorld& map, TDTower* tower)
+    : TDModifier("", 0.0f, -1.0f, tower), mWorld(map)
 {
 }
 
@@ -210,7 +218,7 @@ void MagicTowerBoost::Apply(TDUnit*, float)
     const SheetRecord& booster = mOwner->Level();
     float k = booster.speed / 100.0f;
     float reach = booster.r * 0.5f * (mOwner->mSpot ? mOwner->mSpot->params.Get("radius_mult") : 0.0f);
-    for (const auto& tower : mMap.mTowers)
+    for (const auto& tower : mWorld.Towers())
     {
         if (tower.get() == mOwner || tower->Level().towerBoost)
             continue;
@@ -225,27 +233,28 @@ void MagicTowerBoost::Apply(TDUnit*, float)
     }
 }
 
-TowersBoost::TowersBoost(TDMap& map, float amount, float duration)
-    : TDModifier("", amount, duration, nullptr), mMap(map)
+TowersBoost::TowersBoost(TDWorld& map, float amount, float duration)
+    : TDModifier("", amount, duration, nullptr), mWorld(map)
 {
 }
 
 void TowersBoost::Apply(TDUnit*, float)
 {
-    for (const auto& tower : mMap.mTowers)
+    for (const auto& tower : mWorld.Towers())
     {
         tower->mBonus.strength += tower->Level().strength * mAmount;
         tower->mBonus.r += tower->Level().r * mAmount;
         if (std::find(mMarked.begin(), mMarked.end(), tower.get()) == mMarked.end())
         {
             mMarked.push_back(tower.get());
-            mMap.Effect("hammer", tower->mSpotCentre - TDVec2{0.0f, 50.0f});
+            mWorld.Effect("hammer", tower->mSpotCentre - TDVec2{0.0f, 50.0f});
         }
     }
 }
 
-FireSplashModifier::FireSplashModifier(TDMap& map, TDVec2 centre, float radius, float amount, float duration)
-    : TDModifier("", amount, duration, nullptr), mMap(map)
+FireSplashModifier::FireSplashModifier(TDWorld& map, TDVec2 centre, float radius, float amount,
+                                       float duration)
+    : TDModifier("", amount, duration, nullptr), mWorld(map)
 {
     mCentre = centre;
     mRadius = radius;
@@ -254,7 +263,7 @@ FireSplashModifier::FireSplashModifier(TDMap& map, TDVec2 centre, float radius, 
 
 void FireSplashModifier::Apply(TDUnit*, float)
 {
-    for (TDUnit* unit : mMap.mWaves.UnitsInRadius(mCentre.x, mCentre.y, mRadius))
+    for (TDUnit* unit : mWorld.UnitsInRadius(mCentre.x, mCentre.y, mRadius))
         unit->Damage(mAmount);
 }
 
@@ -265,20 +274,20 @@ AreaDamageModifier::AreaDamageModifier(TDVec2 centre, float radius) : TDModifier
     mPeriod = 10000000.0f; // a marker: it never applies anything
 }
 
-BlastModifier::BlastModifier(TDMap& map, const TDBullet& bullet) : TDModifier("", 0.0f, 0.0f, nullptr)
+BlastModifier::BlastModifier(TDWorld& map, const TDBullet& bullet) : TDModifier("", 0.0f, 0.0f, nullptr)
 {
     mCentre = bullet.mPos;
     const SheetRecord* ammo = bullet.Ammo();
     mRadius = ammo ? ammo->r : 0.0f;
     float damage = bullet.mTower ? bullet.mTower->Level().strength : 0.0f;
-    for (TDUnit* unit : map.mWaves.UnitsInRadius(mCentre.x, mCentre.y, mRadius))
+    for (TDUnit* unit : map.UnitsInRadius(mCentre.x, mCentre.y, mRadius))
         unit->Damage(damage);
     if (ammo && !ammo->onHit.empty())
         map.Effect(ammo->onHit, mCentre);
 }
 
-MapImpassableArea::MapImpassableArea(TDMap& map, TDVec2 centre, float radius, float duration)
-    : TDModifier("", 0.0f, duration, nullptr), mMap(map)
+MapImpassableArea::MapImpassableArea(TDWorld& map, TDVec2 centre, float radius, float duration)
+    : TDModifier("", 0.0f, duration, nullptr), mWorld(map)
 {
     mCentre = centre;
     mRadius = radius;
@@ -286,13 +295,13 @@ MapImpassableArea::MapImpassableArea(TDMap& map, TDVec2 centre, float radius, fl
 
 void MapImpassableArea::Apply(TDUnit*, float)
 {
-    for (TDUnit* unit : mMap.mWaves.UnitsInRadius(mCentre.x, mCentre.y, mRadius))
+    for (TDUnit* unit : mWorld.UnitsInRadius(mCentre.x, mCentre.y, mRadius))
         if (unit->BaseRecord())
             unit->mSlow = unit->BaseRecord()->speed;
 }
 
-DotModifierArea::DotModifierArea(TDMap& map, TDVec2 centre, float radius, float amount, float duration)
-    : TDModifier("", amount, duration, nullptr), mMap(map)
+DotModifierArea::DotModifierArea(TDWorld& map, TDVec2 centre, float radius, float amount, float duration)
+    : TDModifier("", amount, duration, nullptr), mWorld(map)
 {
     mCentre = centre;
     mRadius = radius;
@@ -300,6 +309,6 @@ DotModifierArea::DotModifierArea(TDMap& map, TDVec2 centre, float radius, float 
 
 void DotModifierArea::Apply(TDUnit*, float)
 {
-    for (TDUnit* unit : mMap.mWaves.UnitsInRadius(mCentre.x, mCentre.y, mRadius))
-        unit->AddModifier(std::make_unique<DotModifier>(mMap, "", mAmount, mDuration, nullptr, 1.0f));
+    for (TDUnit* unit : mWorld.UnitsInRadius(mCentre.x, mCentre.y, mRadius))
+        unit->AddModifier(std::make_unique<DotModifier>(mWorld, "", mAmount, mDuration, nullptr, 1.0f));
 }

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-class TDMap;
+class TDWorld;
 class TDBullet;
 struct TDPoint;
 
@@ -15,11 +15,12 @@ struct TDPoint;
 class DotModifier : public TDModifier
 {
 public:
-    DotModifier(TDMap& map, std::string property, float amount, float duration, TDTower* owner, float period);
+    DotModifier(TDWorld& map, std::string property, float amount, float duration, TDTower* owner,
+                float period);
     void Apply(TDUnit* target, float dt) override;
 
 private:
-    TDMap& mMap;
+    TDWorld& mWorld;
 };
 
 // Slows a unit to half its base speed.
@@ -42,13 +43,13 @@ public:
 class HoldAndTeleport : public TDModifier
 {
 public:
-    HoldAndTeleport(TDMap& map, TDTower* owner);
+    HoldAndTeleport(TDWorld& map, TDTower* owner);
     void Update(TDUnit* target, float dt) override;
     void Apply(TDUnit* target, float dt) override;
     void ForgetTower(const TDTower* tower) override;
 
 private:
-    TDMap& mMap;
+    TDWorld& mWorld;
     bool mStartPortal = false;
     bool mUnitPortal = false;
 };
@@ -57,33 +58,33 @@ private:
 class HealerModifier : public TDModifier
 {
 public:
-    HealerModifier(TDMap& map, float period);
+    HealerModifier(TDWorld& map, float period);
     void Apply(TDUnit* target, float dt) override;
 
 private:
-    TDMap& mMap;
+    TDWorld& mWorld;
 };
 
 // A shaman's ability: opens a portal that releases units.
 class ShamanModifier : public TDModifier
 {
 public:
-    ShamanModifier(TDMap& map, float period);
+    ShamanModifier(TDWorld& map, float period);
     void Apply(TDUnit* target, float dt) override;
 
 private:
-    TDMap& mMap;
+    TDWorld& mWorld;
 };
 
 // A portal on the map that releases units onto the shaman's route.
 class ShamanPortal : public TDModifier
 {
 public:
-    ShamanPortal(TDMap& map, const TDUnit& shaman, float duration, float period);
+    ShamanPortal(TDWorld& map, const TDUnit& shaman, float duration, float period);
     void Apply(TDUnit* target, float dt) override;
 
 private:
-    TDMap& mMap;
+    TDWorld& mWorld;
     TDWaveProto* mWave;
     const TDPoint* mSpawnPoint;
     std::vector<int> mRoute;
@@ -105,22 +106,22 @@ public:
 class MagicTowerBoost : public TDModifier
 {
 public:
-    MagicTowerBoost(TDMap& map, TDTower* tower);
+    MagicTowerBoost(TDWorld& map, TDTower* tower);
     void Apply(TDUnit* target, float dt) override;
 
 private:
-    TDMap& mMap;
+    TDWorld& mWorld;
 };
 
 // The tower-boost spell: every tower gains a share of its level's strength and range.
 class TowersBoost : public TDModifier
 {
 public:
-    TowersBoost(TDMap& map, float amount, float duration);
+    TowersBoost(TDWorld& map, float amount, float duration);
     void Apply(TDUnit* target, float dt) override;
 
 private:
-    TDMap& mMap;
+    TDWorld& mWorld;
     std::vector<const TDTower*> mMarked;
 };
 
@@ -128,11 +129,11 @@ private:
 class FireSplashModifier : public TDModifier
 {
 public:
-    FireSplashModifier(TDMap& map, TDVec2 centre, float radius, float amount, float duration);
+    FireSplashModifier(TDWorld& map, TDVec2 centre, float radius, float amount, float duration);
     void Apply(TDUnit* target, float dt) override;
 
 private:
-    TDMap& mMap;
+    TDWorld& mWorld;
 };
 
 // Marks a splash for drawing; no effect on the rules.
@@ -146,27 +147,27 @@ public:
 class BlastModifier : public TDModifier
 {
 public:
-    BlastModifier(TDMap& map, const TDBullet& bullet);
+    BlastModifier(TDWorld& map, const TDBullet& bullet);
 };
 
 // The hold spell: units inside stand still.
 class MapImpassableArea : public TDModifier
 {
 public:
-    MapImpassableArea(TDMap& map, TDVec2 centre, float radius, float duration);
+    MapImpassableArea(TDWorld& map, TDVec2 centre, float radius, float duration);
     void Apply(TDUnit* target, float dt) override;
 
 private:
-    TDMap& mMap;
+    TDWorld& mWorld;
 };
 
 // The damage-over-time spell: offers every unit inside a damage-over-time modifier.
 class DotModifierArea : public TDModifier
 {
 public:
-    DotModifierArea(TDMap& map, TDVec2 centre, float radius, float amount, float duration);
+    DotModifierArea(TDWorld& map, TDVec2 centre, float radius, float amount, float duration);
     void Apply(TDUnit* target, float dt) override;
 
 private:
-    TDMap& mMap;
+    TDWorld& mWorld;
 };

@@ -26,7 +26,7 @@ public:
     virtual ~TDProgress() = default;
     virtual int Difficulty() const = 0;
     // Records that a level (indexes from 0) was started.
-    virtual void StartLevel(int level, int episode) = 0;
+    virtual void StartLevel(int episode, int level) = 0;
     virtual bool IsSpotBought(const std::string& spot, int episode, int level) const = 0;
     virtual void SetSpotBought(const std::string& spot, int episode, int level) = 0;
     virtual int Gems() const = 0;
@@ -42,7 +42,7 @@ public:
     virtual void SetTutorialAvailable(bool available) = 0;
     virtual int TutorialStep(int id) const = 0;
     virtual void SetTutorialStep(int id, int state) = 0;
-    virtual void SaveLevelResult(int level, int episode, const TDLevelResult& result) = 0;
+    virtual void SaveLevelResult(int episode, int level, const TDLevelResult& result) = 0;
     // Highest episode index and highest level index among the level records of the current
     // difficulty (0 when there are none), taken apart: the level may come from another episode.
     virtual int HighestEpisode() const = 0;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-void TDProgressMemory::StartLevel(int level, int episode)
+void TDProgressMemory::StartLevel(int episode, int level)
 {
     mLevels.try_emplace({episode, level, mDifficulty}, TDLevelResult{0, 0, 0, 0, 0, 0, mDifficulty});
 }
@@ -35,7 +35,7 @@ int TDProgressMemory::TutorialStep(int id) const
     return it == mTutorialSteps.end() ? 0 : it->second;
 }
 
-void TDProgressMemory::SaveLevelResult(int level, int episode, const TDLevelResult& result)
+void TDProgressMemory::SaveLevelResult(int episode, int level, const TDLevelResult& result)
 {
     auto [it, inserted] = mLevels.try_emplace({episode, level, mDifficulty}, result);
     if (inserted)

@@ -11,7 +11,7 @@ class TDProgressMemory : public TDProgress
 {
 public:
     int Difficulty() const override { return mDifficulty; }
-    void StartLevel(int level, int episode) override;
+    void StartLevel(int episode, int level) override;
     bool IsSpotBought(const std::string& spot, int episode, int level) const override;
     void SetSpotBought(const std::string& spot, int episode, int level) override;
     int Gems() const override { return mGems; }
@@ -24,7 +24,7 @@ public:
     void SetTutorialAvailable(bool available) override { mTutorialAvailable = available; }
     int TutorialStep(int id) const override;
     void SetTutorialStep(int id, int state) override { mTutorialSteps[id] = state; }
-    void SaveLevelResult(int level, int episode, const TDLevelResult& result) override;
+    void SaveLevelResult(int episode, int level, const TDLevelResult& result) override;
     int HighestEpisode() const override;
     int HighestLevel() const override;
     std::pair<int, int> FurthestLevel() const override;

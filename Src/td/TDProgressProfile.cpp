@@ -22,7 +22,7 @@ void TDProgressProfile::SetTutorialParam(const std::string& name, int value)
     mProgress.SetTutorialParam(base::FromUtf8(name), value);
 }
 
-void TDProgressProfile::SaveLevelResult(int level, int episode, const TDLevelResult& result)
+void TDProgressProfile::SaveLevelResult(int episode, int level, const TDLevelResult& result)
 {
     LevelResult stored;
     stored.kills = result.kills;

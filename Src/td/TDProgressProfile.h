@@ -8,7 +8,7 @@ class TDProgressProfile : public TDProgress
 {
 public:
     int Difficulty() const override { return mProgress.GetMode(); }
-    void StartLevel(int level, int episode) override { mProgress.StartLevel(level, episode); }
+    void StartLevel(int episode, int level) override { mProgress.StartLevel(episode, level); }
     bool IsSpotBought(const std::string& spot, int episode, int level) const override;
     void SetSpotBought(const std::string& spot, int episode, int level) override;
     int Gems() const override { return mProgress.GetGems(); }
@@ -21,7 +21,7 @@ public:
     void SetTutorialAvailable(bool available) override { mProgress.SetTutorialAvailable(available); }
     int TutorialStep(int id) const override { return mProgress.GetTutorialStep(id); }
     void SetTutorialStep(int id, int state) override { mProgress.SetTutorialStep(id, state); }
-    void SaveLevelResult(int level, int episode, const TDLevelResult& result) override;
+    void SaveLevelResult(int episode, int level, const TDLevelResult& result) override;
     int HighestEpisode() const override { return mProgress.GetMaxEpisode(); }
     int HighestLevel() const override { return mProgress.GetMaxLevel(); }
     std::pair<int, int> FurthestLevel() const override { return mProgress.GetFurthestLevel(); }

@@ -13,7 +13,7 @@
 class TDResources : public base::Singletone<TDResources>
 {
 public:
-    // The layouts whose top-level groups are animation sets; the level preloads them.
+    // The layouts whose top-level groups are animation sets; TDArtLoader preloads them.
     static const std::vector<std::string>& SetLayouts();
     // The set of a sheet row with these cells; null when both are empty.
     const TDAnimationSet* GetAnimationSet(int id, const std::string& psd, const std::string& img);

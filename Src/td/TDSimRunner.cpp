@@ -1,5 +1,6 @@
 #include "TDSimRunner.h"
 
+#include "TDArtLoader.h"
 #include "TDDataFiles.h"
 #include "TDMap.h"
 #include "TDProgress.h"
@@ -43,7 +44,7 @@ std::string Quote(const std::string& text)
 
 TDSpot* SpotAt(TDMap& map, int index)
 {
-    auto& spots = map.mMap.Spots();
+    auto& spots = map.LevelMap().Spots();
     if (index < 0 || index >= static_cast<int>(spots.size()))
         return nullptr;
     return spots[index].get();
@@ -102,16 +103,16 @@ bool TDSimRunner::Apply(TDMap& map, const TDSimCommand& c)
     case TDSimCommand::Force:
         return map.ForceWave();
     case TDSimCommand::Speed:
-        if (map.mSpeed == float(c.a))
+        if (map.Speed() == float(c.a))
             return false;
         map.SetSpeed(float(c.a));
         return true;
     case TDSimCommand::Focus:
     {
-        TDUnit* unit = map.mWaves.UnitAt(c.x, c.y);
-        if (!unit || unit == map.mFocus)
+        TDUnit* unit = map.Waves().UnitAt(c.x, c.y);
+        if (!unit || unit == map.Focus())
             return false;
-        map.mFocus = unit;
+        map.SetFocus(unit);
         return true;
     }
     }
@@ -146,11 +147,11 @@ bool TDSimRunner::Run(const TDSimOptions& options, TDProgress& progress, std::st
     TDResources::Instance().Clear();
     mEvents.clear();
     mRecording = options.events;
-    TDMap map(progress, this);
+    TDMap map(progress, this, TDArtLoader::Load());
     mMap = &map;
     mClock = 0.0;
     // Shopping comes first, as in the game, where the shop leads on to the next level.
-    TDShop shop(map.mUpgrades, map.mUnlocks, progress);
+    TDShop shop(map.Upgrades(), map.Unlocks(), progress);
     for (int id : options.buy)
         if (TDShop::BuyResult bought = shop.Buy(id); bought != TDShop::BuyResult::Bought)
         {
@@ -173,12 +174,12 @@ bool TDSimRunner::Run(const TDSimOptions& options, TDProgress& progress, std::st
     while (true)
     {
         mClock = time;
-        while (next < script.size() && script[next].time <= time + epsilon && map.mState == TDMap::Playing)
+        while (next < script.size() && script[next].time <= time + epsilon && map.State() == TDMap::Playing)
             if (!Apply(map, script[next++]))
                 ++rejected;
-        if (map.mState != TDMap::Playing || time >= options.maxTime - epsilon)
+        if (map.State() != TDMap::Playing || time >= options.maxTime - epsilon)
             break;
-        if (map.mSpeed == 0.0f)
+        if (map.Speed() == 0.0f)
         {
             // Nothing changes while paused, so waiting for the next command is the same as applying it now.
             if (next >= script.size())
@@ -187,17 +188,17 @@ bool TDSimRunner::Run(const TDSimOptions& options, TDProgress& progress, std::st
                 ++rejected;
             continue;
         }
-        mClock = time + double(map.mSpeed) * options.dt; // events of this step carry its end time
+        mClock = time + double(map.Speed()) * options.dt; // events of this step carry its end time
         map.Update(static_cast<float>(options.dt));
         time = mClock;
     }
     // Commands the run never reached changed nothing either.
     rejected += static_cast<int>(script.size() - next);
 
-    const char* result = map.mResult == TDMap::Victory  ? "victory"
-                         : map.mResult == TDMap::Defeat ? "defeat"
-                                                        : "timeout";
-    const TDLevelStats& s = map.mStats;
+    const char* result = map.Outcome() == TDMap::Victory  ? "victory"
+                         : map.Outcome() == TDMap::Defeat ? "defeat"
+                                                          : "timeout";
+    const TDLevelStats& s = map.Stats();
     std::string out = "{";
     auto add = [&](const char* key, const std::string& value)
     {
@@ -207,8 +208,8 @@ bool TDSimRunner::Run(const TDSimOptions& options, TDProgress& progress, std::st
     };
     add("result", Quote(result));
     add("game_time", Number(std::round(time * 1e6) / 1e6));
-    add("lives", Number(map.mLives));
-    add("max_lives", Number(map.mMaxLives));
+    add("lives", Number(map.Lives()));
+    add("max_lives", Number(map.MaxLives()));
     add("money", Number(s.mMoney));
     add("start_money", Number(s.mStartMoney));
     add("spent", Number(s.mSpent));
@@ -217,12 +218,12 @@ bool TDSimRunner::Run(const TDSimOptions& options, TDProgress& progress, std::st
     add("gems_collected", Number(s.mGemsCollected));
     add("stars", Number(map.Stars()));
     add("score", Number(map.Score()));
-    add("waves_total", Number(map.mWaves.WaveCount()));
-    add("waves_finished", Number(map.mWaves.mFinishedGroups));
-    add("units_spawned", Number(map.mUnitsSpawned));
-    add("units_killed", Number(map.mUnitsKilled));
+    add("waves_total", Number(map.Waves().WaveCount()));
+    add("waves_finished", Number(map.Waves().mFinishedGroups));
+    add("units_spawned", Number(map.UnitsSpawned()));
+    add("units_killed", Number(map.UnitsKilled()));
     add("units_leaked", Number(s.mLeaked));
-    add("towers", Number(double(map.mTowers.size())));
+    add("towers", Number(double(map.Towers().size())));
     add("rejected", Number(rejected));
     if (options.events)
     {

@@ -1,11 +1,16 @@
 #include "TDSpell.h"
 
-#include "TDMap.h"
+#include "SheetRecord.h"
+#include "TDBullet.h"
+#include "TDLevelMap.h"
 #include "TDModifiers.h"
+#include "TDTower.h"
+#include "TDUnit.h"
+#include "TDWorld.h"
 
 #include <algorithm>
 
-TDSpell::TDSpell(TDMap& map, const SheetRecord& record, TDVec2 at) : TDBullet(map), mSpellRecord(record)
+TDSpell::TDSpell(TDWorld& map, const SheetRecord& record, TDVec2 at) : TDBullet(map), mSpellRecord(record)
 {
     mSpellId = record.id;
     mPos = at;
@@ -22,7 +27,7 @@ void TDSpell::Update(float dt)
     mAlive = mAnimTime < mSpellRecord.speed;
     if (!mAlive)
         return;
-    for (TDUnit* unit : mMap.mWaves.UnitsInRadius(mPos.x, mPos.y, mSpellRecord.r))
+    for (TDUnit* unit : mWorld.UnitsInRadius(mPos.x, mPos.y, mSpellRecord.r))
     {
         if (std::find(mHit.begin(), mHit.end(), unit) != mHit.end())
             continue;

@@ -9,7 +9,7 @@
 class TDSpell : public TDBullet
 {
 public:
-    TDSpell(TDMap& map, const SheetRecord& record, TDVec2 at);
+    TDSpell(TDWorld& map, const SheetRecord& record, TDVec2 at);
     void Update(float dt) override;
     void AddHit(TDUnit* unit) { mHit.push_back(unit); }
     void ForgetUnit(const TDUnit* unit);

@@ -1,9 +1,12 @@
 #include "TDTower.h"
 
+#include "SheetRecord.h"
 #include "TDBullet.h"
-#include "TDMap.h"
+#include "TDLevelMap.h"
 #include "TDModifiers.h"
 #include "TDRandom.h"
+#include "TDUnit.h"
+#include "TDWorld.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +21,7 @@ float TDWrapAngle(float angle)
     return angle;
 }
 
-TDTower::TDTower(TDMap& map, const SheetRecord* base, TDSpot* spot) : mSpot(spot), mBase(base), mMap(map)
+TDTower::TDTower(TDWorld& map, const SheetRecord* base, TDSpot* spot) : mSpot(spot), mBase(base), mWorld(map)
 {
     if (base->animations)
         mFrameSize = base->animations->FrameSize();
@@ -56,7 +59,7 @@ float TDTower::AnimationLength(const SheetRecord& record, const char* name) cons
 
 bool TDTower::IsBlocked() const
 {
-    for (const auto& unit : mMap.mWaves.mUnits)
+    for (const auto& unit : mWorld.Units())
     {
         const SheetRecord* rec = unit->Record();
         if (unit->mAlive && rec && rec->blocktower && TDDistance(unit->mDrawPos, mPos) <= rec->r * 0.5f)
@@ -72,7 +75,7 @@ void TDTower::RebuildModifiers()
     if (level.goldIncome > 0)
         mModifiers.push_back(std::make_unique<GoldIncomerModifier>(this, level.cooldown));
     if (level.towerBoost)
-        mModifiers.push_back(std::make_unique<MagicTowerBoost>(mMap, this));
+        mModifiers.push_back(std::make_unique<MagicTowerBoost>(mWorld, this));
 }
 
 TDUnit* TDTower::FindTarget(TDUnit* current, float extra)
@@ -86,7 +89,7 @@ TDUnit* TDTower::FindTarget(TDUnit* current, float extra)
     const SheetRecord& level = Level();
     float range = Range();
     std::vector<TDUnit*> candidates;
-    for (const auto& unitPtr : mMap.mWaves.mUnits)
+    for (const auto& unitPtr : mWorld.Units())
     {
         TDUnit* unit = unitPtr.get();
         // Dying units are no targets: a tower would lock onto the corpse with the lowest health.
@@ -96,7 +99,7 @@ TDUnit* TDTower::FindTarget(TDUnit* current, float extra)
             continue;
         if (unit->Record()->air && !level.air)
             continue;
-        if (unit == mMap.mFocus)
+        if (unit == mWorld.Focus())
             return unit;
         candidates.push_back(unit);
     }
@@ -169,7 +172,7 @@ void TDTower::Update(float dt)
         if (!mBlocked)
         {
             mBlocked = true;
-            mMap.Effect("td/disabletower", mPos);
+            mWorld.Effect("td/disabletower", mPos);
         }
         return;
     }
@@ -209,7 +212,7 @@ void TDTower::Update(float dt)
 // Fades in when built and out when sold.
 void TDTower::UpdateFade()
 {
-    mAlpha += mAlphaRate * mMap.mLastDt;
+    mAlpha += mAlphaRate * mWorld.LastStep();
     if (mAlpha > 1.0f || mAlpha < 0.0f)
     {
         mAlpha = std::clamp(mAlpha, 0.0f, 1.0f);
@@ -394,19 +397,19 @@ void TDTower::Fire()
         return;
     const SheetRecord& level = Level();
     RefreshDirection();
-    mMap.PlaySound("tower" + std::to_string(level.id) + "shot");
+    mWorld.PlaySound("tower" + std::to_string(level.id) + "shot");
     if (level.speed != -1.0f || !level.teleport)
     {
-        mMap.mBullets.Add(std::make_unique<TDBullet>(mMap, this, mTarget));
+        mWorld.AddBullet(std::make_unique<TDBullet>(mWorld, this, mTarget));
         return;
     }
     if (mBeam || mTarget->mState == TDUnit::Held)
         return;
     mBeam = true;
-    mMap.Effect("t_line", mPos);
+    mWorld.Effect("t_line", mPos);
     mTarget->mState = TDUnit::Held;
     mTarget->mAnimTime = 0.0f;
-    TDBullet beam(mMap, this, mTarget);
+    TDBullet beam(mWorld, this, mTarget);
     mTarget->Hit(beam, true);
 }
 
@@ -419,7 +422,7 @@ void TDTower::ReleaseTarget()
 
 int TDTower::Income() const
 {
-    SheetRecord upgraded = mMap.UpgradedRecord(Level());
+    SheetRecord upgraded = mWorld.UpgradedRecord(Level());
     float m = mSpot ? mSpot->params.Get("income_mult") : 0.0f;
     return static_cast<int>(float(upgraded.goldIncome) * m);
 }
@@ -429,9 +432,9 @@ void TDTower::GiveIncome()
     const SheetRecord& level = Level();
     if (level.goldIncome < 1)
         return;
-    mMap.PlaySound("tower" + std::to_string(level.id) + "shot");
+    mWorld.PlaySound("tower" + std::to_string(level.id) + "shot");
     int income = Income();
-    mMap.mStats.AddMoney(income);
-    mMap.Popup(4, "+" + std::to_string(income), mPos);
+    mWorld.OnIncome(income);
+    mWorld.Popup(4, "+" + std::to_string(income), mPos);
     mState = Firing;
 }

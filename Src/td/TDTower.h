@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-class TDMap;
+class TDWorld;
 class TDModifier;
 class TDUnit;
 struct TDSpot;
@@ -27,7 +27,7 @@ public:
         Pausing = 9,
     };
 
-    TDTower(TDMap& map, const SheetRecord* base, TDSpot* spot);
+    TDTower(TDWorld& map, const SheetRecord* base, TDSpot* spot);
     ~TDTower();
 
     void Update(float dt);
@@ -85,7 +85,7 @@ private:
     float AnimationLength(const SheetRecord& record, const char* name) const;
     void RefreshDirection();
 
-    TDMap& mMap;
+    TDWorld& mWorld;
 };
 
 // Wraps an angle once into 0..360.

@@ -1,14 +1,17 @@
 #include "TDUnit.h"
 
+#include "SheetRecord.h"
 #include "TDBullet.h"
-#include "TDMap.h"
+#include "TDLevelMap.h"
 #include "TDModifiers.h"
 #include "TDRandom.h"
+#include "TDTower.h"
+#include "TDWorld.h"
 
 #include <algorithm>
 #include <cmath>
 
-TDUnit::TDUnit(TDMap& map, TDWaveUnit* record, const TDPoint* spawn) : mMap(map)
+TDUnit::TDUnit(TDWorld& map, TDWaveUnit* record, const TDPoint* spawn) : mWorld(map)
 {
     mRecord = record;
     mLevel = record->mUpgrade - 1;
@@ -40,7 +43,7 @@ float TDUnit::MaxHealth() const
 {
     if (!mLevelRecord)
         return 0.0f;
-    return mMap.UnitMaxHealth(*mLevelRecord);
+    return mWorld.UnitMaxHealth(*mLevelRecord);
 }
 
 float TDUnit::AnimationLength(const char* name) const
@@ -70,13 +73,13 @@ void TDUnit::EnterLink()
     mLink = nullptr;
     if (mRouteIndex < 0 || mRouteIndex + 1 >= static_cast<int>(mRoute.size()))
         return;
-    if (const TDPoint* a = mMap.mMap.FindPoint(mRoute[mRouteIndex]))
+    if (const TDPoint* a = mWorld.LevelMap().FindPoint(mRoute[mRouteIndex]))
         mUpper = a->params.Get("upper");
-    mLink = mMap.mMap.FindLink(mRoute[mRouteIndex], mRoute[mRouteIndex + 1]);
+    mLink = mWorld.LevelMap().FindLink(mRoute[mRouteIndex], mRoute[mRouteIndex + 1]);
     mCurve = MakeCurve(mLink, mRoute[mRouteIndex]);
     mNextCurve = Curve();
     if (mRouteIndex + 2 < static_cast<int>(mRoute.size()))
-        mNextCurve = MakeCurve(mMap.mMap.FindLink(mRoute[mRouteIndex + 1], mRoute[mRouteIndex + 2]),
+        mNextCurve = MakeCurve(mWorld.LevelMap().FindLink(mRoute[mRouteIndex + 1], mRoute[mRouteIndex + 2]),
                                mRoute[mRouteIndex + 1]);
 }
 
@@ -85,8 +88,8 @@ TDUnit::Curve TDUnit::MakeCurve(const TDLink* link, int from) const
     Curve curve;
     if (!link)
         return curve;
-    const TDPoint* a = mMap.mMap.FindPoint(from);
-    const TDPoint* b = mMap.mMap.FindPoint(link->sid == from ? link->eid : link->sid);
+    const TDPoint* a = mWorld.LevelMap().FindPoint(from);
+    const TDPoint* b = mWorld.LevelMap().FindPoint(link->sid == from ? link->eid : link->sid);
     if (!a || !b)
         return curve;
     curve.a = {a->x, a->y};
@@ -111,7 +114,7 @@ void TDUnit::Damage(float amount)
         return;
     mHitTimer = 2.5f;
     mHealth -= amount;
-    mMap.PlaySound("enemy" + std::to_string(KindId()) + "hit");
+    mWorld.PlaySound("enemy" + std::to_string(KindId()) + "hit");
 }
 
 void TDUnit::Die()
@@ -120,18 +123,17 @@ void TDUnit::Die()
     if (rec.carrier)
         ReleaseCarried();
     mState = Dying;
-    ++mMap.mUnitsKilled;
-    mMap.PlaySound("enemy" + std::to_string(KindId()) + "die");
+    mWorld.PlaySound("enemy" + std::to_string(KindId()) + "die");
     float bonus = 0.0f;
-    for (const auto& tower : mMap.mTowers)
+    for (const auto& tower : mWorld.Towers())
         if (tower->Level().goldIncome > 0 && TDDistance(tower->mPos, mDrawPos) <= tower->Range())
             bonus += tower->Level().health / 100.0f;
     float cost = rec.cost;
-    float goldBonus = std::floor(cost * mMap.mGoldBonus);
+    float goldBonus = std::floor(cost * mWorld.GoldBonus());
     float towerBonus = std::trunc(cost * bonus + 0.5f);
     int gold = static_cast<int>(goldBonus + towerBonus + cost);
-    mMap.mStats.AddKillGold(gold, mDrawPos.x, mDrawPos.y - 50.0f);
-    mMap.Popup(4, "+ " + std::to_string(gold), mDrawPos);
+    mWorld.OnUnitKilled(*this, gold);
+    mWorld.Popup(4, "+ " + std::to_string(gold), mDrawPos);
     mAlphaRate = -1.5f;
     mAnimTime = 0.0f;
 }
@@ -223,15 +225,15 @@ void TDUnit::Move(float dt)
     mSegmentTime += dt;
     if (mRouteIndex + 1 >= static_cast<int>(mRoute.size()))
         return;
-    const TDPoint* b = mMap.mMap.FindPoint(mRoute[mRouteIndex + 1]);
+    const TDPoint* b = mWorld.LevelMap().FindPoint(mRoute[mRouteIndex + 1]);
     if (!b)
         return;
 
     if (rec.straight)
     {
-        if (const TDPoint* goal = mMap.mMap.FirstGoal();
+        if (const TDPoint* goal = mWorld.LevelMap().FirstGoal();
             goal && TDDistance(mDrawPos, {goal->x, goal->y}) < 50.0f)
-            mMap.OnUnitReachedGoal(*this);
+            mWorld.OnUnitReachedGoal(*this);
         mFacingLeft = b->x - mPos.x < 0.0f;
         TDVec2 toB = TDVec2{b->x, b->y} - mPos;
         float step = rec.speed * dt;
@@ -279,7 +281,7 @@ void TDUnit::Move(float dt)
         EnterLink();
     else
     {
-        mMap.OnUnitReachedGoal(*this);
+        mWorld.OnUnitReachedGoal(*this);
         mAlive = false;
     }
 }
@@ -302,23 +304,23 @@ void TDUnit::Hit(TDBullet& bullet, bool direct)
     }
     if (mLevelRecord && (mLevelRecord->ice || mLevelRecord->stone) && (level.dot || level.stun))
     {
-        mMap.Popup(2, "", mDrawPos - TDVec2{0.0f, 20.0f});
+        mWorld.Popup(2, "", mDrawPos - TDVec2{0.0f, 20.0f});
         return;
     }
     if (level.teleport)
-        AddModifier(std::make_unique<HoldAndTeleport>(mMap, &tower));
+        AddModifier(std::make_unique<HoldAndTeleport>(mWorld, &tower));
     if (level.dot)
-        AddModifier(std::make_unique<DotModifier>(mMap, "health", 0.5f, 2.0f, &tower, 0.9f));
+        AddModifier(std::make_unique<DotModifier>(mWorld, "health", 0.5f, 2.0f, &tower, 0.9f));
     if (level.stun)
         AddModifier(std::make_unique<StunModifier>(3.0f, &tower));
     if (level.hold)
         AddModifier(std::make_unique<HoldModifier>(3.0f, &tower));
     if (level.firesplash)
-        mMap.AddAreaModifier(std::make_unique<FireSplashModifier>(mMap, mPos, 64.0f, 1.0f, 10.0f));
+        mWorld.AddAreaModifier(std::make_unique<FireSplashModifier>(mWorld, mPos, 64.0f, 1.0f, 10.0f));
     if (level.splash && direct)
     {
-        mMap.AddAreaModifier(std::make_unique<AreaDamageModifier>(mPos, 100.0f));
-        for (TDUnit* other : mMap.mWaves.UnitsInRadius(mPos.x, mPos.y, ammoR))
+        mWorld.AddAreaModifier(std::make_unique<AreaDamageModifier>(mPos, 100.0f));
+        for (TDUnit* other : mWorld.UnitsInRadius(mPos.x, mPos.y, ammoR))
             if (other != this)
                 other->Hit(bullet, false);
     }
@@ -330,7 +332,7 @@ void TDUnit::ReleaseCarried()
     TDWaveProto* wave = mRecord->mWave;
     if (mRouteIndex >= static_cast<int>(mRoute.size()))
         return;
-    const TDPoint* point = mMap.mMap.FindPoint(mRoute[mRouteIndex]);
+    const TDPoint* point = mWorld.LevelMap().FindPoint(mRoute[mRouteIndex]);
     if (!point)
         return;
     for (int i = 1; i <= 3; ++i)
@@ -338,7 +340,7 @@ void TDUnit::ReleaseCarried()
         float lane = -Random01() * 120.0f;
         Random01(); // drawn and not used
         TDWaveUnit* record = wave->AddReleased(11, mLevel + 1, lane);
-        TDUnit* unit = mMap.mWaves.SpawnUnit(*record, *point);
+        TDUnit* unit = mWorld.SpawnUnit(*record, *point);
         if (!unit)
             continue;
         record->mState = TDWaveUnit::Alive;

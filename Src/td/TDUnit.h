@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-class TDMap;
+class TDWorld;
 class TDModifier;
 class TDBullet;
 struct SheetRecord;
@@ -26,7 +26,7 @@ public:
         Held = 5,
     };
 
-    TDUnit(TDMap& map, TDWaveUnit* record, const TDPoint* spawn);
+    TDUnit(TDWorld& map, TDWaveUnit* record, const TDPoint* spawn);
     ~TDUnit();
 
     void Update(float dt);
@@ -92,7 +92,7 @@ private:
     TDVec2 NormalAt(float t1, TDVec2 p1) const;
     TDVec2 LanePoint(float t, float offset) const;
 
-    TDMap& mMap;
+    TDWorld& mWorld;
     const SheetRecord* mLevelRecord = nullptr;
     const SheetRecord* mBaseRecord = nullptr;
     const TDLink* mLink = nullptr;

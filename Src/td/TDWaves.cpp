@@ -4,7 +4,6 @@
 #include "TDLog.h"
 #include "TDMap.h"
 #include "TDRandom.h"
-#include "TDResources.h"
 #include "TDUnit.h"
 
 #include <algorithm>
@@ -50,7 +49,7 @@ void TDWaves::Load(const tinyxml2::XMLElement* waves, const std::string& source)
 
 const TDPoint* TDWaves::SpawnPoint(const TDWaveProto& wave) const
 {
-    return wave.mSpawn == -1 ? mMap.mMap.FirstSpawn() : mMap.mMap.FindPoint(wave.mSpawn);
+    return wave.mSpawn == -1 ? mMap.LevelMap().FirstSpawn() : mMap.LevelMap().FindPoint(wave.mSpawn);
 }
 
 TDUnit* TDWaves::SpawnUnit(TDWaveUnit& record, const TDPoint& point)
@@ -65,7 +64,7 @@ TDUnit* TDWaves::SpawnUnit(TDWaveUnit& record, const TDPoint& point)
         return nullptr;
     }
     mUnits.push_back(std::move(unit));
-    ++mMap.mUnitsSpawned;
+    mMap.OnUnitSpawned();
     return mUnits.back().get();
 }
 
@@ -90,9 +89,9 @@ void TDWaves::RetireUnits()
             bool wiped = std::all_of(wave->mUnits.begin(), wave->mUnits.end(),
                                      [](const auto& u) { return u->mState == TDWaveUnit::Killed; });
             if (wiped)
-                mMap.mStats.AddMoney(wave->mWipeAward);
+                mMap.OnIncome(wave->mWipeAward);
             float chance = unit.Record() ? float(unit.Record()->dropChance) / 100.0f : 0.0f;
-            if (mMap.mDropOverride == 1.0f)
+            if (mMap.DropOverride() == 1.0f)
                 chance = 2.0f;
             if (Random01() <= chance)
                 mMap.AddDrop(unit.mDrawPos);
@@ -117,7 +116,7 @@ void TDWaves::StartNextGroup()
             wave->mRunning = 1;
             mActive.push_back(wave.get());
         }
-    TDFrame image = TDResources::Instance().LayerRect("td/ui", "ui/wave_hint");
+    const TDFrame& image = mMap.Art().waveHint;
     mHint.mTime = 10000000.0f;
     for (TDWaveProto* wave : mActive)
     {

@@ -6,6 +6,7 @@
 #include "Core/Render/RenderHeadless.h"
 #include "td/Screens/TDDrawEntry.h"
 #include "td/Screens/TDLevelView.h"
+#include "td/TDArtLoader.h"
 #include "td/TDDataFiles.h"
 #include "td/TDMap.h"
 #include "td/TDProgressMemory.h"
@@ -32,29 +33,29 @@ public:
         render::ParticleSystem::Instance().SetFolder(std::string(GEMHOLD_BIN_DIR) + "/td/fx/");
         render::ParticleSystem::Instance().Load("fx2.ptc", mRender);
         Random01Reset(0);
-        mMap = std::make_unique<TDMap>(mProgress, &mForward);
+        mMap = std::make_unique<TDMap>(mProgress, &mForward, TDArtLoader::Load());
         mForward.view = nullptr;
         mMap->StartLevel(0, 2);
         mView = std::make_unique<TDLevelView>(*mMap);
         mForward.view = mView.get();
         mView->OnLevelStarted(mRender);
         // A crowd of every walking kind spread along the path, then a tower on every spot.
-        const TDPoint* spawn = mMap->mMap.FirstSpawn();
+        const TDPoint* spawn = mMap->LevelMap().FirstSpawn();
         for (int i = 0; i < 600 && spawn; ++i)
         {
             if (i % 10 == 0)
                 for (int kind : {1, 2, 3, 4})
                 {
                     TDWaveUnit* record = mCrowd.AddReleased(kind, 1, -float((i / 10) % 3) * 65.0f);
-                    if (mMap->mWaves.SpawnUnit(*record, *spawn))
+                    if (mMap->SpawnUnit(*record, *spawn))
                         record->mState = TDWaveUnit::Alive;
                 }
             Step();
         }
-        mMap->mStats.mMoney = 1000000;
+        mMap->SetUpMoney(1000000);
         const int kinds[] = {10000, 20000, 30000, 40000, 10001, 20001};
         size_t k = 0;
-        for (auto& spot : mMap->mMap.Spots())
+        for (auto& spot : mMap->LevelMap().Spots())
         {
             spot->open = true;
             mMap->BuildTower(kinds[k++ % std::size(kinds)], *spot);
@@ -86,7 +87,7 @@ public:
         mRender.Playback();
         mRender.mCalls.clear();
     }
-    size_t Units() const { return mMap->mWaves.mUnits.size(); }
+    size_t Units() const { return mMap->Waves().mUnits.size(); }
     size_t Entries() const { return mView->GroundList().size() + mView->UpperList().size(); }
     uint32_t DrawCalls() const { return mRender.DrawCallsLastFrame(); }
 

@@ -3,6 +3,7 @@
 
 #include "Core/Base/StringConv.h"
 #include "Core/File/Profiles.h"
+#include "td/TDArtLoader.h"
 #include "td/TDDataFiles.h"
 #include "td/TDLog.h"
 #include "td/TDMap.h"
@@ -214,12 +215,12 @@ void BM_LevelStepUnderStress(benchmark::State& state)
     TDResources::Instance().Clear();
     Random01Reset(0);
     TDProgressMemory progress;
-    TDMap map(progress);
+    TDMap map(progress, nullptr, TDArtLoader::Load());
     map.StartLevel(0, 0);
     for (int i = 0; i < 60; ++i)
-        map.BuildTower(100 + i % 7, *map.mMap.Spots()[i]);
+        map.BuildTower(100 + i % 7, *map.LevelMap().Spots()[i]);
     // Leaks must not end the level while it is being timed.
-    map.mLives = map.mMaxLives = 1e9f;
+    map.SetUpLives(1e9f, 1e9f);
     // Burning ground all along the lanes, as a run of fire spells leaves it.
     for (int i = 0; i < 200; ++i)
         map.AddAreaModifier(std::make_unique<FireSplashModifier>(
@@ -228,10 +229,10 @@ void BM_LevelStepUnderStress(benchmark::State& state)
         map.Update(0.02f);
     for (auto _ : state)
         map.Update(0.02f);
-    state.counters["units"] = double(map.mWaves.mUnits.size());
-    state.counters["bullets"] = double(map.mBullets.Size());
-    state.counters["areas"] = double(map.mAreaModifiers.size());
-    state.counters["towers"] = double(map.mTowers.size());
+    state.counters["units"] = double(map.Waves().mUnits.size());
+    state.counters["bullets"] = double(map.Bullets().Size());
+    state.counters["areas"] = double(map.AreaModifiers().size());
+    state.counters["towers"] = double(map.Towers().size());
     TDDataFiles::SetRoot("");
 }
 BENCHMARK(BM_LevelStepUnderStress)->Unit(benchmark::kMicrosecond);
@@ -260,13 +261,13 @@ void BM_LevelStepLongCareer(benchmark::State& state)
     Random01Reset(0);
     {
         TDProgressProfile progress;
-        TDMap map(progress);
+        TDMap map(progress, nullptr, TDArtLoader::Load());
         map.StartLevel(0, 0);
         for (int i = 0; i < 60; ++i)
-            map.BuildTower(100 + i % 7, *map.mMap.Spots()[i]);
+            map.BuildTower(100 + i % 7, *map.LevelMap().Spots()[i]);
         for (auto _ : state)
             map.Update(0.02f);
-        state.counters["towers"] = double(map.mTowers.size());
+        state.counters["towers"] = double(map.Towers().size());
     }
     file::Profiles::Destroy();
     TDDataFiles::SetRoot("");

@@ -1,5 +1,6 @@
 // A level file, loaded and checked by the level session over the small test sheets.
 #include "FuzzSupport.h"
+#include "td/TDArtLoader.h"
 #include "td/TDDataFiles.h"
 #include "td/TDLog.h"
 #include "td/TDMap.h"
@@ -19,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 std::filesystem::copy_file(entry.path(), root / "td" / entry.path().filename());
         TDDataFiles::SetRoot(root.string());
         static TDProgressMemory progress;
-        return new TDMap(progress);
+        return new TDMap(progress, nullptr, TDArtLoader::Load());
     }();
     std::ofstream(fuzz::Scratch() / "td" / "level_01_01.xml", std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

@@ -397,7 +397,7 @@ void ContentChecker::RunChecks()
     mKeyUsers.clear();
     mStringChars.clear();
     mLevels.clear();
-    // The level preloads these before it looks up any sheet's animations.
+    // The art loader preloads these before any sheet row asks for its animations.
     for (const std::string& layout : TDResources::SetLayouts())
         TDResources::Instance().PreloadLayout(layout);
     LoadEffects();

@@ -1,6 +1,7 @@
 #include "TDBot.h"
 
 #include "td/SheetDatabase.h"
+#include "td/TDArtLoader.h"
 #include "td/TDDataFiles.h"
 #include "td/TDMap.h"
 #include "td/TDRandom.h"
@@ -19,39 +20,39 @@ namespace
 {
 int Money(const TDMap& m)
 {
-    return m.mStats.mMoney;
+    return m.Stats().mMoney;
 }
 int Gems(const TDMap& m)
 {
-    return m.mStats.mGems;
+    return m.Stats().mGems;
 }
 float Lives(const TDMap& m)
 {
-    return m.mLives;
+    return m.Lives();
 }
 float Clock(const TDMap& m)
 {
-    return m.mGameTime;
+    return m.GameTime();
 }
 const std::vector<std::unique_ptr<TDUnit>>& Units(const TDMap& m)
 {
-    return m.mWaves.mUnits;
+    return m.Waves().mUnits;
 }
 int FinishedGroups(const TDMap& m)
 {
-    return m.mWaves.mFinishedGroups;
+    return m.Waves().mFinishedGroups;
 }
 bool MarkersShown(const TDMap& m)
 {
-    return !m.mWaves.mHint.mMarkers.empty();
+    return !m.Waves().mHint.mMarkers.empty();
 }
 float WaitLeft(const TDMap& m)
 {
-    return m.mWaves.mHint.mTime - m.mWaves.mTimer;
+    return m.Waves().mHint.mTime - m.Waves().mTimer;
 }
 bool LastGroupRunning(const TDMap& m)
 {
-    return m.mWaves.mCurrentWave + 1 >= static_cast<int>(m.mWaves.mProtos.size());
+    return m.Waves().mCurrentWave + 1 >= static_cast<int>(m.Waves().mProtos.size());
 }
 
 float Dist(float ax, float ay, float bx, float by)
@@ -72,13 +73,13 @@ TDBot::TDBot(TDMap& map) : mMap(map) {}
 
 bool TDBot::Unlocked(int id) const
 {
-    return mMap.mUnlocks.IsUnlocked(id, mMap.mProgress);
+    return mMap.Unlocks().IsUnlocked(id, mMap.Progress());
 }
 
 void TDBot::Survey()
 {
     mSurveyed = true;
-    const TDLevelMap& lm = mMap.mMap;
+    const TDLevelMap& lm = mMap.LevelMap();
     const TDPoint* goal = lm.FirstGoal();
     if (!goal)
         return;
@@ -210,7 +211,7 @@ float TDBot::BoostWorth(const SheetRecord& booster, const TDSpot& spot)
     const float k = b.speed / 100.0f;
     float sum = 0.0f;
     int boosted = 0;
-    for (const auto& tower : mMap.mTowers)
+    for (const auto& tower : mMap.Towers())
     {
         const SheetRecord& level = tower->Level();
         if (!tower->mSpot || tower->mSpot == &spot || level.teleport || level.towerBoost ||
@@ -254,7 +255,7 @@ float TDBot::SupportWorth(const SheetRecord& record, const TDSpot& spot)
 
 void TDBot::CollectGems()
 {
-    for (const auto& drop : mMap.mDrops)
+    for (const auto& drop : mMap.Drops())
         if (drop->mState == TDCrystallSpecial::Lying)
             mMap.CollectDropAt(drop->mPos.x, drop->mPos.y);
 }
@@ -308,11 +309,11 @@ void TDBot::CastSpells()
 
 bool TDBot::Spend()
 {
-    auto& spots = mMap.mMap.Spots();
+    auto& spots = mMap.LevelMap().Spots();
     std::vector<Action> actions;
     std::vector<int> families;
-    for (const auto& rec : mMap.mSheets.Records())
-        if (mMap.mSheets.IsTowerKind(&rec) && rec.parent == -1 && Unlocked(rec.id))
+    for (const auto& rec : mMap.Sheets().Records())
+        if (mMap.Sheets().IsTowerKind(&rec) && rec.parent == -1 && Unlocked(rec.id))
             families.push_back(rec.id);
     int freeOpen = 0;
     for (const auto& sp : spots)
@@ -417,7 +418,7 @@ void TDBot::SellSpentTowers()
     const auto& units = Units(mMap);
     if (units.empty())
         return;
-    for (const auto& tower : mMap.mTowers)
+    for (const auto& tower : mMap.Towers())
     {
         if (!tower->mSpot)
             continue;
@@ -442,7 +443,7 @@ void TDBot::SellSpentTowers()
 
 void TDBot::Think()
 {
-    if (mMap.mState != TDMap::Playing)
+    if (mMap.State() != TDMap::Playing)
         return;
     if (!mSurveyed)
         Survey();
@@ -494,34 +495,34 @@ TDBotLevelResult TDCampaign::PlayLevel(TDProgress& progress, int episode, int le
     // Every run starts from the same generator state, like tdsim's.
     Random01Reset(0);
     TDResources::Instance().Clear();
-    TDMap map(progress);
+    TDMap map(progress, nullptr, TDArtLoader::Load());
     map.StartLevel(episode - 1, level - 1);
     TDBot bot(map);
     double time = 0.0, unitSeconds = 0.0;
-    while (map.mState == TDMap::Playing && time < maxTime)
+    while (map.State() == TDMap::Playing && time < maxTime)
     {
         if (!idle)
             bot.Think();
         map.Update(static_cast<float>(dt));
-        time += dt * double(map.mSpeed);
-        unitSeconds += dt * double(map.mSpeed) * double(Units(map).size());
+        time += dt * double(map.Speed());
+        unitSeconds += dt * double(map.Speed()) * double(Units(map).size());
     }
-    for (const auto& wave : map.mWaves.mProtos)
+    for (const auto& wave : map.Waves().mProtos)
         for (const auto& u : wave->mUnits)
             if (u->mState == TDWaveUnit::Leaked)
                 ++out.leaks[u->mId];
-    out.meanLife = map.mUnitsSpawned > 0 ? unitSeconds / map.mUnitsSpawned : 0.0;
-    out.won = map.mResult == TDMap::Victory;
-    out.lives = static_cast<int>(map.mLives);
-    out.maxLives = static_cast<int>(map.mMaxLives);
+    out.meanLife = map.UnitsSpawned() > 0 ? unitSeconds / map.UnitsSpawned() : 0.0;
+    out.won = map.Outcome() == TDMap::Victory;
+    out.lives = static_cast<int>(map.Lives());
+    out.maxLives = static_cast<int>(map.MaxLives());
     out.stars = map.Stars();
     out.score = map.Score();
-    out.gemsCollected = map.mStats.mGemsCollected;
+    out.gemsCollected = map.Stats().mGemsCollected;
     out.gemsAfter = progress.Gems();
-    out.goldLeft = map.mStats.mMoney;
-    out.spent = map.mStats.mSpent;
+    out.goldLeft = map.Stats().mMoney;
+    out.spent = map.Stats().mSpent;
     out.gameTime = time;
-    out.towers = static_cast<int>(map.mTowers.size());
+    out.towers = static_cast<int>(map.Towers().size());
     out.built = bot.mBuilt;
     out.upgraded = bot.mUpgraded;
     out.spells = bot.mSpells;
@@ -589,7 +590,7 @@ bool TDCampaign::Run(const TDCampaignOptions& o, std::vector<TDBotLevelResult>& 
     // Earlier episodes count as played through, so their unlocks are in place.
     for (int e = 1; e < o.firstEpisode; ++e)
         for (int l = 1; l <= o.levelsPerEpisode; ++l)
-            progress.StartLevel(l - 1, e - 1);
+            progress.StartLevel(e - 1, l - 1);
     for (int e = o.firstEpisode; e <= o.lastEpisode; ++e)
         for (int l = 1; l <= o.levelsPerEpisode; l += std::max(1, o.levelStride))
         {

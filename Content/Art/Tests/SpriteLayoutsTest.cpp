@@ -72,7 +72,10 @@ TEST_F(SpriteLayouts, EveryAmmoAndSpellRowOfTheSheetHasFrames)
         ASSERT_FALSE(r.psd.empty()) << r.id;
         const bool spell = r.type == 3;
         const std::string animation = spell ? "" : "shot";
-        EXPECT_GE(r.FrameCount(animation), spell ? 8 : 1) << r.psd;
+        // The sheet parser reads no art: the row's set comes from the layouts, as the art loader asks it.
+        const TDAnimationSet* set = TDResources::Instance().GetAnimationSet(r.id, r.psd, r.img);
+        ASSERT_TRUE(set) << r.psd;
+        EXPECT_GE(set->FrameCount(animation), spell ? 8 : 1) << r.psd;
         ExpectUniformFrames(r.psd, spell ? "" : "shot/");
         ++(spell ? spells : bullets);
     }

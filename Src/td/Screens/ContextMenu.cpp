@@ -63,8 +63,8 @@ std::unique_ptr<ContextMenu> ContextMenu::ForBuild(TDMap& map, TDSpot& spot, TDV
     menu->mRadius = 80.0f;
     menu->mArcStart = 90.0f;
     menu->mArcEnd = 270.0f;
-    for (const SheetRecord& record : map.mSheets.Records())
-        if (record.type == 1 && map.mUnlocks.IsUnlocked(record.id, map.mProgress))
+    for (const SheetRecord& record : map.Sheets().Records())
+        if (record.type == 1 && map.Unlocks().IsUnlocked(record.id, map.Progress()))
             menu->AddItem(record.id, &record);
     return menu;
 }
@@ -94,7 +94,7 @@ std::unique_ptr<ContextMenu> ContextMenu::ForTower(TDMap& map, TDTower& tower)
         menu->AddItem(1, &base);
     else
         for (const SheetRecord& child : base.children)
-            if (child.req == tower.mLevelId && map.mUnlocks.IsUnlocked(child.id, map.mProgress))
+            if (child.req == tower.mLevelId && map.Unlocks().IsUnlocked(child.id, map.Progress()))
                 menu->AddItem(child.levelid, &child);
     return menu;
 }
@@ -235,7 +235,7 @@ float ContextMenu::ShownRange() const
 
 bool ContextMenu::CanAffordSpot() const
 {
-    return mSpot && mMap.mStats.mMoney >= mSpot->costGold && mMap.mStats.mGems >= mSpot->costReal;
+    return mSpot && mMap.Stats().mMoney >= mSpot->costGold && mMap.Stats().mGems >= mSpot->costReal;
 }
 
 std::string ContextMenu::TowerIcon(const SheetRecord& type)
@@ -327,7 +327,7 @@ void ContextMenu::Draw(render::Graphics& graphics, TDGameSessionImages& images)
             item.mLabel.SetText(item.mLabelText);
             item.mLabelReady = true;
         }
-        if (item.mTowerType && float(mMap.mStats.mMoney) < item.mPrice)
+        if (item.mTowerType && float(mMap.Stats().mMoney) < item.mPrice)
             graphics.SetColour(0.94f, 0.44f, 0.44f, 1.0f);
         else if (mKind == BuySpotMenu && mState == Open && !CanAffordSpot())
             graphics.SetColour(1.0f, 0.0f, 0.0f, 1.0f);

@@ -23,13 +23,14 @@ struct TDSpot;
 class ContextMenu
 {
 public:
-    enum Kind
+    enum class Kind
     {
         TowerMenu = 0,
         BuildMenu = 1,
         BuySpotMenu = 2,
         TierMenu = 3, // a tower menu that offers the tier step
     };
+    using enum Kind;
     enum State
     {
         Opening = 0,
@@ -63,7 +64,7 @@ public:
     // The icon of an `addons` entry, empty for an unknown one.
     static std::string AbilityIcon(const std::string& addon);
 
-    int mKind = BuildMenu;
+    Kind mKind = BuildMenu;
     int mState = Opening;
     float mTimer = 0.0f;
     bool mAlive = true;

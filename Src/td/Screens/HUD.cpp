@@ -125,8 +125,8 @@ HUDSpellButton* HUD::AddSpellButton(int spellId)
     if (!mMap)
         return nullptr;
     const int record = TDSpellTable::kFirstSpellRecord + spellId;
-    const TDSpellEntry* entry = mMap->mSpells.Find(record);
-    if (!entry || !mMap->mUnlocks.IsUnlocked(record, mMap->mProgress))
+    const TDSpellEntry* entry = mMap->Spells().Find(record);
+    if (!entry || !mMap->Unlocks().IsUnlocked(record, mMap->Progress()))
         return nullptr;
     return AddSpellButton(spellId, *entry);
 }
@@ -162,11 +162,11 @@ std::vector<std::pair<WString, WString>> HUD::CounterTexts() const
     std::vector<std::pair<WString, WString>> texts;
     if (!mMap)
         return texts;
-    texts.emplace_back(u"text/mana", GeneralNumber(mMap->mLives) + u"/" + GeneralNumber(mMap->mMaxLives));
-    texts.emplace_back(u"text/coins", Integer(mMap->mStats.mMoney));
-    texts.emplace_back(u"text/crystals", Integer(mMap->mStats.mGems));
-    const int count = mMap->mWaves.WaveCount();
-    const int current = std::min(mMap->mWaves.mCurrentWave + 1, count);
+    texts.emplace_back(u"text/mana", GeneralNumber(mMap->Lives()) + u"/" + GeneralNumber(mMap->MaxLives()));
+    texts.emplace_back(u"text/coins", Integer(mMap->Stats().mMoney));
+    texts.emplace_back(u"text/crystals", Integer(mMap->Stats().mGems));
+    const int count = mMap->Waves().WaveCount();
+    const int current = std::min(mMap->Waves().mCurrentWave + 1, count);
     texts.emplace_back(u"text/waves", LocalStrings::Instance().Get(u"game_wave") + u" " + Integer(current) +
                                           u"/" + Integer(count));
     return texts;
@@ -175,7 +175,7 @@ std::vector<std::pair<WString, WString>> HUD::CounterTexts() const
 void HUD::UpdateSpellBlocking()
 {
     // The instant spell acts on towers: without any it cannot be used.
-    const bool noTowers = mMap && mMap->mTowers.empty();
+    const bool noTowers = mMap && mMap->Towers().empty();
     for (auto& button : mSpellButtons)
         button->mBlocked = button->mSpellId == 4 && noTowers;
 }
@@ -186,7 +186,7 @@ VNResultEnum HUD::Draw(render::Graphics& graphics)
     if (!CoversLevel(mScreen))
     {
         graphics.SetColour(1.0f, 1.0f, 1.0f, 1.0f);
-        if (mMap && mMap->mArmedSpell >= 0)
+        if (mMap && mMap->ArmedSpell() >= 0)
             result = mSpellCursor.Draw(graphics, mMouseX, mMouseY);
         UpdateSpellBlocking();
         for (auto& button : mSpellButtons)
@@ -222,7 +222,7 @@ void HUD::Update(float dt)
             mFadeState = 2;
     }
     UpdateSpellBlocking();
-    const float speed = mMap ? mMap->mSpeed : 1.0f;
+    const float speed = mMap ? mMap->Speed() : 1.0f;
     for (auto& button : mSpellButtons)
         button->Update(dt, speed);
     // By index: a window's update may push windows (to mPending) but must not see the stack move.

@@ -190,10 +190,10 @@ HUDInfo UnitInfo(const TDMap& map, const TDUnit& unit)
         info.lines.push_back(Text(u"info_carrier"));
     if (level->blocktower)
         info.lines.push_back(Text(u"info_blocker"));
-    const int gold = static_cast<int>(level->cost + std::floor(level->cost * map.mGoldBonus));
+    const int gold = static_cast<int>(level->cost + std::floor(level->cost * map.GoldBonus()));
     info.lines.push_back(Line(u"info_kill_gold", Integer(gold)));
     info.lines.push_back(Line(u"info_leak", Number(base ? base->strength : 0.0f)));
-    if (&unit == map.mFocus)
+    if (&unit == map.Focus())
         info.lines.push_back(Text(u"info_focused"));
     else
         info.lines.push_back(Text(u"info_focus_hint"));
@@ -220,7 +220,7 @@ HUDInfo SpotInfo(const TDSpot& spot)
 HUDInfo WaveForecast(const TDMap& map)
 {
     HUDInfo info;
-    const TDWaves& waves = map.mWaves;
+    const TDWaves& waves = map.Waves();
     if (waves.mHint.mMarkers.empty())
         return info;
     info.title = Text(u"info_wave_title");

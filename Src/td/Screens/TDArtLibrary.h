@@ -27,7 +27,7 @@ class Render;
 class TDArtLibrary
 {
 public:
-    // The layouts whose top-level groups are animation sets (the simulation preloads the same ones).
+    // The layouts whose top-level groups are animation sets (the art loader preloads the same ones).
     static const std::vector<std::string>& SetLayouts();
     // A "td/..." path as the file manager sees it (inside the data root when one is set).
     static WString DataPath(const std::string& path);

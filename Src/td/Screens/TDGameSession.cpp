@@ -26,6 +26,7 @@
 #include "TDTutorial.h"
 #include "td/PlayerProgress.h"
 #include "td/SoundTags.h"
+#include "td/TDArtLoader.h"
 #include "td/TDMap.h"
 #include "td/TDProgress.h"
 
@@ -38,7 +39,7 @@ public:
     int TutorialEpisode() const override { return mSession.mEpisode; }
     int TutorialLevel() const override { return mSession.mLevel; }
     void TutorialSetSpeed(float speed) override { mSession.mMap->SetSpeed(speed); }
-    void TutorialSetDropOverride(float chance) override { mSession.mMap->mDropOverride = chance; }
+    void TutorialSetDropOverride(float chance) override { mSession.mMap->SetDropOverride(chance); }
     void TutorialSetBlocks(std::optional<int> blockShop, std::optional<int> blockUI) override
     {
         if (blockShop)
@@ -51,9 +52,9 @@ public:
         // The shop counts the profile's gems and the level its own; both get the gift.
         const int total = mSession.mProgress.Gems() + gems;
         mSession.mProgress.SetGems(total);
-        mSession.mMap->mStats.mGems = total;
+        mSession.mMap->SetGems(total);
     }
-    void TutorialAddMoney(int money) override { mSession.mMap->mStats.AddMoney(money); }
+    void TutorialAddMoney(int money) override { mSession.mMap->GiveMoney(money); }
     void TutorialSetAllowedSpot(std::optional<int> spot) override { mSession.SetAllowedSpot(spot); }
     void TutorialResetSpells() override
     {
@@ -76,7 +77,7 @@ TDGameSession::TDGameSession(TDProgress& progress, render::Render& render, TDSes
     tz::SoundTags::Instance().LoadSheet("td/sounds_sheet.csv");
     // The HUD first: the map reports its speed to it while a level starts.
     mHUD = std::make_unique<HUD>(&render);
-    mMap = std::make_unique<TDMap>(progress, this);
+    mMap = std::make_unique<TDMap>(progress, this, TDArtLoader::Load());
     mView = std::make_unique<TDLevelView>(*mMap);
     mHUD->SetMap(mMap.get());
     mImages.SetRender(&render);
@@ -154,9 +155,9 @@ void TDGameSession::ShowShop(ShopOrigin origin)
     hooks.tutorial = [this](const std::string& event) { mMap->Tutorial(event); };
     // The level's gem counter stays equal to the profile's, so a later purchase in the level (a gem
     // spot) starts from what the shop left.
-    hooks.gemsChanged = [this](int gems) { mMap->mStats.mGems = gems; };
+    hooks.gemsChanged = [this](int gems) { mMap->SetGems(gems); };
     auto shop =
-        std::make_unique<HUDShopWindow>(&mRender, static_cast<int>(origin), mMap->mUpgrades, mMap->mUnlocks,
+        std::make_unique<HUDShopWindow>(&mRender, static_cast<int>(origin), mMap->Upgrades(), mMap->Unlocks(),
                                         mProgress, &mHUD->mBlockShop, std::move(hooks));
     if (!shop->Loaded())
     {
@@ -267,7 +268,7 @@ bool TDGameSession::ShowUnlockMessage(const std::vector<int>& ids)
         VN_LOG(u"Unlock message: none of the %d new items has an icon; not shown\n", int(ids.size()));
         return false;
     }
-    mSpeedBeforeUnlock = mMap->mSpeed;
+    mSpeedBeforeUnlock = mMap->Speed();
     mMap->SetSpeed(0.0f);
     SetScreen(ScreenState::UnlockMessage);
     mHUD->PushWindow(std::move(window));
@@ -340,9 +341,9 @@ void TDGameSession::AfterLevelStart()
     for (int id = 0; id < TDMap::kSpellButtons; ++id)
         mHUD->AddSpellButton(id);
     mHUD->ResetSpellCooldowns();
-    mHUD->ShowSpeed(mMap->mSpeed);
+    mHUD->ShowSpeed(mMap->Speed());
     PlayMusic(kLevelMusic);
-    if (!ShowUnlockMessage(mMap->mUnlocks.NewUnlocks(mEpisode, mLevel)))
+    if (!ShowUnlockMessage(mMap->Unlocks().NewUnlocks(mEpisode, mLevel)))
         SetScreen(ScreenState::Playing);
 }
 
@@ -381,14 +382,14 @@ void TDGameSession::Update(float dt)
     {
         // The rules step at most kMaxStep at a time: on a slow machine a long frame must not let
         // shots fly past their targets or towers miss whole waves.
-        for (float left = dt; left > 0.0f && mMap->mState == TDMap::Playing;)
+        for (float left = dt; left > 0.0f && mMap->State() == TDMap::Playing;)
         {
             const float step = std::min(left, kMaxStep);
             mMap->Update(step);
             left -= step;
         }
     }
-    float scaled = levelOnTop ? mMap->mSpeed * dt : 0.0f;
+    float scaled = levelOnTop ? mMap->Speed() * dt : 0.0f;
     if (!CoversLevel(mScreen))
         mView->Update(dt, scaled);
     mHUD->Update(dt);
@@ -402,33 +403,33 @@ void TDGameSession::Update(float dt)
         mPopups.Update(scaled);
     if (TutorialOnTop())
         mTutorial->Update(dt);
-    if (levelOnTop && !mResultShown && (mMap->mState == TDMap::Won || mMap->mState == TDMap::Lost))
+    if (levelOnTop && !mResultShown && (mMap->State() == TDMap::Won || mMap->State() == TDMap::Lost))
         ShowResult();
 }
 
 void TDGameSession::ShowResult()
 {
     mResultShown = true;
-    mOutcome = mMap->mResult == TDMap::Victory ? Outcome::Victory : Outcome::Defeat;
+    mOutcome = mMap->Outcome() == TDMap::Victory ? Outcome::Victory : Outcome::Defeat;
     SetScreen(mOutcome == Outcome::Victory ? ScreenState::Won : ScreenState::Lost);
     PlayMusic(std::string());
     mView->StopEffects();
     const TDMap& map = *mMap;
     HUDLevelResultValues values;
-    values.killScore = map.mStats.mKillScore;
-    values.comboBonus = map.mStats.mComboBonus;
-    values.livesLeft = map.mLives;
-    values.livesAtStart = map.mMaxLives;
-    values.gems = map.mStats.mGemsCollected;
-    values.difficulty = map.mDifficulty;
-    values.episode = map.mEpisode;
-    values.level = map.mLevel;
+    values.killScore = map.Stats().mKillScore;
+    values.comboBonus = map.Stats().mComboBonus;
+    values.livesLeft = map.Lives();
+    values.livesAtStart = map.MaxLives();
+    values.gems = map.Stats().mGemsCollected;
+    values.difficulty = map.Difficulty();
+    values.episode = map.Episode();
+    values.level = map.Level();
     values.victory = mOutcome == Outcome::Victory;
     // The best from before this level was played: the result is stored by the simulation before this
     // runs, and reading it now would call a first completion a best score.
     values.bestScore = mBestBefore;
-    VN_LOG(u"Level %d of episode %d %s with %d of %d lives\n", map.mLevel + 1, map.mEpisode + 1,
-           WString(values.victory ? u"won" : u"lost"), int(map.mLives), int(map.mMaxLives));
+    VN_LOG(u"Level %d of episode %d %s with %d of %d lives\n", map.Level() + 1, map.Episode() + 1,
+           WString(values.victory ? u"won" : u"lost"), int(map.Lives()), int(map.MaxLives()));
     mHUD->PushWindow(std::make_unique<HUDLevelResultWindow>(&mRender, values));
 }
 
@@ -484,7 +485,7 @@ bool TDGameSession::WaveMarkerAt(float x, float y) const
     TDVec2 size = mView->WaveHintSize();
     int cx = static_cast<int>(x);
     int cy = static_cast<int>(y);
-    const auto& markers = mMap->mWaves.mHint.mMarkers;
+    const auto& markers = mMap->Waves().mHint.mMarkers;
     for (size_t i = 0; i < markers.size(); ++i)
     {
         const TDWaveMarker& m = markers[i];
@@ -510,12 +511,12 @@ void TDGameSession::LevelPress(float x, float y)
 {
     TDMap& map = *mMap;
     mPressActed = false;
-    if (map.mArmedSpell >= 0 && mHUD->IndexAt(x, y) == -1)
+    if (map.ArmedSpell() >= 0 && mHUD->IndexAt(x, y) == -1)
     {
-        int button = map.mArmedSpell;
+        int button = map.ArmedSpell();
         HUDSpellButton* spell = mHUD->SpellButton(button);
         map.CastSpell(spell ? spell->mSpellId : button, x, y);
-        map.mArmedSpell = -1;
+        map.ArmSpell(-1);
         mPressActed = true;
         return;
     }
@@ -527,8 +528,8 @@ void TDGameSession::LevelPress(float x, float y)
         mPopupAt.reset();
         mPressActed = true;
     }
-    if (TDUnit* unit = map.mWaves.UnitAt(x, y))
-        map.mFocus = unit;
+    if (TDUnit* unit = map.Waves().UnitAt(x, y))
+        map.SetFocus(unit);
     if (mMenu && mMenu->mState == ContextMenu::Open)
     {
         int value = mMenu->HitTest(x, y);
@@ -894,9 +895,9 @@ void TDGameSession::LevelRelease(float x, float y)
     }
 
     int index = mHUD->IndexAt(x, y);
-    if (map.mArmedSpell >= 0 && index == map.mArmedSpell)
+    if (map.ArmedSpell() >= 0 && index == map.ArmedSpell())
     {
-        map.mArmedSpell = -1;
+        map.ArmSpell(-1);
         return;
     }
     if (index != -1)
@@ -905,13 +906,13 @@ void TDGameSession::LevelRelease(float x, float y)
         // A cooling spell (-2), a blocked interface or a layout button's index select nothing.
         if (mHUD->mBlockUI != 0 || !spell || !spell->HitTest(x, y))
             return;
-        map.mArmedSpell = index;
+        map.ArmSpell(index);
         map.PlaySound("simple");
         // The instant spell is known by its id, so it works in whichever slot it sits.
         if (spell->mSpellId == 4)
         {
             map.CastSpell(spell->mSpellId, x, y);
-            map.mArmedSpell = -1;
+            map.ArmSpell(-1);
         }
     }
     OpenMenuAt(x, y);
@@ -919,7 +920,7 @@ void TDGameSession::LevelRelease(float x, float y)
 
 int TDGameSession::SpotAt(float x, float y, TDVec2& centre) const
 {
-    const auto& spots = mMap->mMap.Spots();
+    const auto& spots = mMap->LevelMap().Spots();
     for (size_t i = 0; i < spots.size(); ++i)
     {
         if (spots[i]->tower)
@@ -944,7 +945,7 @@ void TDGameSession::OpenMenuAt(float x, float y)
     TDMap& map = *mMap;
     TDVec2 centre;
     int index = SpotAt(x, y, centre);
-    TDSpot* spot = index >= 0 ? map.mMap.Spots()[static_cast<size_t>(index)].get() : nullptr;
+    TDSpot* spot = index >= 0 ? map.LevelMap().Spots()[static_cast<size_t>(index)].get() : nullptr;
     TDTower* tower = spot || mAllowedSpot ? nullptr : mView->TowerAt(x, y);
     if (!spot && !tower)
         return;
@@ -1020,7 +1021,7 @@ void TDGameSession::OnSound(const std::string& tag)
 
 void TDGameSession::TogglePause()
 {
-    if (mMap->mSpeed != 0.0f)
+    if (mMap->Speed() != 0.0f)
         mMap->SetSpeed(0.0f);
     else if (mHUD->mBlockUI <= 1)
     {

@@ -13,7 +13,7 @@ namespace
 {
 bool LevelScreenUp(TDGameSession& session)
 {
-    return session.Map().mState == TDMap::Playing && session.Hud().Windows().empty();
+    return session.Map().State() == TDMap::Playing && session.Hud().Windows().empty();
 }
 
 // The menu's tower items (builds and upgrades) in item order: what the number keys pick.
@@ -77,7 +77,7 @@ HUDInfo TDLevelAssist::InfoAt(TDGameSession& session, float x, float y) const
             return hudinfo::SpellInfo(spell->mSpellId, static_cast<int>(i));
     if (session.WaveMarkerAt(x, y))
         return hudinfo::WaveForecast(map);
-    if (const TDUnit* unit = map.mWaves.UnitAt(x, y))
+    if (const TDUnit* unit = map.Waves().UnitAt(x, y))
         return hudinfo::UnitInfo(map, *unit);
     if (const TDTower* tower = session.View().TowerAt(x, y))
     {
@@ -86,7 +86,7 @@ HUDInfo TDLevelAssist::InfoAt(TDGameSession& session, float x, float y) const
             Append(info, hudinfo::SpotInfo(*tower->mSpot));
         return info;
     }
-    const auto& spots = map.mMap.Spots();
+    const auto& spots = map.LevelMap().Spots();
     for (size_t i = 0; i < spots.size(); ++i)
     {
         TDLevelView::Rect rect;
@@ -144,7 +144,7 @@ bool TDLevelAssist::OnKeyDown(TDGameSession& session, int key)
         break;
     case TDKeyCommand::Fast:
         // The same limits as the speed buttons while the tutorial holds the interface.
-        if (map.mSpeed == 2.0f)
+        if (map.Speed() == 2.0f)
         {
             if (session.Hud().mBlockUI <= 1)
                 map.SetSpeed(1.0f);
@@ -197,9 +197,9 @@ void TDLevelAssist::ArmSpell(TDGameSession& session, int index)
     HUDSpellButton* spell = hud.SpellButton(index);
     if (!spell || hud.mBlockUI != 0)
         return;
-    if (map.mArmedSpell == index)
+    if (map.ArmedSpell() == index)
     {
-        map.mArmedSpell = -1;
+        map.ArmSpell(-1);
         return;
     }
     if (spell->IsCooling() || spell->mBlocked)
@@ -209,8 +209,8 @@ void TDLevelAssist::ArmSpell(TDGameSession& session, int index)
     if (spell->mSpellId == 4)
     {
         map.CastSpell(spell->mSpellId, std::max(mMouseX, 0.0f), std::max(mMouseY, 0.0f));
-        map.mArmedSpell = -1;
+        map.ArmSpell(-1);
         return;
     }
-    map.mArmedSpell = index;
+    map.ArmSpell(index);
 }

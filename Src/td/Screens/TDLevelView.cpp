@@ -198,7 +198,7 @@ struct TDLevelView::Impl
     std::vector<TDDrawEntry> upper;
 };
 
-TDLevelView::TDLevelView(TDMap& map) : mMap(map), mImpl(std::make_unique<Impl>()) {}
+TDLevelView::TDLevelView(const TDMap& map) : mMap(map), mImpl(std::make_unique<Impl>()) {}
 
 TDLevelView::~TDLevelView() = default;
 
@@ -215,9 +215,9 @@ void TDLevelView::OnLevelStarted(render::Render& render)
         m.font = SharedPtr<render::BMFont>();
         m.fontTried = false;
     }
-    if (m.episode != mMap.mEpisode)
+    if (m.episode != mMap.Episode())
     {
-        m.episode = mMap.mEpisode;
+        m.episode = mMap.Episode();
         m.artCached = false;
     }
     // Towers, units and their shots appear mid-level: their atlases are ready before the first frame.
@@ -234,7 +234,7 @@ void TDLevelView::OnLevelStarted(render::Render& render)
 
     // Where walking units and towers can stand: along every link, and on every spot.
     std::vector<TDVec2> busy;
-    const TDLevelMap& graph = mMap.mMap;
+    const TDLevelMap& graph = mMap.LevelMap();
     for (const auto& link : graph.Links())
     {
         const TDPoint* a = graph.FindPoint(link->sid);
@@ -254,9 +254,9 @@ void TDLevelView::OnLevelStarted(render::Render& render)
 
     // Marker icons under spots whose multipliers differ from 1.
     m.spots.clear();
-    for (size_t i = 0; i < mMap.mMap.Spots().size(); ++i)
+    for (size_t i = 0; i < mMap.LevelMap().Spots().size(); ++i)
     {
-        const TDSpot& spot = *mMap.mMap.Spots()[i];
+        const TDSpot& spot = *mMap.LevelMap().Spots()[i];
         Impl::SpotArt spotArt;
         Rect rect;
         if (SpotRect(i, rect))
@@ -295,7 +295,7 @@ void TDLevelView::OnLevelStarted(render::Render& render)
 
     // Butterflies on the first episode's meadows, snow later.
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-    const std::string ambientName = mMap.mEpisode != 0 ? "sh_snow" : "btfly";
+    const std::string ambientName = mMap.Episode() != 0 ? "sh_snow" : "btfly";
     for (TDVec2 point : m.art.EffectPoints())
     {
         auto effect = TDAmbientEffect::Create(ambientName, point, true, 3.0f + unit(m.random) * 5.0f);
@@ -352,7 +352,7 @@ void TDLevelView::AddEffect(const std::string& name, TDVec2 pos)
         if (name == "td/mob_heal")
         {
             // The healing mark follows its unit, found where it was reported.
-            for (const auto& unit : mMap.mWaves.mUnits)
+            for (const auto& unit : mMap.Waves().mUnits)
                 if (unit->mDrawPos.x == pos.x && unit->mDrawPos.y == pos.y)
                 {
                     animated->mFollow = unit->mRecord;
@@ -439,13 +439,13 @@ void TDLevelView::Update(float dt, float scaledDt)
 
     // Looping effects whose cause has ended are let run out.
     bool holds[HoldCount] = {};
-    for (const auto& modifier : mMap.mAreaModifiers)
+    for (const auto& modifier : mMap.AreaModifiers())
         if (modifier->mActive)
         {
             holds[HoldBoost] |= dynamic_cast<const TowersBoost*>(modifier.get()) != nullptr;
             holds[HoldShamanPortal] |= dynamic_cast<const ShamanPortal*>(modifier.get()) != nullptr;
         }
-    for (const auto& unit : mMap.mWaves.mUnits)
+    for (const auto& unit : mMap.Waves().mUnits)
         for (const auto& modifier : unit->mModifiers)
             holds[HoldTeleport] |= modifier->mActive && dynamic_cast<const HoldAndTeleport*>(modifier.get());
     for (auto* list : {&m.muzzle, &m.impacts})
@@ -463,7 +463,7 @@ void TDLevelView::Update(float dt, float scaledDt)
 
     // Animations of the level stand still outside play, as the simulation does; particle effects
     // run on, so that those stopped when the level ends can run out.
-    if (mMap.mState == TDMap::Playing)
+    if (mMap.State() == TDMap::Playing)
     {
         m.gameTime += scaledDt;
         for (auto& sprite : m.sprites)
@@ -472,7 +472,7 @@ void TDLevelView::Update(float dt, float scaledDt)
             if (sprite->mFollow)
             {
                 const TDUnit* followed = nullptr;
-                for (const auto& unit : mMap.mWaves.mUnits)
+                for (const auto& unit : mMap.Waves().mUnits)
                     if (unit->mRecord == sprite->mFollow)
                         followed = unit.get();
                 if (followed)
@@ -489,7 +489,7 @@ void TDLevelView::Update(float dt, float scaledDt)
         if (track.tower)
         {
             bool holding = false;
-            for (const auto& tower : mMap.mTowers)
+            for (const auto& tower : mMap.Towers())
                 if (tower.get() == track.tower)
                     holding = tower->mBeam && tower->mTarget;
             if (!holding)
@@ -498,7 +498,7 @@ void TDLevelView::Update(float dt, float scaledDt)
                 track.beam->Stop();
             }
         }
-    for (const auto& tower : mMap.mTowers)
+    for (const auto& tower : mMap.Towers())
     {
         if (!tower->mBeam || !tower->mTarget)
             continue;
@@ -520,7 +520,7 @@ void TDLevelView::Update(float dt, float scaledDt)
     // Bullets: a new one flashes at the muzzle and starts its trail; a gone one lets its trail run out.
     for (auto& track : m.bullets)
         track.seen = false;
-    for (const auto& bullet : mMap.mBullets.Bullets())
+    for (const auto& bullet : mMap.Bullets().Bullets())
     {
         if (!bullet->mTower || !bullet->Ammo())
             continue;
@@ -703,7 +703,7 @@ void TDLevelView::DrawLevel(render::Graphics& graphics)
     ListDeco();
     ListTowers();
     // Top edge of each unit's picture (by list index), where its health bar goes.
-    std::vector<float> tops(mMap.mWaves.mUnits.size(), std::nanf(""));
+    std::vector<float> tops(mMap.Waves().mUnits.size(), std::nanf(""));
     ListUnits(tops);
     ListImpacts();
     DrawScene(graphics);
@@ -719,7 +719,7 @@ void TDLevelView::DrawLevel(render::Graphics& graphics)
 void TDLevelView::ListSpots()
 {
     Impl& m = *mImpl;
-    const auto& spots = mMap.mMap.Spots();
+    const auto& spots = mMap.LevelMap().Spots();
     for (size_t i = 0; i < spots.size(); ++i)
     {
         const TDSpot& spot = *spots[i];
@@ -776,7 +776,7 @@ void TDLevelView::ListTowers()
 {
     Impl& m = *mImpl;
     TDArtLibrary& library = *m.library;
-    for (const auto& tower : mMap.mTowers)
+    for (const auto& tower : mMap.Towers())
     {
         TDFrame rect;
         std::string animation;
@@ -804,9 +804,9 @@ void TDLevelView::ListUnits(std::vector<float>& tops)
     TDArtLibrary& library = *m.library;
     std::uniform_int_distribution<int> shake(1, 2);
     // Top edge of each unit's picture (by list index), where its health bar goes.
-    for (size_t u = 0; u < mMap.mWaves.mUnits.size(); ++u)
+    for (size_t u = 0; u < mMap.Waves().mUnits.size(); ++u)
     {
-        const auto& unit = mMap.mWaves.mUnits[u];
+        const auto& unit = mMap.Waves().mUnits[u];
         const SheetRecord* record = unit->Record();
         if (!record || !record->animations)
             continue;
@@ -906,9 +906,9 @@ void TDLevelView::DrawScene(render::Graphics& graphics)
 // Health bars of hurt units, above their pictures.
 void TDLevelView::DrawHealthBars(render::Graphics& graphics, const std::vector<float>& tops) const
 {
-    for (size_t u = 0; u < mMap.mWaves.mUnits.size(); ++u)
+    for (size_t u = 0; u < mMap.Waves().mUnits.size(); ++u)
     {
-        const auto& unit = mMap.mWaves.mUnits[u];
+        const auto& unit = mMap.Waves().mUnits[u];
         float max = unit->MaxHealth();
         if (unit->mHitTimer <= 0.0f || unit->mHealth <= 0.0f || unit->mHealth == max || unit->IsDying() ||
             max <= 0.0f)
@@ -938,15 +938,15 @@ void TDLevelView::DrawMarks(render::Graphics& graphics)
     if (m.blockedSet)
     {
         int index = FrameIndex(m.gameTime, kSpriteFps, m.blockedSet->FrameCount(m.blockedAnimation), true);
-        for (const auto& tower : mMap.mTowers)
+        for (const auto& tower : mMap.Towers())
             if (tower->mBlocked)
                 DrawSetFrame(graphics, library, *m.blockedSet, m.blockedAnimation, index, tower->mPos);
     }
 
     // The focused unit's marker.
-    if (mMap.mFocus && m.focusSet)
-        for (const auto& unit : mMap.mWaves.mUnits)
-            if (unit.get() == mMap.mFocus)
+    if (mMap.Focus() && m.focusSet)
+        for (const auto& unit : mMap.Waves().mUnits)
+            if (unit.get() == mMap.Focus())
             {
                 int index =
                     FrameIndex(m.realTime, kSpriteFps, m.focusSet->FrameCount(m.focusAnimation), true);
@@ -958,7 +958,7 @@ void TDLevelView::DrawMarks(render::Graphics& graphics)
 void TDLevelView::DrawWaveMarkers(render::Graphics& graphics)
 {
     Impl& m = *mImpl;
-    const TDWaveHint& hint = mMap.mWaves.mHint;
+    const TDWaveHint& hint = mMap.Waves().mHint;
     if (!hint.mMarkers.empty())
     {
         const render::Image* hintImage = m.hintImage;
@@ -976,20 +976,20 @@ void TDLevelView::DrawWaveMarkers(render::Graphics& graphics)
             if (!m.font)
                 VN_LOG(u"Level view: no font for the wave markers\n");
         }
-        int seconds = static_cast<int>(hint.mTime - mMap.mWaves.mTimer);
+        int seconds = static_cast<int>(hint.mTime - mMap.Waves().mTimer);
         WString label;
         if (m.font)
             label = seconds != 0 ? base::FormatText(LocalStrings::Instance().Get(u"game_nextwave"), seconds)
                                  : LocalStrings::Instance().Get(u"game_incoming");
         // What a label must not cover: the spots and towers near the marker, and the HUD.
         std::vector<TDBox> avoid = HudFrames();
-        for (size_t s = 0; s < mMap.mMap.Spots().size(); ++s)
+        for (size_t s = 0; s < mMap.LevelMap().Spots().size(); ++s)
         {
             Rect r;
             if (SpotRect(s, r))
                 avoid.push_back({float(r.x), float(r.y), float(r.width), float(r.height)});
         }
-        for (const auto& tower : mMap.mTowers)
+        for (const auto& tower : mMap.Towers())
         {
             TDFrame rect;
             std::string animation;
@@ -1061,7 +1061,7 @@ void TDLevelView::DrawBullets(render::Graphics& graphics)
     for (auto& track : m.bullets)
         if (track.trail)
             track.trail->Draw(graphics);
-    for (const auto& bullet : mMap.mBullets.Bullets())
+    for (const auto& bullet : mMap.Bullets().Bullets())
     {
         const SheetRecord* ammo = bullet->Ammo();
         if (!bullet->mTower || !ammo)
@@ -1102,13 +1102,13 @@ void TDLevelView::DrawGems(render::Graphics& graphics)
 {
     Impl& m = *mImpl;
     TDArtLibrary& library = *m.library;
-    if (!mMap.mDrops.empty())
+    if (!mMap.Drops().empty())
     {
         const render::Image* shadow = m.gemShadow;
         const TDAnimationSet* set = m.gemSet;
         const std::string& animation = m.gemAnimation;
         int index = set ? FrameIndex(m.gameTime * 1.5f, kGemFps, set->FrameCount(animation), true) : -1;
-        for (const auto& drop : mMap.mDrops)
+        for (const auto& drop : mMap.Drops())
         {
             float alpha = 0.0f;
             if (drop->mState == TDCrystallSpecial::FlyingOut && drop->mTime > 0.8f && drop->mTime < 1.0f)
@@ -1142,13 +1142,13 @@ void TDLevelView::DrawEffects(render::Graphics& graphics)
 
 bool TDLevelView::SpotRect(size_t index, Rect& out) const
 {
-    const auto& spots = mMap.mMap.Spots();
+    const auto& spots = mMap.LevelMap().Spots();
     if (index >= spots.size())
         return false;
     const TDSpot& spot = *spots[index];
     bool bought = spot.open && (spot.costGold != 0 || spot.costReal != 0);
     int kind = bought ? 0 : std::clamp(spot.kind, 0, 2);
-    TDFrame picture = TDResources::Instance().LayerRect("td/spots", SpotPicture(mMap.mEpisode, kind));
+    TDFrame picture = TDResources::Instance().LayerRect("td/spots", SpotPicture(mMap.Episode(), kind));
     if (picture.width <= 0 || picture.height <= 0)
         return false;
     // Centred on the spot, at whole pixels as the simulation places its towers.
@@ -1163,7 +1163,7 @@ TDTower* TDLevelView::TowerAt(float x, float y) const
 {
     TDTower* best = nullptr;
     float bestDepth = 0.0f;
-    for (const auto& tower : mMap.mTowers)
+    for (const auto& tower : mMap.Towers())
     {
         TDFrame rect;
         std::string animation;
@@ -1188,7 +1188,7 @@ TDTower* TDLevelView::TowerAt(float x, float y) const
 
 bool TDLevelView::MarkerRect(size_t index, Rect& out, bool* moved) const
 {
-    const auto& markers = mMap.mWaves.mHint.mMarkers;
+    const auto& markers = mMap.Waves().mHint.mMarkers;
     if (index >= markers.size())
         return false;
     const TDWaveMarker& marker = markers[index];

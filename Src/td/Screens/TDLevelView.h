@@ -35,7 +35,7 @@ public:
         int height = 0;
     };
 
-    explicit TDLevelView(TDMap& map);
+    explicit TDLevelView(const TDMap& map);
     ~TDLevelView();
 
     // After every (re)start of a level: rebuilds the map art and the background image, drops every
@@ -107,6 +107,6 @@ private:
     void DrawBullets(render::Graphics& graphics);
     void DrawGems(render::Graphics& graphics);
 
-    TDMap& mMap;
+    const TDMap& mMap;
     std::unique_ptr<Impl> mImpl;
 };

@@ -1,4 +1,5 @@
 #include "td/PlayerProgress.h"
+#include "td/TDProgressMemory.h"
 #include "td/TDProgressProfile.h"
 
 #include "Core/Base/StringConv.h"
@@ -8,6 +9,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <stdlib.h>
 
 using file::Profiles;
@@ -114,7 +117,7 @@ TEST_F(PlayerProgressTest, LevelResultsKeepTheBestStarsAndScorePerDifficulty)
     PlayerProgress progress;
     progress.SetStartGems(5);
     EXPECT_FALSE(progress.GetLevelResult(0, 3).has_value());
-    progress.StartLevel(3, 0);
+    progress.StartLevel(0, 3);
     ASSERT_TRUE(progress.GetLevelResult(0, 3).has_value());
     EXPECT_EQ(progress.GetLevelResult(0, 3)->stars, 0);
 
@@ -163,7 +166,7 @@ TEST_F(PlayerProgressTest, OpenLevelFollowsWonLevelsOfTheEpisodeAndDifficulty)
     EXPECT_EQ(session.OpenLevel(0), 0);
     progress.SaveLevelResult(0, 0, Result(10, 10, 1, 0));
     EXPECT_EQ(session.OpenLevel(0), 1);
-    progress.StartLevel(1, 0);
+    progress.StartLevel(0, 1);
     EXPECT_EQ(session.OpenLevel(0), 1);
 
     EXPECT_EQ(session.OpenLevel(1), 0); // other episode
@@ -176,11 +179,50 @@ TEST_F(PlayerProgressTest, OpenLevelFollowsWonLevelsOfTheEpisodeAndDifficulty)
         progress.SaveLevelResult(0, n, Result(1, 1, 2, 0));
     EXPECT_EQ(session.OpenLevel(0), 19); // level 18 won, 19 not started
     EXPECT_TRUE(session.EpisodeLocked(1));
-    progress.StartLevel(19, 0);
+    progress.StartLevel(0, 19);
     EXPECT_EQ(session.OpenLevel(0), 19);    // never beyond the last level
     EXPECT_FALSE(session.EpisodeLocked(1)); // the last level of the first episode was reached
     EXPECT_EQ(progress.GetMaxLevel(), 19);
     EXPECT_EQ(progress.GetMaxEpisode(), 0);
+}
+
+// Episode and level are both small ints, so a store that takes them in another order compiles and
+// quietly files episode 2, level 4 under episode 4, level 2. Both stores take (episode, level).
+TEST_F(PlayerProgressTest, StoresKeepALevelUnderItsEpisodeAndLevel)
+{
+    const std::pair<const char*, std::function<std::unique_ptr<TDProgress>()>> stores[] = {
+        {"memory", [] { return std::make_unique<TDProgressMemory>(); }},
+        {"profile", [] { return std::make_unique<TDProgressProfile>(); }},
+    };
+    for (const auto& [name, make] : stores)
+    {
+        SCOPED_TRACE(name);
+        std::unique_ptr<TDProgress> progress = make();
+        progress->StartLevel(1, 3);
+        EXPECT_TRUE(progress->LevelRecord(1, 3));
+        EXPECT_FALSE(progress->LevelRecord(3, 1));
+        EXPECT_EQ(progress->FurthestLevel(), std::make_pair(1, 3));
+
+        TDLevelResult result;
+        result.kills = 40;
+        result.stars = 2;
+        progress->SaveLevelResult(1, 3, result);
+        ASSERT_TRUE(progress->LevelRecord(1, 3));
+        EXPECT_EQ(progress->LevelRecord(1, 3)->stars, 2);
+        EXPECT_EQ(progress->LevelRecord(1, 3)->high, 40);
+        EXPECT_FALSE(progress->LevelRecord(3, 1));
+        EXPECT_EQ(progress->HighestEpisode(), 1);
+        EXPECT_EQ(progress->HighestLevel(), 3);
+    }
+    // The profile file names them apart.
+    const tinyxml2::XMLElement* levels = SavedProfile()->FirstChildElement("levels");
+    ASSERT_TRUE(levels);
+    const tinyxml2::XMLElement* level = levels->FirstChildElement("level");
+    ASSERT_TRUE(level);
+    EXPECT_EQ(level->IntAttribute("episode", -1), 1);
+    EXPECT_EQ(level->IntAttribute("n", -1), 3);
+    EXPECT_EQ(level->IntAttribute("stars", -1), 2);
+    EXPECT_FALSE(level->NextSiblingElement("level"));
 }
 
 TEST_F(PlayerProgressTest, UpgradeListIsCreatedOnceWithEveryKnownIdNotBought)
@@ -335,9 +377,9 @@ TEST_F(PlayerProgressTest, FurthestLevelIsOnePairInCampaignOrder)
 {
     PlayerProgress progress;
     EXPECT_EQ(progress.GetFurthestLevel(), std::make_pair(0, 0));
-    progress.StartLevel(19, 0);
-    progress.StartLevel(2, 1);
-    progress.StartLevel(5, 0); // replaying an earlier level moves nothing
+    progress.StartLevel(0, 19);
+    progress.StartLevel(1, 2);
+    progress.StartLevel(0, 5); // replaying an earlier level moves nothing
     EXPECT_EQ(progress.GetFurthestLevel(), std::make_pair(1, 2));
     EXPECT_EQ(progress.GetMaxLevel(), 19); // the highest level of any episode, a different question
     progress.SetMode(2);

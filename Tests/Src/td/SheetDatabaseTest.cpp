@@ -2,6 +2,7 @@
 #include "TDTestFolder.h"
 #include "td/SoundTags.h"
 #include "td/StringTokenizer.h"
+#include "td/TDArtLoader.h"
 #include "td/TDRandom.h"
 
 #include <gtest/gtest.h>
@@ -115,21 +116,50 @@ TEST(SheetDatabase, AnimationSetsFromLayoutFoldersAndPreload)
     folder.Write(
         "td/units/t1units/layers.xml",
         "<Layers><Layer name=\"gob/death/1\" width=\"8\" height=\"9\"/><Layer name=\"top\"/></Layers>");
-    auto rows =
-        SheetDatabase::ParseSheet(SheetRow({{col::id, "1"}, {col::psd, "units/orc"}}) + "\n" +
-                                  SheetRow({{col::id, "2"}, {col::img, "x.png"}, {col::psd, "units/orc"}}) +
-                                  "\n" + SheetRow({{col::id, "3"}, {col::psd, "missing"}}));
-    ASSERT_NE(rows[0].animations, nullptr);
-    EXPECT_EQ(rows[0].FrameCount("walk"), 2);
-    EXPECT_EQ(rows[0].animations->Mark("pivot").x, 20.0f);
-    EXPECT_EQ(rows[0].animations->FrameSize().x, 40.0f);
-    EXPECT_EQ(rows[1].animations, rows[0].animations); // same layout name: cached set
-    ASSERT_NE(rows[2].animations, nullptr);
-    EXPECT_FALSE(rows[2].animations->HasFrames());
+    folder.Write("td/units_sheet.csv",
+                 SheetRow({{col::id, "1"}, {col::psd, "units/orc"}}) + "\n" +
+                     SheetRow({{col::id, "2"}, {col::img, "x.png"}, {col::psd, "units/orc"}}) + "\n" +
+                     SheetRow({{col::id, "3"}, {col::psd, "missing"}}) + "\n" +
+                     SheetRow({{col::id, "4"}, {col::psd, "gob"}}));
+    SheetDatabase db;
+    db.Load();
+    ASSERT_EQ(db.FindRecord(1)->animations, nullptr) << "reading the sheets opens no art";
+    db.AttachAnimations(TDArtLoader::Load().animations);
+    const SheetRecord& orc = *db.FindRecord(1);
+    ASSERT_NE(orc.animations, nullptr);
+    EXPECT_EQ(orc.FrameCount("walk"), 2);
+    EXPECT_EQ(orc.animations->Mark("pivot").x, 20.0f);
+    EXPECT_EQ(orc.animations->FrameSize().x, 40.0f);
+    EXPECT_EQ(db.FindRecord(2)->animations, orc.animations); // same layout name: cached set
+    ASSERT_NE(db.FindRecord(3)->animations, nullptr);
+    EXPECT_FALSE(db.FindRecord(3)->animations->HasFrames());
+    EXPECT_EQ(db.FindRecord(4)->FrameCount("death"), 1); // a group of a preloaded layout
+}
 
-    TDResources::Instance().PreloadLayout("td/units/t1units");
-    auto gob = SheetDatabase::ParseSheet(SheetRow({{col::id, "4"}, {col::psd, "gob"}}));
-    EXPECT_EQ(gob[0].FrameCount("death"), 1);
+// Rows that share an image name share the set of the first row asked, so the rows are asked in the
+// order the sheets are read: towers first, then units, then ammo, each sheet by line.
+TEST(SheetDatabase, SetsAreAttachedInTheOrderTheSheetsAreRead)
+{
+    TDTestFolder folder;
+    folder.Write("td/units/a/layers.xml", "<Layers><Layer name=\"walk/1\" width=\"10\"/></Layers>");
+    folder.Write("td/units/b/layers.xml", "<Layers><Layer name=\"walk/1\" width=\"20\"/></Layers>");
+    folder.Write("td/units/c/layers.xml", "<Layers><Layer name=\"walk/1\" width=\"30\"/></Layers>");
+    // Unit 11 lies before tower 21 in the records; tower 22, a level row of 21, lies before 23 in its sheet.
+    folder.Write("td/units_sheet.csv", SheetRow({{col::id, "11"}, {col::img, "x"}, {col::psd, "units/a"}}));
+    folder.Write(
+        "td/towers_sheet.csv",
+        SheetRow({{col::id, "21"}, {col::psd, "units/c"}}) + "\n" +
+            SheetRow({{col::id, "22"}, {col::parent, "21"}, {col::img, "x"}, {col::psd, "units/b"}}) + "\n" +
+            SheetRow({{col::id, "23"}, {col::img, "x"}, {col::psd, "units/none"}}));
+    SheetDatabase db;
+    db.Load();
+    db.AttachAnimations(TDArtLoader::Load().animations);
+    for (int id : {11, 22, 23})
+    {
+        ASSERT_NE(db.FindRecord(id)->animations, nullptr) << id;
+        EXPECT_EQ(db.FindRecord(id)->animations->FrameSize().x, 20.0f) << id;
+    }
+    EXPECT_EQ(db.FindRecord(21)->animations->FrameSize().x, 30.0f);
 }
 
 TEST(SheetDatabase, NumberPrefixes)

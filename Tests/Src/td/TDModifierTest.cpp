@@ -43,8 +43,8 @@ TEST_F(TDModifierTest, SameTowerStunIsRefusedAnotherTowersAccepted)
         SheetRow({{col::id, "100"}, {col::strength, "1"}, {col::r, "200"}, {col::parent, "-1"}});
     Sheets(Walker(1), tower);
     Start(Level(IdleWave(), Spot(10, 10) + Spot(20, 20)));
-    TDTower* a = map->BuildTower(100, *map->mMap.Spots()[0]);
-    TDTower* b = map->BuildTower(100, *map->mMap.Spots()[1]);
+    TDTower* a = map->BuildTower(100, *map->LevelMap().Spots()[0]);
+    TDTower* b = map->BuildTower(100, *map->LevelMap().Spots()[1]);
     TDUnit* unit = Spawn(1);
     EXPECT_TRUE(unit->AddModifier(std::make_unique<StunModifier>(3.0f, a)));
     EXPECT_FALSE(unit->AddModifier(std::make_unique<StunModifier>(3.0f, a)));
@@ -89,7 +89,7 @@ TEST_F(TDModifierTest, HoldAndTeleportRestartsTheRoute)
     TDUnit* unit = Spawn(1);
     Run(12.0f); // on the second link
     ASSERT_EQ(unit->mRouteIndex, 1);
-    TDTower* tower = map->BuildTower(100, *map->mMap.Spots()[0]);
+    TDTower* tower = map->BuildTower(100, *map->LevelMap().Spots()[0]);
     ASSERT_TRUE(tower);
     Run(1.0f);
     ASSERT_EQ(unit->mState, TDUnit::Held);
@@ -113,7 +113,7 @@ TEST_F(TDModifierTest, BulletsAreaFallOffAndSellingDeletesThem)
     std::string ball = SheetRow({{col::id, "2010"}, {col::r, "60"}, {col::parent, "-1"}});
     Sheets(Walker(1, "100", "0"), cannon, ball);
     Start(Level(IdleWave(), Spot(0, 150)));
-    TDTower* tower = map->BuildTower(110, *map->mMap.Spots()[0]);
+    TDTower* tower = map->BuildTower(110, *map->LevelMap().Spots()[0]);
     TDUnit* target = Spawn(1);
     TDUnit* side = Spawn(1, -65.0f - 97.5f); // lane +30 pixels below the path
     Run(0.04f);
@@ -123,10 +123,10 @@ TEST_F(TDModifierTest, BulletsAreaFallOffAndSellingDeletesThem)
     side->Hit(probe, false);
     EXPECT_FLOAT_EQ(side->mHealth, 96.0f); // 8 * (60 - 30) / 60
 
-    map->mBullets.Add(std::make_unique<TDBullet>(*map, tower, target));
-    EXPECT_EQ(map->mBullets.Size(), 1u);
+    map->AddBullet(std::make_unique<TDBullet>(*map, tower, target));
+    EXPECT_EQ(map->Bullets().Size(), 1u);
     map->SellTower(*tower);
-    EXPECT_EQ(map->mBullets.Size(), 0u);
+    EXPECT_EQ(map->Bullets().Size(), 0u);
 }
 
 TEST_F(TDModifierTest, HomingShotWithoutTargetBlastsWhereItIs)
@@ -142,14 +142,14 @@ TEST_F(TDModifierTest, HomingShotWithoutTargetBlastsWhereItIs)
     std::string ammo = SheetRow({{col::id, "2005"}, {col::r, "300"}, {col::parent, "-1"}});
     Sheets(Walker(1, "100", "0"), dart, ammo);
     Start(Level(IdleWave(), Spot(0, 150)));
-    TDTower* tower = map->BuildTower(105, *map->mMap.Spots()[0]);
+    TDTower* tower = map->BuildTower(105, *map->LevelMap().Spots()[0]);
     TDUnit* a = Spawn(1);
     TDUnit* b = Spawn(1);
-    map->mBullets.Add(std::make_unique<TDBullet>(*map, tower, a));
+    map->AddBullet(std::make_unique<TDBullet>(*map, tower, a));
     map->OnUnitRemoved(*a); // the target is gone
     a->mHealth = 50.0f;
-    map->mBullets.UpdateAll(0.02f);
-    EXPECT_EQ(map->mBullets.Size(), 0u);
+    map->SetUpStepBullets(0.02f);
+    EXPECT_EQ(map->Bullets().Size(), 0u);
     EXPECT_EQ(b->mHealth, 97.0f); // the level's strength, no bonus
 }
 
@@ -170,5 +170,5 @@ TEST_F(TDModifierTest, SpellHitsEachUnitOnceEvenWhenItWalksInLater)
     EXPECT_EQ(unit->mHealth, 96.0f);
     Run(1.0f);
     EXPECT_EQ(unit->mHealth, 96.0f);
-    EXPECT_EQ(map->mBullets.Size(), 0u);
+    EXPECT_EQ(map->Bullets().Size(), 0u);
 }

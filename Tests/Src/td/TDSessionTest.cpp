@@ -1,4 +1,5 @@
 #include "TDSimFixture.h"
+#include "td/TDArtLoader.h"
 #include "td/TDSimRunner.h"
 
 namespace
@@ -35,14 +36,34 @@ TEST_F(TDSessionTest, LevelNamesStartEventAndPreplacedTower)
                                              40));
     progress.SetSpotBought("#1", 0, 9);
     Recorder recorder;
-    TDMap session(progress, &recorder);
+    TDMap session(progress, &recorder, TDArtLoader::Load());
     session.StartLevel(0, 9);
     EXPECT_EQ(recorder.events.back(), "level_1_10_start");
-    EXPECT_EQ(session.mTowers.size(), 1u); // the pre-placed tower costs nothing
-    EXPECT_EQ(session.mStats.mMoney, 40);
-    EXPECT_EQ(session.mStats.mStartMoney, 40);
-    EXPECT_TRUE(session.mMap.Spots()[1]->open); // bought in an earlier visit
-    EXPECT_EQ(session.mLives, 25.0f);
+    EXPECT_EQ(session.Towers().size(), 1u); // the pre-placed tower costs nothing
+    EXPECT_EQ(session.Stats().mMoney, 40);
+    EXPECT_EQ(session.Stats().mStartMoney, 40);
+    EXPECT_TRUE(session.LevelMap().Spots()[1]->open); // bought in an earlier visit
+    EXPECT_EQ(session.Lives(), 25.0f);
+}
+
+// The sizes the rules need come with the art handed in: the test folder holds no layout at all.
+TEST_F(TDSessionTest, SpotCentresAndWaveMarkersTakeTheirSizesFromTheArtHandedIn)
+{
+    Sheets(kGrunt);
+    folder.Write(TDMap::LevelFileName(0, 0), Level(IdleWave(), Spot(100.25f, 50.0f), 0));
+    TDLevelArt art;
+    art.spot = {0, 0, 61, 40};
+    art.waveHint = {0, 0, 64, 32};
+    TDMap session(progress, nullptr, art);
+    ASSERT_TRUE(session.StartLevel(0, 0)) << session.LoadError();
+    // The picture is placed at whole pixels and the tower stands at its centre.
+    ASSERT_EQ(session.LevelMap().Spots().size(), 1u);
+    EXPECT_EQ(session.LevelMap().Spots()[0]->centre.x, 99.5f); // trunc(100.25 - 30.5) + 30.5
+    EXPECT_EQ(session.LevelMap().Spots()[0]->centre.y, 50.0f);
+    session.Update(0.02f); // the first wave group starts and is marked
+    ASSERT_EQ(session.Waves().mHint.mMarkers.size(), 1u);
+    EXPECT_EQ(session.Waves().mHint.mMarkers[0].width, 64);
+    EXPECT_EQ(session.Waves().mHint.mMarkers[0].height, 32);
 }
 
 TEST_F(TDSessionTest, ComboPaysWhenTheWindowRunsOut)
@@ -52,27 +73,27 @@ TEST_F(TDSessionTest, ComboPaysWhenTheWindowRunsOut)
     for (int i = 0; i < 3; ++i)
         Spawn(1)->mHealth = 0.0f;
     map->Update(0.02f);
-    EXPECT_EQ(map->mStats.mKillScore, 15);
-    EXPECT_EQ(map->mStats.mComboCount, 3);
+    EXPECT_EQ(map->Stats().mKillScore, 15);
+    EXPECT_EQ(map->Stats().mComboCount, 3);
     Run(0.9f);
-    EXPECT_EQ(map->mStats.mComboBonus, 0); // the window is still open
+    EXPECT_EQ(map->Stats().mComboBonus, 0); // the window is still open
     Run(0.2f);
-    EXPECT_EQ(map->mStats.mComboBonus, 4); // trunc(3 * 1.3 + 0.5)
-    EXPECT_EQ(map->mStats.mMoney, 19);
+    EXPECT_EQ(map->Stats().mComboBonus, 4); // trunc(3 * 1.3 + 0.5)
+    EXPECT_EQ(map->Stats().mMoney, 19);
 }
 
 TEST_F(TDSessionTest, StarsFromLivesLeft)
 {
     Sheets(kGrunt);
     Start(Level(IdleWave(), "", 0));
-    map->mResult = TDMap::Victory;
+    map->SetUpResult(TDMap::Victory);
     for (auto [lives, stars] : {std::pair{25.0f, 3}, {13.0f, 2}, {12.0f, 1}, {0.0f, 0}})
     {
-        map->mLives = lives;
+        map->SetUpLives(lives, 25.0f);
         EXPECT_EQ(map->Stars(), stars) << lives;
     }
-    map->mResult = TDMap::Defeat;
-    map->mLives = 25.0f;
+    map->SetUpResult(TDMap::Defeat);
+    map->SetUpLives(25.0f, 25.0f);
     EXPECT_EQ(map->Stars(), 0);
 }
 
@@ -84,10 +105,10 @@ TEST_F(TDSessionTest, PauseFreezesAndFastSpeedDoublesTheStep)
     map->SetSpeed(0.0f);
     Run(1.0f);
     EXPECT_EQ(unit->mPos.x, 0.0f);
-    EXPECT_EQ(map->mWaves.mTimer, 0.0f);
+    EXPECT_EQ(map->Waves().mTimer, 0.0f);
     map->SetSpeed(2.0f);
     Run(1.0f);
-    EXPECT_NEAR(map->mWaves.mTimer, 2.0f, 1e-3f);
+    EXPECT_NEAR(map->Waves().mTimer, 2.0f, 1e-3f);
     EXPECT_NEAR(unit->mPos.x, 100.0f, 2.0f);
 }
 
@@ -101,13 +122,34 @@ TEST_F(TDSessionTest, DefeatWhenLivesRunOut)
     Sheets(ogre);
     Start(Level("<wave spawn=\"-1\"><u id=\"9\" upgrade=\"1\"/></wave>", "", 0));
     Run(3.0f);
-    EXPECT_EQ(map->mResult, TDMap::Defeat);
-    EXPECT_EQ(map->mLives, 0.0f);
-    EXPECT_EQ(map->mStats.mLivesLost, 30);
+    EXPECT_EQ(map->Outcome(), TDMap::Defeat);
+    EXPECT_EQ(map->Lives(), 0.0f);
+    EXPECT_EQ(map->Stats().mLivesLost, 30);
     EXPECT_EQ(map->Score(), 0);
     // The simulation keeps the defeat itself, like a victory: tried, with no stars.
     ASSERT_EQ(progress.mLevels.count({0, 0, 1}), 1u);
     EXPECT_EQ(progress.mLevels.at({0, 0, 1}).stars, 0);
+}
+
+// Episode and level are both small ints: a store called with them swapped would keep the record of
+// episode 2, level 4 as episode 4, level 2.
+TEST_F(TDSessionTest, LevelRecordIsKeptUnderItsEpisodeAndLevel)
+{
+    std::string ogre = SheetRow({{col::id, "9"},
+                                 {col::health, "10"},
+                                 {col::strength, "30"},
+                                 {col::speed, "500"},
+                                 {col::parent, "-1"}});
+    Sheets(ogre);
+    Start(Level("<wave spawn=\"-1\"><u id=\"9\" upgrade=\"1\"/></wave>", "", 0), 1, 3);
+    ASSERT_TRUE(progress.LevelRecord(1, 3)) << "starting records the level";
+    EXPECT_FALSE(progress.LevelRecord(3, 1));
+    EXPECT_EQ(progress.FurthestLevel(), std::make_pair(1, 3));
+    Run(3.0f);
+    ASSERT_EQ(map->Outcome(), TDMap::Defeat);
+    EXPECT_EQ(progress.mLevels.size(), 1u) << "the result goes to the record the start made";
+    EXPECT_TRUE(progress.LevelRecord(1, 3));
+    EXPECT_FALSE(progress.LevelRecord(3, 1));
 }
 
 TEST_F(TDSessionTest, DropOverrideLiesAtTheCornerAndIsCollectedByTimeOrClick)
@@ -117,19 +159,19 @@ TEST_F(TDSessionTest, DropOverrideLiesAtTheCornerAndIsCollectedByTimeOrClick)
     Start(Level(IdleWave(), "", 0));
     Spawn(1)->mHealth = 0.0f;
     Run(0.06f);
-    ASSERT_EQ(map->mDrops.size(), 1u);
-    EXPECT_EQ(map->mDrops[0]->mState, TDCrystallSpecial::Lying);
-    EXPECT_EQ(map->mDrops[0]->mPos.x, 200.0f);
+    ASSERT_EQ(map->Drops().size(), 1u);
+    EXPECT_EQ(map->Drops()[0]->mState, TDCrystallSpecial::Lying);
+    EXPECT_EQ(map->Drops()[0]->mPos.x, 200.0f);
     EXPECT_FALSE(map->CollectDropAt(225, 200)); // 25 pixels away
     EXPECT_TRUE(map->CollectDropAt(220, 200));
-    EXPECT_EQ(map->mStats.mGemsCollected, 1);
+    EXPECT_EQ(map->Stats().mGemsCollected, 1);
     EXPECT_EQ(progress.Gems(), 1);
 
     Spawn(1)->mHealth = 0.0f;
     Run(2.0f);
-    EXPECT_EQ(map->mStats.mGemsCollected, 1);
+    EXPECT_EQ(map->Stats().mGemsCollected, 1);
     Run(1.0f); // 4 s of drop time after landing, at 1.5 times the game's pace
-    EXPECT_EQ(map->mStats.mGemsCollected, 2);
+    EXPECT_EQ(map->Stats().mGemsCollected, 2);
 }
 
 TEST_F(TDSessionTest, DropChanceAndLyingGemsCountAtTheEnd)
@@ -142,13 +184,13 @@ TEST_F(TDSessionTest, DropChanceAndLyingGemsCountAtTheEnd)
     Sheets(kGrunt + "\n" + rich);
     Start(Level("<wave spawn=\"-1\"><u id=\"2\" upgrade=\"1\"/><u id=\"1\" upgrade=\"1\"/></wave>", "", 0));
     Run(0.1f);
-    ASSERT_EQ(map->mWaves.mUnits.size(), 2u);
-    for (auto& unit : map->mWaves.mUnits)
+    ASSERT_EQ(map->Waves().mUnits.size(), 2u);
+    for (auto& unit : map->Waves().mUnits)
         unit->mHealth = 0.0f;
     Run(0.2f);
-    EXPECT_EQ(map->mResult, TDMap::Victory);
-    EXPECT_EQ(map->mStats.mGemsCollected, 1); // only the 100 % kind dropped; it was still hopping out
-    EXPECT_TRUE(map->mDrops.empty());
+    EXPECT_EQ(map->Outcome(), TDMap::Victory);
+    EXPECT_EQ(map->Stats().mGemsCollected, 1); // only the 100 % kind dropped; it was still hopping out
+    EXPECT_TRUE(map->Drops().empty());
     EXPECT_EQ(progress.mLevels.at({0, 0, 1}).stars, 3);
 }
 
@@ -170,17 +212,17 @@ TEST_F(TDSessionTest, ShopUpgradesChangePricesLivesAndBudget)
     SheetRecord upgraded = map->UpgradedRecord(*map->FindRecord(20000));
     EXPECT_EQ(upgraded.strength, 13.0f); // ceil(2.5)
     EXPECT_EQ(upgraded.cost, 82.0f);     // floor(7.5)
-    EXPECT_EQ(map->mLives, 30.0f);
-    EXPECT_EQ(map->mStats.mMoney, 150);
-    TDTower* built = map->BuildTower(20000, *map->mMap.Spots()[0]);
+    EXPECT_EQ(map->Lives(), 30.0f);
+    EXPECT_EQ(map->Stats().mMoney, 150);
+    TDTower* built = map->BuildTower(20000, *map->LevelMap().Spots()[0]);
     ASSERT_TRUE(built);
-    EXPECT_EQ(map->mStats.mMoney, 150 - 82);
+    EXPECT_EQ(map->Stats().mMoney, 150 - 82);
     map->Update(0.02f);
     EXPECT_EQ(built->mBonus.strength, 3.0f);
 
-    EXPECT_TRUE(map->mUnlocks.IsUnlockedAt(12345, 0, 1)); // -1 opens everything
-    EXPECT_FALSE(map->mUnlocks.IsUnlockedAt(20000, 0, 0));
-    EXPECT_EQ(map->mUnlocks.NewUnlocks(0, 1), (std::vector<int>{10000, -1}));
+    EXPECT_TRUE(map->Unlocks().IsUnlockedAt(12345, 0, 1)); // -1 opens everything
+    EXPECT_FALSE(map->Unlocks().IsUnlockedAt(20000, 0, 0));
+    EXPECT_EQ(map->Unlocks().NewUnlocks(0, 1), (std::vector<int>{10000, -1}));
 }
 
 TEST_F(TDSessionTest, RunnerAppliesScriptAndRejectsWhatChangesNothing)

@@ -115,7 +115,7 @@ TEST_F(TDShopFixture, SectionsOfferOnlyUpgradesWithAnOpenTarget)
     EXPECT_TRUE(shop.HasOffers(1)) << "level-wide upgrades are always offered";
     EXPECT_FALSE(shop.HasOffers(2));
     // Reaching level 3 opens the mortar, and its upgrade joins in file order.
-    progress.StartLevel(2, 0);
+    progress.StartLevel(0, 2);
     ASSERT_EQ(shop.Offered(0).size(), 2u);
     EXPECT_EQ(shop.Offered(0)[1]->mId, 2);
     // A closed upgrade cannot be bought through its id either.

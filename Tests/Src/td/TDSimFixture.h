@@ -3,6 +3,7 @@
 // outside any wave of the level, from records the fixture owns.
 
 #include "TDTestFolder.h"
+#include "td/TDArtLoader.h"
 #include "td/TDMap.h"
 #include "td/TDProgressMemory.h"
 #include "td/TDRandom.h"
@@ -37,18 +38,18 @@ protected:
         folder.Write("td/setup_sheet.csv", setup);
     }
 
-    void Start(const std::string& level, int episode = 0)
+    void Start(const std::string& level, int episode = 0, int levelIndex = 0)
     {
-        folder.Write(TDMap::LevelFileName(episode, 0), level);
+        folder.Write(TDMap::LevelFileName(episode, levelIndex), level);
         Random01Reset(0);
-        map = std::make_unique<TDMap>(progress);
-        ASSERT_TRUE(map->StartLevel(episode, 0)) << map->LoadError();
+        map = std::make_unique<TDMap>(progress, nullptr, TDArtLoader::Load());
+        ASSERT_TRUE(map->StartLevel(episode, levelIndex)) << map->LoadError();
     }
 
     TDUnit* Spawn(int id, float lane = -65.0f, int upgrade = 1)
     {
         TDWaveUnit* record = proto.AddReleased(id, upgrade, lane);
-        TDUnit* unit = map->mWaves.SpawnUnit(*record, *map->mMap.FindPoint(1));
+        TDUnit* unit = map->SpawnUnit(*record, *map->LevelMap().FindPoint(1));
         if (unit)
             record->mState = TDWaveUnit::Alive;
         return unit;

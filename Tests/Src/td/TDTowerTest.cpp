@@ -40,15 +40,15 @@ TEST_F(TDTowerTest, RangeFollowsTheSpotRadius)
 {
     Sheets(Walker(1), Tower(100, "200"));
     Start(Level(IdleWave(), Spot(100, 300) + Spot(300, 300, "<p name=\"radius_mult\" value=\"1.5\"/>")));
-    EXPECT_EQ(map->BuildTower(100, *map->mMap.Spots()[0])->Range(), 100.0f);
-    EXPECT_EQ(map->BuildTower(100, *map->mMap.Spots()[1])->Range(), 150.0f);
+    EXPECT_EQ(map->BuildTower(100, *map->LevelMap().Spots()[0])->Range(), 100.0f);
+    EXPECT_EQ(map->BuildTower(100, *map->LevelMap().Spots()[1])->Range(), 150.0f);
 }
 
 TEST_F(TDTowerTest, TargetChoice)
 {
     Sheets(Walker(1) + "\n" + Walker(2, "1"), Tower(100, "400"));
     Start(Level(IdleWave(), Spot(200, 150)));
-    TDTower* tower = map->BuildTower(100, *map->mMap.Spots()[0]);
+    TDTower* tower = map->BuildTower(100, *map->LevelMap().Spots()[0]);
     TDUnit* flyer = Spawn(2);
     flyer->mPos = flyer->mDrawPos = {200, 120};
     EXPECT_EQ(tower->FindTarget(nullptr, 0), nullptr); // no air on the tower: the flyer is ignored
@@ -59,7 +59,7 @@ TEST_F(TDTowerTest, TargetChoice)
     EXPECT_EQ(tower->FindTarget(nullptr, 0), near); // both undamaged: the nearer
     far->mHealth = 9.0f;
     EXPECT_EQ(tower->FindTarget(nullptr, 0), far); // the damaged one, however far
-    map->mFocus = near;
+    map->SetFocus(near);
     EXPECT_EQ(tower->FindTarget(nullptr, 0), near); // the player's focus first
     near->mState = TDUnit::Dying;
     EXPECT_EQ(tower->FindTarget(near, 0), nullptr);
@@ -71,16 +71,16 @@ TEST_F(TDTowerTest, SellRefundsTheShareOfBothLevels)
                          Tower(101, "200", {{col::cost, "120"}, {col::parent, "100"}, {col::levelid, "1"}});
     Sheets(Walker(1), towers, "", "0;0.6");
     Start(Level(IdleWave(), Spot(100, 300), 200));
-    TDTower* tower = map->BuildTower(100, *map->mMap.Spots()[0]);
+    TDTower* tower = map->BuildTower(100, *map->LevelMap().Spots()[0]);
     ASSERT_TRUE(tower);
     EXPECT_FALSE(map->UpgradeTower(*tower, 7)); // no such level
     ASSERT_TRUE(map->UpgradeTower(*tower, 1));
-    EXPECT_EQ(map->mStats.mMoney, 0);
-    EXPECT_EQ(map->mStats.mSpent, 200);
+    EXPECT_EQ(map->Stats().mMoney, 0);
+    EXPECT_EQ(map->Stats().mSpent, 200);
     map->SellTower(*tower);
-    EXPECT_EQ(map->mStats.mMoney, 120);
-    EXPECT_TRUE(map->mTowers.empty());
-    EXPECT_EQ(map->mMap.Spots()[0]->tower, nullptr);
+    EXPECT_EQ(map->Stats().mMoney, 120);
+    EXPECT_TRUE(map->Towers().empty());
+    EXPECT_EQ(map->LevelMap().Spots()[0]->tower, nullptr);
 }
 
 TEST_F(TDTowerTest, BlockedGoldTowerPaysNothingAndPauseCountsDownTwice)
@@ -96,20 +96,20 @@ TEST_F(TDTowerTest, BlockedGoldTowerPaysNothingAndPauseCountsDownTwice)
         Tower(120, "200", {{col::strength, "-1"}, {col::goldIncome, "10"}, {col::cooldown, "1"}});
     Sheets(units, mine + "\n" + Tower(100, "200"));
     Start(Level(IdleWave(), Spot(20, 120, "<p name=\"income_mult\" value=\"1\"/>") + Spot(600, 600), 100));
-    TDTower* tower = map->BuildTower(120, *map->mMap.Spots()[0]);
+    TDTower* tower = map->BuildTower(120, *map->LevelMap().Spots()[0]);
     ASSERT_TRUE(tower);
     Run(2.05f);
-    EXPECT_EQ(map->mStats.mMoney, 100 + 20);
+    EXPECT_EQ(map->Stats().mMoney, 100 + 20);
     TDUnit* blocker = Spawn(7); // stands at the spawn point, 28 pixels from the tower
     Run(3.0f);
-    EXPECT_EQ(map->mStats.mMoney, 120);
+    EXPECT_EQ(map->Stats().mMoney, 120);
     EXPECT_TRUE(tower->mBlocked);
     blocker->mAlive = false;
     Run(1.1f);
     EXPECT_FALSE(tower->mBlocked);
-    EXPECT_EQ(map->mStats.mMoney, 130);
+    EXPECT_EQ(map->Stats().mMoney, 130);
 
-    TDTower* plain = map->BuildTower(100, *map->mMap.Spots()[1]);
+    TDTower* plain = map->BuildTower(100, *map->LevelMap().Spots()[1]);
     ASSERT_TRUE(plain);
     map->Update(0.02f);
     plain->mState = TDTower::Pausing;
@@ -128,15 +128,15 @@ TEST_F(TDTowerTest, BoosterNeedsRadiusOnItsSpot)
     Sheets(Walker(1), towers);
     Start(Level(IdleWave(),
                 Spot(100, 300) + Spot(150, 300) + Spot(200, 300, "<p name=\"radius_mult\" value=\"1\"/>")));
-    TDTower* plain = map->BuildTower(100, *map->mMap.Spots()[0]);
-    map->BuildTower(130, *map->mMap.Spots()[1]); // no radius_mult: reach 0
+    TDTower* plain = map->BuildTower(100, *map->LevelMap().Spots()[0]);
+    map->BuildTower(130, *map->LevelMap().Spots()[1]); // no radius_mult: reach 0
     map->Update(0.02f);
     EXPECT_FALSE(plain->mBoosted);
     EXPECT_EQ(plain->mBonus.strength, 0.0f);
-    map->BuildTower(130, *map->mMap.Spots()[2]);
+    map->BuildTower(130, *map->LevelMap().Spots()[2]);
     map->SortTowers();
     map->Update(0.02f);
-    EXPECT_EQ(map->mTowers.back().get(), plain); // boosters first
+    EXPECT_EQ(map->Towers().back().get(), plain); // boosters first
     EXPECT_EQ(plain->mBonus.strength, 0.5f);
     EXPECT_EQ(plain->Range(), (200.0f + 100.0f) * 0.5f);
 }

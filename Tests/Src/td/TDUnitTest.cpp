@@ -1,5 +1,6 @@
 #include "TDSimFixture.h"
 #include "td/TDModifiers.h"
+#include "td/TDWorld.h"
 
 class TDUnitTest : public TDSimFixture
 {
@@ -50,7 +51,7 @@ TEST_F(TDUnitTest, HeldUnitNeitherMovesNorAnimatesAndDeathComesBeforeMovement)
     map->Update(0.02f);
     EXPECT_TRUE(runner->IsDying());
     EXPECT_FALSE(runner->mLeaked);
-    EXPECT_EQ(map->mLives, 25.0f);
+    EXPECT_EQ(map->Lives(), 25.0f);
 }
 
 TEST_F(TDUnitTest, KillGoldCountsGoldTowersInRange)
@@ -72,14 +73,14 @@ TEST_F(TDUnitTest, KillGoldCountsGoldTowersInRange)
     TDUnit* unit = Spawn(1);
     unit->mHealth = 0.0f;
     map->Update(0.02f);
-    EXPECT_EQ(map->mStats.mKillScore, 10);
-    ASSERT_TRUE(map->BuildTower(120, *map->mMap.Spots()[0]));
-    ASSERT_TRUE(map->BuildTower(120, *map->mMap.Spots()[1]));
-    ASSERT_TRUE(map->BuildTower(120, *map->mMap.Spots()[2])); // out of range
+    EXPECT_EQ(map->Stats().mKillScore, 10);
+    ASSERT_TRUE(map->BuildTower(120, *map->LevelMap().Spots()[0]));
+    ASSERT_TRUE(map->BuildTower(120, *map->LevelMap().Spots()[1]));
+    ASSERT_TRUE(map->BuildTower(120, *map->LevelMap().Spots()[2])); // out of range
     TDUnit* second = Spawn(1);
     second->mHealth = 0.0f;
     map->Update(0.02f);
-    EXPECT_EQ(map->mStats.mKillScore, 10 + 12); // B = 0.1 + 0.1, rnd(10 * 0.2) = 2
+    EXPECT_EQ(map->Stats().mKillScore, 10 + 12); // B = 0.1 + 0.1, rnd(10 * 0.2) = 2
 }
 
 TEST_F(TDUnitTest, CarrierReleasesThreeUnitsBehindItIntoItsWave)
@@ -97,11 +98,11 @@ TEST_F(TDUnitTest, CarrierReleasesThreeUnitsBehindItIntoItsWave)
     float progress = carrier->mProgress;
     carrier->mHealth = 0.0f;
     map->Update(0.02f);
-    ASSERT_EQ(map->mWaves.mUnits.size(), 4u);
+    ASSERT_EQ(map->Waves().mUnits.size(), 4u);
     ASSERT_EQ(proto.mUnits.size(), 4u); // released records join the carrier's wave
     for (int i = 1; i <= 3; ++i)
     {
-        TDUnit* released = map->mWaves.mUnits[i].get();
+        TDUnit* released = map->Waves().mUnits[i].get();
         EXPECT_EQ(released->KindId(), 11);
         EXPECT_EQ(released->mRouteIndex, 0);
         // They have walked one step since; they started i tenths of a link behind the carrier.
@@ -124,7 +125,7 @@ TEST_F(TDUnitTest, IceIgnoresDotAndStunTowersEntirely)
                                    {col::parent, "-1"}});
     Sheets(units, towers);
     Start(Level(IdleWave(), Spot(50, 100)));
-    TDTower* tower = map->BuildTower(100, *map->mMap.Spots()[0]);
+    TDTower* tower = map->BuildTower(100, *map->LevelMap().Spots()[0]);
     ASSERT_TRUE(tower);
     TDUnit* ice = Spawn(1);
     TDUnit* plain = Spawn(2);
@@ -135,4 +136,63 @@ TEST_F(TDUnitTest, IceIgnoresDotAndStunTowersEntirely)
     EXPECT_TRUE(ice->mModifiers.empty());
     EXPECT_EQ(plain->mHealth, 6.0f);
     EXPECT_EQ(plain->mModifiers.size(), 1u);
+}
+
+namespace
+{
+// A level reduced to what a unit may ask of it, recording the unit's reports.
+struct RecordingWorld : TDWorld
+{
+    SheetRecord record;
+    float goldBonus = 0.0f;
+    std::vector<std::pair<const TDUnit*, int>> kills;
+    std::vector<std::string> popups;
+
+    void PlaySound(const std::string&) override {}
+    void Effect(const std::string&, TDVec2) override {}
+    void Popup(int, const std::string& text, TDVec2) override { popups.push_back(text); }
+    void Tutorial(const std::string&) override {}
+    const SheetRecord* FindRecord(int id) const override { return id == record.id ? &record : nullptr; }
+    SheetRecord UpgradedRecord(const SheetRecord& r) const override { return r; }
+    float UnitMaxHealth(const SheetRecord& level) const override { return level.health; }
+    float GoldBonus() const override { return goldBonus; }
+    const TDLevelMap& LevelMap() const override { return map; }
+    const std::vector<std::unique_ptr<TDUnit>>& Units() const override { return units; }
+    std::vector<TDUnit*> UnitsInRadius(float, float, float) const override { return {}; }
+    const std::vector<std::unique_ptr<TDTower>>& Towers() const override { return towers; }
+    const TDUnit* Focus() const override { return nullptr; }
+    float LastStep() const override { return 0.02f; }
+    TDUnit* SpawnUnit(TDWaveUnit&, const TDPoint&) override { return nullptr; }
+    void AddBullet(std::unique_ptr<TDBullet>) override {}
+    void AddAreaModifier(std::unique_ptr<TDModifier>) override {}
+    void OnUnitKilled(TDUnit& unit, int gold) override { kills.emplace_back(&unit, gold); }
+    void OnUnitReachedGoal(TDUnit&) override {}
+    void OnIncome(int) override {}
+
+    TDLevelMap map;
+    std::vector<std::unique_ptr<TDUnit>> units;
+    std::vector<std::unique_ptr<TDTower>> towers;
+};
+} // namespace
+
+// A unit keeps no count of the level's kills: it reports its death, once, with its bounty.
+TEST(TDUnitWorld, DeathIsReportedOnceWithTheBounty)
+{
+    RecordingWorld world;
+    world.record.id = 1;
+    world.record.health = 10.0f;
+    world.record.cost = 10.0f;
+    world.goldBonus = 0.5f;
+    TDWaveUnit wave;
+    wave.mId = 1;
+    wave.mUpgrade = 1;
+    TDPoint spawn;
+    TDUnit unit(world, &wave, &spawn);
+    unit.mHealth = 0.0f;
+    unit.Update(0.02f);
+    unit.Update(0.02f);
+    ASSERT_EQ(world.kills.size(), 1u);
+    EXPECT_EQ(world.kills[0].first, &unit);
+    EXPECT_EQ(world.kills[0].second, 15); // the cost and half of it from the shop's gold bonus
+    EXPECT_EQ(world.popups, std::vector<std::string>{"+ 15"});
 }

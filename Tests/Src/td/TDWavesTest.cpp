@@ -1,4 +1,5 @@
 #include "TDSimFixture.h"
+#include "td/TDArtLoader.h"
 
 #include <cmath>
 #include <filesystem>
@@ -25,20 +26,20 @@ TEST_F(TDWavesTest, TimelineScaleAndGlobalTimeout)
                 "upgrade=\"1\" x=\"90\"/>"
                 "</wave><wave spawn=\"-1\" timeout=\"5\" scale=\"0.5\"><u id=\"1\" upgrade=\"1\" x=\"0\"/>"
                 "<u id=\"1\" upgrade=\"1\" x=\"90\"/></wave>"));
-    const auto& protos = map->mWaves.mProtos;
+    const auto& protos = map->Waves().mProtos;
     ASSERT_EQ(protos.size(), 2u);
     EXPECT_FLOAT_EQ(protos[0]->SpawnTime(*protos[0]->mUnits[1]), 7.0f);
     EXPECT_FLOAT_EQ(protos[1]->SpawnTime(*protos[1]->mUnits[1]), 6.0f);
     map->Update(0.02f); // the first step starts the first group
-    EXPECT_FLOAT_EQ(map->mWaves.mHint.mTime, 5.0f);
-    ASSERT_EQ(map->mWaves.mHint.mMarkers.size(), 1u);
+    EXPECT_FLOAT_EQ(map->Waves().mHint.mTime, 5.0f);
+    ASSERT_EQ(map->Waves().mHint.mMarkers.size(), 1u);
     Run(4.9f); // the group's clock runs one step behind the waves' timer
-    EXPECT_EQ(map->mWaves.mUnits.size(), 0u);
+    EXPECT_EQ(map->Waves().mUnits.size(), 0u);
     Run(0.2f);
-    EXPECT_EQ(map->mWaves.mUnits.size(), 1u);
-    EXPECT_TRUE(map->mWaves.mHint.mMarkers.empty());
+    EXPECT_EQ(map->Waves().mUnits.size(), 1u);
+    EXPECT_TRUE(map->Waves().mHint.mMarkers.empty());
     Run(2.0f);
-    EXPECT_EQ(map->mWaves.mUnits.size(), 2u);
+    EXPECT_EQ(map->Waves().mUnits.size(), 2u);
 
     TDWaves waves(*map);
     tinyxml2::XMLDocument doc;
@@ -56,12 +57,12 @@ TEST_F(TDWavesTest, ForcingPaysTwoGoldPerSecondSkipped)
     Start(Level("<wave spawn=\"-1\" timeout=\"10\"><u id=\"1\" upgrade=\"1\"/></wave>", "", 100));
     map->Update(0.02f);
     Run(2.38f); // timer at 2.4: 7.6 s early
-    int before = map->mStats.mMoney;
+    int before = map->Stats().mMoney;
     EXPECT_TRUE(map->ForceWave());
-    EXPECT_EQ(map->mStats.mMoney - before, 15);
+    EXPECT_EQ(map->Stats().mMoney - before, 15);
     EXPECT_FALSE(map->ForceWave()); // the markers are gone
     map->Update(0.02f);
-    EXPECT_EQ(map->mWaves.mUnits.size(), 1u);
+    EXPECT_EQ(map->Waves().mUnits.size(), 1u);
 }
 
 TEST_F(TDWavesTest, GroupsRunInOrderAndWipeAwardNeedsEveryKill)
@@ -72,25 +73,25 @@ TEST_F(TDWavesTest, GroupsRunInOrderAndWipeAwardNeedsEveryKill)
         "<wave spawn=\"-1\" linked=\"0\"><u id=\"1\" upgrade=\"1\"/></wave>"
         "<wave spawn=\"-1\" wipeAward=\"4\"><u id=\"1\" upgrade=\"1\"/><u id=\"1\" upgrade=\"1\"/></wave>",
         "", 0));
-    EXPECT_EQ(map->mWaves.WaveCount(), 2);
+    EXPECT_EQ(map->Waves().WaveCount(), 2);
     map->Update(0.02f);
-    EXPECT_EQ(map->mWaves.mActive.size(), 2u); // the linked wave starts with wave 0
+    EXPECT_EQ(map->Waves().mActive.size(), 2u); // the linked wave starts with wave 0
     map->Update(0.02f);
-    ASSERT_EQ(map->mWaves.mUnits.size(), 3u);
-    for (auto& unit : map->mWaves.mUnits)
+    ASSERT_EQ(map->Waves().mUnits.size(), 3u);
+    for (auto& unit : map->Waves().mUnits)
         unit->mHealth = 0.0f;
     Run(0.1f);
-    EXPECT_EQ(map->mStats.mMoney, 9 + 15); // the wipe award and three kills of 5
-    EXPECT_EQ(map->mWaves.mFinishedGroups, 1);
+    EXPECT_EQ(map->Stats().mMoney, 9 + 15); // the wipe award and three kills of 5
+    EXPECT_EQ(map->Waves().mFinishedGroups, 1);
     Run(0.1f);
-    ASSERT_EQ(map->mWaves.mUnits.size(), 2u);
-    map->mWaves.mUnits[0]->mHealth = 0.0f; // one dies, the other walks to the goal
+    ASSERT_EQ(map->Waves().mUnits.size(), 2u);
+    map->Waves().mUnits[0]->mHealth = 0.0f; // one dies, the other walks to the goal
     Run(30.0f);
-    EXPECT_EQ(map->mResult, TDMap::Victory);
-    EXPECT_EQ(map->mStats.mKillScore, 20);
-    EXPECT_EQ(map->mStats.mComboBonus, 5);     // four kills less than a second apart: trunc(5.2 + 0.5)
-    EXPECT_EQ(map->mStats.mMoney, 9 + 20 + 5); // no wipe award for the second group
-    EXPECT_EQ(map->mLives, 24.0f);
+    EXPECT_EQ(map->Outcome(), TDMap::Victory);
+    EXPECT_EQ(map->Stats().mKillScore, 20);
+    EXPECT_EQ(map->Stats().mComboBonus, 5);     // four kills less than a second apart: trunc(5.2 + 0.5)
+    EXPECT_EQ(map->Stats().mMoney, 9 + 20 + 5); // no wipe award for the second group
+    EXPECT_EQ(map->Lives(), 24.0f);
     EXPECT_EQ(map->Stars(), 2);
 }
 
@@ -126,20 +127,20 @@ TEST_F(TDWavesTest, UnplayableLevelIsRefusedAndNeverWon)
         std::filesystem::remove(folder.Root() + "/td/level_01_01.xml");
         if (!c.file.empty())
             folder.Write("td/level_01_01.xml", c.file);
-        TDMap session(progress);
+        TDMap session(progress, nullptr, TDArtLoader::Load());
         EXPECT_FALSE(session.StartLevel(0, 0));
         EXPECT_NE(session.LoadError().find(c.reason), std::string::npos) << session.LoadError();
         for (int i = 0; i < 100; ++i)
             session.Update(0.1f);
-        session.mState = TDMap::Playing; // even a screen that resumes play must not make it a win
+        session.SetUpState(TDMap::Playing); // even a screen that resumes play must not make it a win
         session.Update(0.1f);
-        EXPECT_EQ(session.mResult, TDMap::NoResult);
+        EXPECT_EQ(session.Outcome(), TDMap::NoResult);
         EXPECT_TRUE(progress.mLevels.empty());
     }
     // A folder where the level file should be.
     std::filesystem::remove(folder.Root() + "/td/level_01_01.xml");
     std::filesystem::create_directories(folder.Root() + "/td/level_01_01.xml");
-    TDMap session(progress);
+    TDMap session(progress, nullptr, TDArtLoader::Load());
     EXPECT_FALSE(session.StartLevel(0, 0));
     EXPECT_TRUE(progress.mLevels.empty());
 }
@@ -152,12 +153,12 @@ TEST_F(TDWavesTest, OutOfRangeValuesAreClampedOnLoad)
                 "<u id=\"1\" upgrade=\"1\" x=\"1e39\" y=\"-1e39\"/></wave>",
                 Spot(500, 300, "<p name=\"cost_gold\" value=\"-500\"/><p name=\"cost_real\" value=\"-3\"/>"),
                 -7));
-    EXPECT_FLOAT_EQ(map->mSellRatio, 1.0f);
-    EXPECT_EQ(map->mBudget, 0);
-    const TDSpot& spot = *map->mMap.Spots()[0];
+    EXPECT_FLOAT_EQ(map->SellRatio(), 1.0f);
+    EXPECT_EQ(map->Budget(), 0);
+    const TDSpot& spot = *map->LevelMap().Spots()[0];
     EXPECT_EQ(spot.costGold, 0);
     EXPECT_EQ(spot.costReal, 0);
-    const TDWaveProto& wave = *map->mWaves.mProtos[0];
+    const TDWaveProto& wave = *map->Waves().mProtos[0];
     const TDWaveUnit& unit = *wave.mUnits[0];
     EXPECT_TRUE(std::isfinite(wave.SpawnTime(unit)));
     EXPECT_LE(wave.SpawnTime(unit), TDWaveProto::kMaxScale * TDWaveProto::kMaxTimeline / 45.0f + 3600.0f);

@@ -1,5 +1,6 @@
 #include "TDBot.h"
 
+#include "td/TDArtLoader.h"
 #include "td/TDDataFiles.h"
 #include "td/TDLog.h"
 #include "td/TDMap.h"
@@ -165,14 +166,14 @@ TEST(TDBotPlay, ValuesSpotsByTheRoadTheyReach)
     TDProgressMemory progress;
     Random01Reset(0);
     TDResources::Instance().Clear();
-    TDMap map(progress);
+    TDMap map(progress, nullptr, TDArtLoader::Load());
     map.StartLevel(0, 0);
     TDBot bot(map);
     bot.Think(); // surveys the road
     TDSpot far;
     far.centre = {-2000.0f, -2000.0f};
     EXPECT_EQ(bot.Cover(far, 150.0f), 0.0f);
-    const TDSpot& spot = *map.mMap.Spots().front();
+    const TDSpot& spot = *map.LevelMap().Spots().front();
     EXPECT_GT(bot.Cover(spot, 150.0f), 0.0f);
     EXPECT_LE(bot.Cover(spot, 100.0f), bot.Cover(spot, 150.0f));
     const SheetRecord* dart = map.FindRecord(10000);
@@ -188,15 +189,15 @@ TEST(TDBotPlay, PlansAnObeliskOnlyAmidThreeFightingTowersAndPricesItsChainEvenly
     // Level 1-8, where the obelisk is unlocked, played in order up to there.
     TDProgressMemory progress;
     for (int l = 0; l < 8; ++l)
-        progress.StartLevel(l, 0);
+        progress.StartLevel(0, l);
     Random01Reset(0);
     TDResources::Instance().Clear();
-    TDMap map(progress);
+    TDMap map(progress, nullptr, TDArtLoader::Load());
     ASSERT_TRUE(map.StartLevel(0, 7));
     TDBot bot(map);
     bot.Think(); // surveys the road (and may build: the towers are cleared below)
-    while (!map.mTowers.empty())
-        map.SellTower(*map.mTowers.front());
+    while (!map.Towers().empty())
+        map.SellTower(*map.Towers().front());
     const SheetRecord* beam = map.FindRecord(40000);
     ASSERT_NE(beam, nullptr);
     auto level = [beam](int id) -> const SheetRecord&
@@ -211,7 +212,7 @@ TEST(TDBotPlay, PlansAnObeliskOnlyAmidThreeFightingTowersAndPricesItsChainEvenly
     ASSERT_GT(mine.goldIncome, 0);
 
     // The spot with the most others within the obelisk's reach.
-    auto& spots = map.mMap.Spots();
+    auto& spots = map.LevelMap().Spots();
     const float reach = map.UpgradedRecord(obelisk).r * 0.5f;
     auto near = [&](const TDSpot& a)
     {
@@ -229,7 +230,7 @@ TEST(TDBotPlay, PlansAnObeliskOnlyAmidThreeFightingTowersAndPricesItsChainEvenly
     std::vector<TDSpot*> around = near(*centre);
     ASSERT_GE(around.size(), 3u) << "level 1-8 has no group of spots for an obelisk";
 
-    map.mStats.mMoney = 100000;
+    map.SetUpMoney(100000);
     for (size_t i = 0; i < 3; ++i)
     {
         EXPECT_EQ(bot.Worth(obelisk, *centre), 0.0f) << i << " towers around";

@@ -30,7 +30,7 @@ class ContextMenuTest : public TDScreenFixture
 {
 protected:
     void SetUp() override { StartMap(Level(Spot(500, 400) + Spot(600, 400, 30, 2), IdleWave())); }
-    TDSpot& SpotAt(size_t i) { return *map->mMap.Spots()[i]; }
+    TDSpot& SpotAt(size_t i) { return *map->LevelMap().Spots()[i]; }
     static void OpenFully(ContextMenu& menu) { menu.Update(ContextMenu::kFadeTime); }
 };
 
@@ -111,11 +111,11 @@ TEST_F(ContextMenuTest, BuildItemBuildsWhenAffordableAndStaysOpenOtherwise)
     OpenFully(*menu);
     menu->Perform(20000); // 500 gold of 100
     EXPECT_EQ(menu->mState, ContextMenu::Open);
-    EXPECT_TRUE(map->mTowers.empty());
+    EXPECT_TRUE(map->Towers().empty());
     menu->Perform(10000);
     EXPECT_EQ(menu->mState, ContextMenu::Closing);
-    ASSERT_EQ(map->mTowers.size(), 1u);
-    EXPECT_EQ(map->mStats.mMoney, 30);
+    ASSERT_EQ(map->Towers().size(), 1u);
+    EXPECT_EQ(map->Stats().mMoney, 30);
     EXPECT_TRUE(listener.Got("tower_built"));
 }
 
@@ -143,18 +143,18 @@ TEST_F(ContextMenuTest, TowerMenuOffersSellAndTheNextLevelsThenCarriesThemOut)
     EXPECT_EQ(ContextMenu::TowerIcon(*menu->mItems[1]->mTowerType), "ui/lvl2"); // one star
     EXPECT_EQ(ContextMenu::TowerIcon(*map->FindRecord(10000)), "ui/tower_01");
     OpenFully(*menu);
-    map->mStats.mMoney = 60;
+    map->SetUpMoney(60);
     menu->Perform(1);
     EXPECT_EQ(tower->mLevelId, 1);
-    EXPECT_EQ(map->mStats.mMoney, 0);
+    EXPECT_EQ(map->Stats().mMoney, 0);
     EXPECT_EQ(menu->mState, ContextMenu::Closing);
 
     auto again = ContextMenu::ForTower(*map, *tower);
     EXPECT_EQ(Values(*again), (std::vector<int>{0})); // nothing follows level 1
     again->Perform(0);
-    EXPECT_TRUE(map->mTowers.empty());
+    EXPECT_TRUE(map->Towers().empty());
     EXPECT_EQ(again->mTower, nullptr);
-    EXPECT_EQ(map->mStats.mMoney, 65); // half of 70 + 60
+    EXPECT_EQ(map->Stats().mMoney, 65); // half of 70 + 60
 }
 
 TEST_F(ContextMenuTest, AbilityIconsKnowTheAddonsAndSkipOthers)

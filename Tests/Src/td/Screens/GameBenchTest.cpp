@@ -93,14 +93,14 @@ TEST_F(GameBenchPlayerTest, BuildsEveryOpenSpotAsFarAsTheGoldGoesAndPlaysFast)
     Frame(bench); // the level starts playing with its first update
     Frame(bench);
     TDMap& map = session->Map();
-    EXPECT_EQ(map.mSpeed, 2.0f);
-    const auto& spots = map.mMap.Spots();
+    EXPECT_EQ(map.Speed(), 2.0f);
+    const auto& spots = map.LevelMap().Spots();
     ASSERT_EQ(spots.size(), 5u);
     const int expected[] = {10000, 20000, 10000, 10000, 0};
     for (size_t i = 0; i < spots.size(); ++i)
         EXPECT_EQ(spots[i]->tower ? spots[i]->tower->mBase->id : 0, expected[i]) << "spot " << i;
     EXPECT_EQ(bench.Built(), 4);
-    EXPECT_EQ(map.mStats.mMoney, 10);
+    EXPECT_EQ(map.Stats().mMoney, 10);
 }
 
 TEST_F(GameBenchPlayerTest, RunsItsFramesAndReportsThemOnce)

@@ -41,7 +41,7 @@ protected:
         upgrades.Load();
         unlocks.Load();
         // A player at the end of the campaign: every upgrade is on offer.
-        progress.StartLevel(19, 1);
+        progress.StartLevel(1, 19);
         layout = file::OpenImageContainer(file::FileManager::Instance(), HUDShopWindow::LAYOUT);
         ASSERT_TRUE(layout);
     }

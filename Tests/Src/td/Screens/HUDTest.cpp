@@ -1,6 +1,7 @@
 #include "td/Screens/HUD.h"
 #include "Core/Base/StringConv.h"
 #include "HUDTestSupport.h"
+#include "td/TDArtLoader.h"
 #include "td/TDMap.h"
 #include "td/TDProgressMemory.h"
 #include "td/TDSpellTable.h"
@@ -222,7 +223,7 @@ TEST_F(HUDFixture, CoolingOrBlockedSpellAnswersMinusTwoAndGivesNoCommand)
 
     // The instant spell needs a tower.
     TDProgressMemory progress;
-    TDMap map(progress);
+    TDMap map(progress, nullptr, TDArtLoader::Load());
     hud.SetMap(&map);
     hud.Update(0.0f);
     EXPECT_EQ(hud.IndexAt(220, 720), -2);
@@ -245,7 +246,7 @@ TEST_F(HUDFixture, SpellButtonsNeedTheSpellAndItsUnlockAndCooldownsFollowTheSess
                                         "Hold;3002;td/data/spells/c.tga;td/data/spells/c_off.tga;30\n");
     folder.Write("td/unlocks.csv", "0;0;3000,3002\n");
     TDProgressMemory progress;
-    TDMap map(progress);
+    TDMap map(progress, nullptr, TDArtLoader::Load());
     HUD hud(nullptr);
     hud.SetMap(&map);
     for (int id = 0; id < 5; ++id)
@@ -258,10 +259,10 @@ TEST_F(HUDFixture, SpellButtonsNeedTheSpellAndItsUnlockAndCooldownsFollowTheSess
 
     HUDSpellButton* button = hud.SpellButton(1);
     button->StartCooldown();
-    map.mSpeed = 0.0f;
+    map.SetSpeed(0.0f);
     hud.Update(5.0f);
     EXPECT_FLOAT_EQ(button->mRemaining, 30.0f);
-    map.mSpeed = 2.0f;
+    map.SetSpeed(2.0f);
     hud.Update(5.0f);
     EXPECT_FLOAT_EQ(button->mRemaining, 20.0f);
 }
@@ -270,24 +271,23 @@ TEST_F(HUDFixture, CountersShowLivesMoneyGemsAndWaves)
 {
     folder.WriteStrings("game_wave;Wave\n");
     TDProgressMemory progress;
-    TDMap map(progress);
+    TDMap map(progress, nullptr, TDArtLoader::Load());
     HUD hud(nullptr);
     EXPECT_TRUE(hud.CounterTexts().empty());
     hud.SetMap(&map);
-    map.mLives = 12.5f;
-    map.mMaxLives = 20.0f;
-    map.mStats.mMoney = 350;
-    map.mStats.mGems = 7;
+    map.SetUpLives(12.5f, 20.0f);
+    map.SetUpMoney(350);
+    map.SetGems(7);
     for (int i = 0; i < 3; ++i)
-        map.mWaves.mProtos.push_back(std::make_unique<TDWaveProto>());
-    map.mWaves.mProtos[2]->mLinked = 1; // runs with the wave before it: not counted
-    map.mWaves.mCurrentWave = 1;
+        map.SetUpWaves().mProtos.push_back(std::make_unique<TDWaveProto>());
+    map.SetUpWaves().mProtos[2]->mLinked = 1; // runs with the wave before it: not counted
+    map.SetUpWaves().mCurrentWave = 1;
     using Texts = std::vector<std::pair<WString, WString>>;
     EXPECT_EQ(hud.CounterTexts(), (Texts{{u"text/mana", u"12.5/20"},
                                          {u"text/coins", u"350"},
                                          {u"text/crystals", u"7"},
                                          {u"text/waves", u"Wave 2/2"}}));
-    map.mWaves.mCurrentWave = 2; // past the last wave
+    map.SetUpWaves().mCurrentWave = 2; // past the last wave
     EXPECT_EQ(hud.CounterTexts().back().second, u"Wave 2/2");
 }
 
@@ -297,7 +297,7 @@ TEST_F(HUDFixture, DrawsTheLevelPartOnlyOnLevelScreensAndDimsInEveryState)
     WriteTga(folder.Root() / "td/data/spells/a_off.tga", 32, 32);
     auto r = MakeRender();
     TDProgressMemory progress;
-    TDMap map(progress);
+    TDMap map(progress, nullptr, TDArtLoader::Load());
     {
         HUD hud(r.get());
         hud.SetMap(&map);
@@ -333,12 +333,12 @@ TEST(HUDCounterFitTest, EveryCounterValueFitsItsPlate)
                         Layer("text/crystals", 110, 10, 30, 20), Layer("text/waves", 150, 10, 60, 20)});
     auto r = MakeRender();
     TDProgressMemory progress;
-    TDMap map(progress);
+    TDMap map(progress, nullptr, TDArtLoader::Load());
     HUD hud(r.get());
     hud.SetMap(&map);
     ASSERT_TRUE(hud.mFont);
     for (int i = 0; i < 40; ++i)
-        map.mWaves.mProtos.push_back(std::make_unique<TDWaveProto>());
+        map.SetUpWaves().mProtos.push_back(std::make_unique<TDWaveProto>());
     struct Case
     {
         float lives, maxLives;
@@ -351,11 +351,10 @@ TEST(HUDCounterFitTest, EveryCounterValueFitsItsPlate)
                           {100, 100, 1234567, -999, 12}};
     for (const Case& c : cases)
     {
-        map.mLives = c.lives;
-        map.mMaxLives = c.maxLives;
-        map.mStats.mMoney = c.money;
-        map.mStats.mGems = c.gems;
-        map.mWaves.mCurrentWave = c.wave;
+        map.SetUpLives(c.lives, c.maxLives);
+        map.SetUpMoney(c.money);
+        map.SetGems(c.gems);
+        map.SetUpWaves().mCurrentWave = c.wave;
         for (const auto& [name, text] : hud.CounterTexts())
         {
             auto fit = hud.FitText(name, text);

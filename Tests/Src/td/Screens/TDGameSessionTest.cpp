@@ -119,7 +119,7 @@ protected:
         return result;
     }
     TDMap& Map() { return session->Map(); }
-    TDSpot& SpotNo(size_t i) { return *Map().mMap.Spots()[i]; }
+    TDSpot& SpotNo(size_t i) { return *Map().LevelMap().Spots()[i]; }
 
     std::unique_ptr<render::RenderHeadless> render;
     std::unique_ptr<TDGameSession> session;
@@ -137,12 +137,12 @@ TEST_F(TDGameSessionTest, BuildMenuBuildsAndPaysOrStaysOpenWhenTooDear)
     PressItem(20000); // 500 gold of 100
     ASSERT_TRUE(session->Menu());
     EXPECT_EQ(session->Menu()->mState, ContextMenu::Open);
-    EXPECT_TRUE(Map().mTowers.empty());
+    EXPECT_TRUE(Map().Towers().empty());
 
     PressItem(10000);
-    ASSERT_EQ(Map().mTowers.size(), 1u);
-    EXPECT_EQ(Map().mStats.mMoney, 30);
-    EXPECT_EQ(SpotNo(0).tower, Map().mTowers[0].get());
+    ASSERT_EQ(Map().Towers().size(), 1u);
+    EXPECT_EQ(Map().Stats().mMoney, 30);
+    EXPECT_EQ(SpotNo(0).tower, Map().Towers()[0].get());
     Frames(5);
     EXPECT_FALSE(session->Menu()); // closed and gone
 }
@@ -168,7 +168,7 @@ TEST_F(TDGameSessionTest, BuySpotPaysWhenAffordableAndLeavesItUnownedOtherwise)
         EXPECT_EQ(session->Menu()->mState, ContextMenu::Closing);
         EXPECT_EQ(SpotNo(0).open, c.bought);
         EXPECT_EQ(progress.mBoughtSpots.size(), c.bought ? 1u : 0u);
-        EXPECT_EQ(Map().mStats.mMoney, c.money);
+        EXPECT_EQ(Map().Stats().mMoney, c.money);
     }
 }
 
@@ -219,8 +219,8 @@ TEST_F(TDGameSessionTest, TowerMenuOpensOnTheTowerClosesOnItAgainAndSells)
 
     Click(500, 370);
     PressItem(0);
-    EXPECT_TRUE(Map().mTowers.empty());
-    EXPECT_EQ(Map().mStats.mMoney, 65); // 30 left and half of 70 back
+    EXPECT_TRUE(Map().Towers().empty());
+    EXPECT_EQ(Map().Stats().mMoney, 65); // 30 left and half of 70 back
     EXPECT_EQ(SpotNo(0).tower, nullptr);
 }
 
@@ -237,16 +237,16 @@ TEST_F(TDGameSessionTest, SpeedButtons)
     for (const Case& c : cases)
     {
         Click(c.x, 720);
-        EXPECT_EQ(Map().mSpeed, c.speed) << c.x;
+        EXPECT_EQ(Map().Speed(), c.speed) << c.x;
     }
     session->OnKeyDown('p');
-    EXPECT_EQ(Map().mSpeed, 0.0f);
+    EXPECT_EQ(Map().Speed(), 0.0f);
     session->OnKeyDown(input::KEY_ESCAPE); // the in-game menu
     EXPECT_EQ(session->Screen(), ScreenState::IngameMenu);
     Frames(2);
     session->OnKeyDown(input::KEY_ESCAPE);
     EXPECT_EQ(session->Screen(), ScreenState::Playing);
-    EXPECT_EQ(Map().mSpeed, 0.0f); // closing the menu keeps the speed
+    EXPECT_EQ(Map().Speed(), 0.0f); // closing the menu keeps the speed
 }
 
 TEST_F(TDGameSessionTest, SpellsArmCastAndCoolDown)
@@ -255,21 +255,21 @@ TEST_F(TDGameSessionTest, SpellsArmCastAndCoolDown)
     ASSERT_EQ(session->Hud().SpellButtonCount(),
               2u); // ids 0 and 4; 1 to 3 have no spell
     Click(325, 725);
-    EXPECT_EQ(Map().mArmedSpell, 0);
+    EXPECT_EQ(Map().ArmedSpell(), 0);
     session->OnMouseDown(700, 300);
-    EXPECT_EQ(Map().mArmedSpell, -1);
+    EXPECT_EQ(Map().ArmedSpell(), -1);
     EXPECT_EQ(Map().SpellCooldown(0), 10.0f);
     EXPECT_TRUE(session->Hud().SpellButton(0)->IsCooling());
 
     Click(325, 725); // cooling: neither armed nor cast
-    EXPECT_EQ(Map().mArmedSpell, -1);
+    EXPECT_EQ(Map().ArmedSpell(), -1);
 
     // The instant spell (id 4, second slot) needs a tower, then casts on the
     // release.
     ASSERT_TRUE(Map().BuildTower(10000, SpotNo(0)));
     Frames(1);
     Click(385, 725);
-    EXPECT_EQ(Map().mArmedSpell, -1);
+    EXPECT_EQ(Map().ArmedSpell(), -1);
     EXPECT_EQ(Map().SpellCooldown(4), 20.0f);
     EXPECT_TRUE(session->Hud().SpellButton(1)->IsCooling());
 }
@@ -279,7 +279,7 @@ TEST_F(TDGameSessionTest, ASpellCastOntoATowerDoesNotOpenItsMenu)
     Begin(Spot(500, 400));
     ASSERT_TRUE(Map().BuildTower(10000, SpotNo(0)));
     Click(325, 725);
-    ASSERT_EQ(Map().mArmedSpell, 0);
+    ASSERT_EQ(Map().ArmedSpell(), 0);
     Click(500, 370); // press casts on the tower's picture, release lands on it too
     EXPECT_TRUE(session->Hud().SpellButton(0)->IsCooling());
     EXPECT_FALSE(session->Menu());
@@ -290,12 +290,12 @@ TEST_F(TDGameSessionTest, ASpellCastOntoATowerDoesNotOpenItsMenu)
 TEST_F(TDGameSessionTest, EarlyWavePaysItsRewardWithAPopup)
 {
     Begin("", "<wave spawn=\"-1\" timeout=\"10\"><u id=\"1\" upgrade=\"1\"/></wave>");
-    const TDWaves& waves = Map().mWaves;
+    const TDWaves& waves = Map().Waves();
     ASSERT_EQ(waves.mHint.mMarkers.size(), 1u);
     int reward = static_cast<int>((waves.mHint.mTime - waves.mTimer) * 2.0f);
     ASSERT_GT(reward, 0);
     session->OnMouseDown(10, 100);
-    EXPECT_EQ(Map().mStats.mMoney, 100 + reward);
+    EXPECT_EQ(Map().Stats().mMoney, 100 + reward);
     EXPECT_TRUE(waves.mHint.mMarkers.empty());
     ASSERT_EQ(session->Popups().Popups().size(), 1u);
     const Popup& popup = *session->Popups().Popups()[0];
@@ -322,11 +322,11 @@ TEST_F(TDGameSessionTest, ResultWindowCommands)
             Map().OnVictory();
         else
         {
-            Map().mLives = 0.0f;
+            Map().SetUpLives(0.0f, Map().MaxLives());
             Map().OnDefeat();
         }
         Frames(2);
-        EXPECT_EQ(Map().mState, c.victory ? TDMap::Won : TDMap::Lost);
+        EXPECT_EQ(Map().State(), c.victory ? TDMap::Won : TDMap::Lost);
         ASSERT_EQ(session->Hud().Windows().size(), 1u);
         auto* window = dynamic_cast<HUDLevelResultWindow*>(session->Hud().TopWindow());
         ASSERT_TRUE(window);
@@ -352,8 +352,8 @@ TEST_F(TDGameSessionTest, ResultWindowCommands)
         EXPECT_TRUE(session->Hud().Windows().empty());
         // "done" after a victory goes on to the next level; "restart" and a defeat play it again.
         const bool onwards = c.victory && c.x == 450;
-        EXPECT_EQ(Map().mEpisode, 0);
-        EXPECT_EQ(Map().mLevel, onwards ? 1 : 0);
+        EXPECT_EQ(Map().Episode(), 0);
+        EXPECT_EQ(Map().Level(), onwards ? 1 : 0);
     }
 }
 
@@ -446,9 +446,9 @@ TEST_F(TDScreenFlowTest, FromTheSplashThroughTheMenusIntoTheFirstLevel)
     EXPECT_EQ(session->Screen(), ScreenState::LevelSelect);
     Release(100, 240);
     EXPECT_EQ(session->Screen(), ScreenState::Playing);
-    EXPECT_EQ(Map().mEpisode, 0);
-    EXPECT_EQ(Map().mLevel, 0);
-    EXPECT_EQ(Map().mState, TDMap::Playing);
+    EXPECT_EQ(Map().Episode(), 0);
+    EXPECT_EQ(Map().Level(), 0);
+    EXPECT_EQ(Map().State(), TDMap::Playing);
     EXPECT_TRUE(session->Hud().Windows().empty());
     EXPECT_EQ(music.back(), TDGameSession::kLevelMusic);
     EXPECT_EQ(std::count(music.begin(), music.end(), TDGameSession::kMenuMusic), 3); // splash, menu, levels
@@ -521,9 +521,9 @@ TEST_F(TDScreenFlowTest, InGameMenuRoutesAndTheLevelStandsStillUnderIt)
         Map().SetSpeed(2.0f);
         session->OnFocusLost();
         EXPECT_EQ(session->Screen(), ScreenState::IngameMenu);
-        const float time = Map().mGameTime;
+        const float time = Map().GameTime();
         Frames(10);
-        EXPECT_EQ(Map().mGameTime, time);
+        EXPECT_EQ(Map().GameTime(), time);
         Release(512, c.y);
         EXPECT_EQ(session->Screen(), c.screen) << c.y;
     }
@@ -533,7 +533,7 @@ TEST_F(TDScreenFlowTest, InGameMenuRoutesAndTheLevelStandsStillUnderIt)
     session->OnKeyDown(input::KEY_ESCAPE);
     Release(512, 230);
     EXPECT_EQ(session->Screen(), ScreenState::Playing);
-    EXPECT_EQ(Map().mSpeed, 2.0f);
+    EXPECT_EQ(Map().Speed(), 2.0f);
 }
 
 TEST_F(TDScreenFlowTest, TheUnlockMessageHoldsTheLevelUntilItsLastItem)
@@ -546,17 +546,17 @@ TEST_F(TDScreenFlowTest, TheUnlockMessageHoldsTheLevelUntilItsLastItem)
     session = std::make_unique<TDGameSession>(progress, *render, hooks); // reads the unlock table
     session->StartLevel(0, 0);
     EXPECT_EQ(session->Screen(), ScreenState::UnlockMessage);
-    EXPECT_EQ(Map().mSpeed, 0.0f);
+    EXPECT_EQ(Map().Speed(), 0.0f);
     Frames(5);
-    EXPECT_EQ(Map().mGameTime, 0.0f);
+    EXPECT_EQ(Map().GameTime(), 0.0f);
     Click(500, 500); // the second item: a press and its release show one item, not two
     EXPECT_EQ(session->Screen(), ScreenState::UnlockMessage);
     Click(500, 500);
     EXPECT_EQ(session->Screen(), ScreenState::Playing);
-    EXPECT_EQ(Map().mSpeed, 1.0f);
+    EXPECT_EQ(Map().Speed(), 1.0f);
     Frames(1);
     EXPECT_TRUE(session->Hud().Windows().empty());
-    EXPECT_GT(Map().mGameTime, 0.0f);
+    EXPECT_GT(Map().GameTime(), 0.0f);
 
     // Closed in the frame it opened (a scripted player does this): no message is left over the level.
     session->StartLevel(0, 0);
@@ -613,9 +613,9 @@ TEST_F(TDGameSessionTest, LongFramesPlayTheLevelLikeShortOnes)
         progress.mLevels.clear();
         Begin(Spot(300, 160), waves);
         EXPECT_TRUE(Map().BuildTower(10000, SpotNo(0)));
-        for (int i = 0; i < int(60.0f / frame) && Map().mState == TDMap::Playing; ++i)
+        for (int i = 0; i < int(60.0f / frame) && Map().State() == TDMap::Playing; ++i)
             session->Update(frame);
-        return std::make_pair(Map().mUnitsKilled, Map().mLives);
+        return std::make_pair(Map().UnitsKilled(), Map().Lives());
     };
     const auto smooth = play(0.02f);
     EXPECT_GT(smooth.first, 0);
@@ -656,18 +656,18 @@ TEST_F(TDScreenFlowTest, BuyingInTheShopKeepsTheLevelsGemsEqualToTheProfile)
     session = std::make_unique<TDGameSession>(progress, *render, hooks);
     session->StartLevel(0, 0);
     Frames(1);
-    const int budget = Map().mStats.mStartMoney;
+    const int budget = Map().Stats().mStartMoney;
     EndLevel(true);
     Release(460, 520); // done
     ASSERT_EQ(session->Screen(), ScreenState::Shop);
     Release(746, 241); // the first plate's buy button
     EXPECT_EQ(progress.UpgradeLevel(112), 0);
     EXPECT_EQ(progress.Gems(), 5);
-    EXPECT_EQ(Map().mStats.mGems, 5);
+    EXPECT_EQ(Map().Stats().mGems, 5);
     Release(840, 690); // return: the next level starts with the bought step
     EXPECT_EQ(session->Screen(), ScreenState::Playing);
-    EXPECT_EQ(Map().mLevel, 1);
-    EXPECT_EQ(Map().mStats.mStartMoney, budget + budget / 10);
+    EXPECT_EQ(Map().Level(), 1);
+    EXPECT_EQ(Map().Stats().mStartMoney, budget + budget / 10);
 }
 
 TEST_F(TDScreenFlowTest, WithoutItsLayoutTheShopIsPassedBy)
@@ -678,7 +678,7 @@ TEST_F(TDScreenFlowTest, WithoutItsLayoutTheShopIsPassedBy)
     EndLevel(false);
     Release(460, 520); // done after a defeat: the shop cannot open, the level is played again
     EXPECT_EQ(session->Screen(), ScreenState::Playing);
-    EXPECT_EQ(Map().mLevel, 1);
+    EXPECT_EQ(Map().Level(), 1);
     session->ShowShop(TDGameSession::ShopOrigin::Menu);
     EXPECT_EQ(session->Screen(), ScreenState::MainMenu);
 }

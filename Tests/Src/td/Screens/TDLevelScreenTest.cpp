@@ -99,7 +99,7 @@ protected:
         return nullptr;
     }
     TDMap& Map() { return session->Map(); }
-    TDSpot& SpotNo(size_t i) { return *Map().mMap.Spots()[i]; }
+    TDSpot& SpotNo(size_t i) { return *Map().LevelMap().Spots()[i]; }
 
     std::unique_ptr<render::RenderHeadless> render;
     std::unique_ptr<TDGameSession> session;
@@ -150,10 +150,10 @@ TEST_F(TDLevelAssistTest, SellItemShowsTheRefundThatSellingPays)
     ASSERT_TRUE(sell);
     const HUDInfo& info = HoverAt(sell->mX, sell->mY);
     EXPECT_TRUE(HasLine(info, u"Back: 35")) << Dump(info);
-    const int before = Map().mStats.mMoney;
+    const int before = Map().Stats().mMoney;
     session->OnKeyDown('s');
-    EXPECT_TRUE(Map().mTowers.empty());
-    EXPECT_EQ(Map().mStats.mMoney - before, 35);
+    EXPECT_TRUE(Map().Towers().empty());
+    EXPECT_EQ(Map().Stats().mMoney - before, 35);
     // ... and the refund rises from the spot as it is paid.
     ASSERT_FALSE(session->Popups().Popups().empty());
     EXPECT_EQ(session->Popups().Popups().back()->mText, u"+ 35");
@@ -166,16 +166,16 @@ TEST_F(TDLevelAssistTest, EnemyAndWaveMarkerTellHealthGoldLeakAndTheEarlyReward)
           "<u id=\"1\" upgrade=\"1\" x=\"90\"/></wave>");
     const HUDInfo& forecast = HoverAt(10, 100); // the marker at the spawn
     EXPECT_TRUE(HasLine(forecast, u"3 x Goblin (10 hp)")) << Dump(forecast);
-    const int reward = Map().mWaves.EarlyReward();
+    const int reward = Map().Waves().EarlyReward();
     ASSERT_GT(reward, 0);
     EXPECT_TRUE(HasLine(forecast, u"Reward: " + base::FromUtf8(std::to_string(reward)))) << Dump(forecast);
-    const int before = Map().mStats.mMoney;
+    const int before = Map().Stats().mMoney;
     session->OnMouseDown(10, 100);
-    EXPECT_EQ(Map().mStats.mMoney - before, reward);
+    EXPECT_EQ(Map().Stats().mMoney - before, reward);
 
     Frames(2);
-    ASSERT_FALSE(Map().mWaves.mUnits.empty());
-    const TDUnit& unit = *Map().mWaves.mUnits.front();
+    ASSERT_FALSE(Map().Waves().mUnits.empty());
+    const TDUnit& unit = *Map().Waves().mUnits.front();
     HUDInfo info = hudinfo::UnitInfo(Map(), unit);
     EXPECT_EQ(info.title, u"Goblin");
     EXPECT_TRUE(HasLine(info, u"Health: 10 / 10")) << Dump(info);
@@ -227,42 +227,42 @@ TEST_F(TDLevelAssistTest, KeysBuildUpgradeSellPauseSpeedAndArmSpells)
 {
     Begin(Spot(500, 400), IdleWave(), 300);
     session->OnKeyDown('1'); // no menu open: nothing to pick
-    EXPECT_TRUE(Map().mTowers.empty());
+    EXPECT_TRUE(Map().Towers().empty());
     Click(500, 400);
     Frames(5);
     session->OnKeyDown('1');
-    ASSERT_EQ(Map().mTowers.size(), 1u);
-    EXPECT_EQ(Map().mTowers[0]->Level().id, 10000);
+    ASSERT_EQ(Map().Towers().size(), 1u);
+    EXPECT_EQ(Map().Towers()[0]->Level().id, 10000);
     Frames(5);
     Click(500, 370);
     Frames(5);
     session->OnKeyDown('u');
-    EXPECT_EQ(Map().mTowers[0]->Level().id, 10001);
+    EXPECT_EQ(Map().Towers()[0]->Level().id, 10001);
     Frames(5);
 
     session->OnKeyDown(' ');
-    EXPECT_EQ(Map().mSpeed, 0.0f);
+    EXPECT_EQ(Map().Speed(), 0.0f);
     session->OnKeyDown(' ');
-    EXPECT_EQ(Map().mSpeed, 1.0f);
+    EXPECT_EQ(Map().Speed(), 1.0f);
     session->OnKeyDown('f');
-    EXPECT_EQ(Map().mSpeed, 2.0f);
+    EXPECT_EQ(Map().Speed(), 2.0f);
     session->OnKeyDown('f');
-    EXPECT_EQ(Map().mSpeed, 1.0f);
+    EXPECT_EQ(Map().Speed(), 1.0f);
 
     session->OnKeyDown('q');
-    EXPECT_EQ(Map().mArmedSpell, 0);
+    EXPECT_EQ(Map().ArmedSpell(), 0);
     session->OnKeyDown('q'); // again: disarmed
-    EXPECT_EQ(Map().mArmedSpell, -1);
+    EXPECT_EQ(Map().ArmedSpell(), -1);
     session->OnKeyDown('w'); // the instant spell, cast at once
     EXPECT_TRUE(session->Hud().SpellButton(1)->IsCooling());
-    EXPECT_EQ(Map().mArmedSpell, -1);
+    EXPECT_EQ(Map().ArmedSpell(), -1);
 
     // Behind the in-game menu the level's keys do nothing and no panel shows.
     EXPECT_FALSE(HoverAt(325, 725).Empty()); // the first spell button
     session->OnKeyDown(input::KEY_ESCAPE);
     Frames(1);
     session->OnKeyDown('f');
-    EXPECT_EQ(Map().mSpeed, 1.0f);
+    EXPECT_EQ(Map().Speed(), 1.0f);
     EXPECT_TRUE(HoverAt(325, 725).Empty());
 }
 
@@ -296,7 +296,7 @@ TEST_F(TDLevelAssistTest, ResultWindowTellsABestScoreOnlyFromAnEarlierRecord)
     Begin("", IdleWave());
     Map().OnVictory();
     Frames(2);
-    ASSERT_EQ(Map().mState, TDMap::Won);
+    ASSERT_EQ(Map().State(), TDMap::Won);
     auto* window = dynamic_cast<HUDLevelResultWindow*>(session->Hud().TopWindow());
     ASSERT_TRUE(window);
     EXPECT_FALSE(window->Values().bestScore);

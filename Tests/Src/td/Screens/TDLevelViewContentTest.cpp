@@ -11,6 +11,7 @@
 #include "td/Screens/TDDrawEntry.h"
 #include "td/Screens/TDLevelView.h"
 #include "td/Screens/TDMapArt.h"
+#include "td/TDArtLoader.h"
 #include "td/TDDataFiles.h"
 #include "td/TDMap.h"
 #include "td/TDProgressMemory.h"
@@ -54,7 +55,7 @@ protected:
         p.height = 768;
         ASSERT_EQ(render.InitRender(nullptr, p), VN_OK);
         Random01Reset(0);
-        map = std::make_unique<TDMap>(progress, &forward);
+        map = std::make_unique<TDMap>(progress, &forward, TDArtLoader::Load());
         map->StartLevel(0, 2);
         render::ParticleSystem::Instance().SetFolder(std::string(GEMHOLD_BIN_DIR) + "/td/fx/");
         render::ParticleSystem::Instance().Load("fx2.ptc", render);
@@ -97,18 +98,18 @@ protected:
 
 TEST_F(TDLevelViewContentTest, ShippedLevelShowsEveryKindOfPicture)
 {
-    map->mStats.mMoney = 100000;
-    for (size_t i = 0; i < 3 && i < map->mMap.Spots().size(); ++i)
+    map->SetUpMoney(100000);
+    for (size_t i = 0; i < 3 && i < map->LevelMap().Spots().size(); ++i)
     {
-        map->mMap.Spots()[i]->open = true;
-        ASSERT_NE(map->BuildTower(10000 + 10000 * int(i), *map->mMap.Spots()[i]), nullptr);
+        map->LevelMap().Spots()[i]->open = true;
+        ASSERT_NE(map->BuildTower(10000 + 10000 * int(i), *map->LevelMap().Spots()[i]), nullptr);
     }
-    for (int i = 0; i < 600 && map->mWaves.mUnits.empty(); ++i)
+    for (int i = 0; i < 600 && map->Waves().mUnits.empty(); ++i)
     {
         map->Update(0.05f);
         view->Update(0.05f, 0.05f);
     }
-    ASSERT_FALSE(map->mWaves.mUnits.empty());
+    ASSERT_FALSE(map->Waves().mUnits.empty());
     auto calls = Draw();
 
     std::map<TDDrawEntry::Kind, int> pictured;
@@ -149,8 +150,8 @@ TEST_F(TDLevelViewContentTest, ShippedLevelShowsEveryKindOfPicture)
 // unit or tower picture it overlaps stands lower on the screen than the decoration's bottom edge.
 TEST_F(TDLevelViewContentTest, BackgroundDecorationNeverHidesWhatIsInFrontOfIt)
 {
-    map->mStats.mMoney = 100000;
-    for (auto& spot : map->mMap.Spots())
+    map->SetUpMoney(100000);
+    for (auto& spot : map->LevelMap().Spots())
     {
         spot->open = true;
         map->BuildTower(10000, *spot);
@@ -158,7 +159,7 @@ TEST_F(TDLevelViewContentTest, BackgroundDecorationNeverHidesWhatIsInFrontOfIt)
     const auto& baked = view->MapArt().Baked();
     ASSERT_FALSE(baked.empty());
     int checked = 0;
-    for (int step = 0; step < 2400 && map->mState == TDMap::Playing; ++step)
+    for (int step = 0; step < 2400 && map->State() == TDMap::Playing; ++step)
     {
         map->Update(0.05f);
         view->Update(0.05f, 0.05f);

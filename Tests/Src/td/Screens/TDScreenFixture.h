@@ -4,6 +4,7 @@
 // (cost 500, more than the budget); spells 3000 and 3004; everything unlocked.
 
 #include "Tests/Src/td/TDTestFolder.h"
+#include "td/TDArtLoader.h"
 #include "td/TDListener.h"
 #include "td/TDMap.h"
 #include "td/TDProgressMemory.h"
@@ -143,7 +144,7 @@ protected:
     void StartMap(const std::string& level)
     {
         WriteLevel(level);
-        map = std::make_unique<TDMap>(progress, &listener);
+        map = std::make_unique<TDMap>(progress, &listener, TDArtLoader::Load());
         ASSERT_TRUE(map->StartLevel(0, 0)) << map->LoadError();
     }
 

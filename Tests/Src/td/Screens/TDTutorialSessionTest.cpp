@@ -101,14 +101,14 @@ protected:
 TEST_F(TDTutorialSessionTest, FirstHintLetsOnlyItsSpotAnswerUntilTheTowerStands)
 {
     EXPECT_EQ(ShownId(), 0) << "the level starts with the first hint";
-    EXPECT_EQ(session->Map().mSpeed, 0.0f) << "and waits for the player";
+    EXPECT_EQ(session->Map().Speed(), 0.0f) << "and waits for the player";
     Click(500, 400);
     EXPECT_FALSE(session->Menu()) << "spot #0 is not the one asked for";
     Click(85, 720);
-    EXPECT_EQ(session->Map().mSpeed, 0.0f) << "play is blocked while the first tower is missing";
+    EXPECT_EQ(session->Map().Speed(), 0.0f) << "play is blocked while the first tower is missing";
 
     Build(300, 400);
-    ASSERT_EQ(session->Map().mTowers.size(), 1u);
+    ASSERT_EQ(session->Map().Towers().size(), 1u);
     EXPECT_EQ(ShownId(), 1) << "the hint goes once the tower stands, and the next follows";
     EXPECT_EQ(session->AllowedSpot(), std::nullopt);
     EXPECT_EQ(session->Hud().mBlockUI, 1);
@@ -120,7 +120,7 @@ TEST_F(TDTutorialSessionTest, FirstHintLetsOnlyItsSpotAnswerUntilTheTowerStands)
     Frames(10);
 
     Click(85, 720);
-    EXPECT_EQ(session->Map().mSpeed, 1.0f);
+    EXPECT_EQ(session->Map().Speed(), 1.0f);
     EXPECT_EQ(ShownId(), -1);
     EXPECT_EQ(session->Hud().mBlockUI, 0);
     EXPECT_EQ(progress.TutorialStep(0), TDTutorial::kComplete);
@@ -131,10 +131,10 @@ TEST_F(TDTutorialSessionTest, FirstHintLetsOnlyItsSpotAnswerUntilTheTowerStands)
 TEST_F(TDTutorialSessionTest, PauseKeyResumesLikeThePlayButton)
 {
     session->OnKeyDown('p');
-    EXPECT_EQ(session->Map().mSpeed, 0.0f) << "blocked while the first tower is missing";
+    EXPECT_EQ(session->Map().Speed(), 0.0f) << "blocked while the first tower is missing";
     Build(300, 400);
     session->OnKeyDown('p');
-    EXPECT_EQ(session->Map().mSpeed, 1.0f);
+    EXPECT_EQ(session->Map().Speed(), 1.0f);
     EXPECT_EQ(progress.TutorialStep(1), TDTutorial::kComplete);
 }
 
@@ -159,7 +159,7 @@ TEST_F(TDTutorialSessionTest, RestartingTheLevelRearmsTheFirstHint)
     EXPECT_EQ(ShownId(), 0);
     EXPECT_EQ(session->AllowedSpot(), 1);
     EXPECT_EQ(session->Hud().mBlockUI, 2);
-    EXPECT_EQ(session->Map().mSpeed, 0.0f);
+    EXPECT_EQ(session->Map().Speed(), 0.0f);
 }
 
 TEST_F(TDTutorialSessionTest, SkipButtonAsksAndConfirmingFreesTheLevelForGood)
@@ -176,12 +176,12 @@ TEST_F(TDTutorialSessionTest, SkipButtonAsksAndConfirmingFreesTheLevelForGood)
     EXPECT_FALSE(session->Tutorial().Showing());
     EXPECT_EQ(session->AllowedSpot(), std::nullopt);
     EXPECT_EQ(session->Hud().mBlockUI, 0);
-    EXPECT_EQ(session->Map().mSpeed, 1.0f) << "the level the first hint stopped goes on";
+    EXPECT_EQ(session->Map().Speed(), 1.0f) << "the level the first hint stopped goes on";
     Click(500, 400);
     EXPECT_TRUE(session->Menu()) << "every spot answers";
 
     ASSERT_TRUE(session->StartLevel(0, 0));
     Frames(1);
     EXPECT_EQ(ShownId(), -1) << "a cancelled tutorial never returns";
-    EXPECT_EQ(session->Map().mSpeed, 1.0f);
+    EXPECT_EQ(session->Map().Speed(), 1.0f);
 }
