@@ -572,14 +572,14 @@ TEST_F(TDScreenFlowTest, ADialogHoldsTheRunningLevelUntilAnswered)
     session->StartLevel(0, 0);
     ASSERT_EQ(session->Screen(), ScreenState::Playing);
     Frames(2);
-    const float before = Map().mGameTime;
+    const float before = Map().GameTime();
     EXPECT_GT(before, 0.0f);
     session->SetHeldByDialog(true);
     Frames(5);
-    EXPECT_EQ(Map().mGameTime, before);
+    EXPECT_EQ(Map().GameTime(), before);
     session->SetHeldByDialog(false);
     Frames(1);
-    EXPECT_GT(Map().mGameTime, before);
+    EXPECT_GT(Map().GameTime(), before);
 }
 
 TEST_F(TDScreenFlowTest, FullScreenScreensHideTheLevel)
