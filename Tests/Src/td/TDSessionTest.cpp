@@ -22,6 +22,17 @@ struct Recorder : TDListener
 
 class TDSessionTest : public TDSimFixture
 {
+protected:
+    // One ogre that walks to the goal at once and takes 30 lives: the level is lost within 3 s.
+    void StartLostLevel(int episode = 0, int level = 0)
+    {
+        Sheets(SheetRow({{col::id, "9"},
+                         {col::health, "10"},
+                         {col::strength, "30"},
+                         {col::speed, "500"},
+                         {col::parent, "-1"}}));
+        Start(Level("<wave spawn=\"-1\"><u id=\"9\" upgrade=\"1\"/></wave>", "", 0), episode, level);
+    }
 };
 
 TEST_F(TDSessionTest, LevelNamesStartEventAndPreplacedTower)
@@ -114,13 +125,7 @@ TEST_F(TDSessionTest, PauseFreezesAndFastSpeedDoublesTheStep)
 
 TEST_F(TDSessionTest, DefeatWhenLivesRunOut)
 {
-    std::string ogre = SheetRow({{col::id, "9"},
-                                 {col::health, "10"},
-                                 {col::strength, "30"},
-                                 {col::speed, "500"},
-                                 {col::parent, "-1"}});
-    Sheets(ogre);
-    Start(Level("<wave spawn=\"-1\"><u id=\"9\" upgrade=\"1\"/></wave>", "", 0));
+    StartLostLevel();
     Run(3.0f);
     EXPECT_EQ(map->Outcome(), TDMap::Defeat);
     EXPECT_EQ(map->Lives(), 0.0f);
@@ -135,13 +140,7 @@ TEST_F(TDSessionTest, DefeatWhenLivesRunOut)
 // episode 2, level 4 as episode 4, level 2.
 TEST_F(TDSessionTest, LevelRecordIsKeptUnderItsEpisodeAndLevel)
 {
-    std::string ogre = SheetRow({{col::id, "9"},
-                                 {col::health, "10"},
-                                 {col::strength, "30"},
-                                 {col::speed, "500"},
-                                 {col::parent, "-1"}});
-    Sheets(ogre);
-    Start(Level("<wave spawn=\"-1\"><u id=\"9\" upgrade=\"1\"/></wave>", "", 0), 1, 3);
+    StartLostLevel(1, 3);
     ASSERT_TRUE(progress.LevelRecord(1, 3)) << "starting records the level";
     EXPECT_FALSE(progress.LevelRecord(3, 1));
     EXPECT_EQ(progress.FurthestLevel(), std::make_pair(1, 3));
