@@ -48,6 +48,8 @@ seeds() {
   esac 2>/dev/null
 }
 
+# The profile target writes and reads a file every run: on a memory file system it runs 4 times faster.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0:malloc_limit_mb=2048
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp"
