@@ -115,7 +115,8 @@ void TDLevelMap::Load(const tinyxml2::XMLElement* map, const std::string& source
                               1000000000, source, e, "cost_gold");
         s->costReal = Clamped(static_cast<int>(std::clamp(s->params.Get("cost_real"), -1e9f, 1e9f)), 0,
                               1000000000, source, e, "cost_real");
-        s->kind = static_cast<int>(s->params.Get("type"));
+        // Clamped before the cast: a float beyond an int's range has no int value at all.
+        s->kind = static_cast<int>(std::clamp(s->params.Get("type"), -1e9f, 1e9f));
         s->open = s->costGold == 0 && s->costReal == 0;
         // The tower stands at the centre of the spot's picture, which is placed at whole pixels.
         const TDFrame& picture = spotPicture;

@@ -57,6 +57,15 @@ TEST_F(TDSessionTest, LevelNamesStartEventAndPreplacedTower)
     EXPECT_EQ(session.Lives(), 25.0f);
 }
 
+// Found by fuzzing: a spot type beyond an int's range was cast as it stood.
+TEST_F(TDSessionTest, ASpotTypeBeyondAnIntIsClamped)
+{
+    Sheets(kGrunt);
+    Start(Level(IdleWave(), Spot(10, 10, "<p name=\"type\" value=\"3.4e38\"/>"), 0));
+    ASSERT_EQ(map->LevelMap().Spots().size(), 1u);
+    EXPECT_EQ(map->LevelMap().Spots()[0]->kind, 1000000000);
+}
+
 // The sizes the rules need come with the art handed in: the test folder holds no layout at all.
 TEST_F(TDSessionTest, SpotCentresAndWaveMarkersTakeTheirSizesFromTheArtHandedIn)
 {
