@@ -28,6 +28,7 @@ enum CommandCode : uint32_t
     CMD_DRAW_PRIMITIVE = 16,
     CMD_DRAW_INDEXED_PRIMITIVE = 17,
     CMD_END_OF_STREAM = 18,
+    CMD_SET_TEXEL_EXACT = 19,
 };
 
 class CommandBuffer : public base::MemoryStream

@@ -8,6 +8,7 @@
 #include "Core/Render/Texture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace render
@@ -266,13 +267,54 @@ VNResultEnum Graphics::DrawTexturedQuads(const SVertex2D* quads, uint32_t quadCo
         o[5] = static_cast<uint16_t>(n + 3);
     }
     FinishVertices(v, VertexFormats()[VertexFormatIndex<SVertex2D>::value], quadCount * 4, param);
+    const bool texelExact = texture && TexelExact(v, quadCount, *texture);
     UseBuffers(vr.buffer->Impl(), ir.buffer->Impl(), mTexturedShader->Impl());
     if (VNResultEnum r = mRender.SetState(mState, mStateChanged); r != VN_OK)
         return r;
     mStateChanged = false;
     mTexturedShader->SetTexture(texture);
     mTexturedShader->SetProjection(GetProjection());
-    return mRender.DrawIndexedPrimitive(PT_TRIANGLE_LIST, ir.first, quadCount * 2, vr.first, quadCount * 4);
+    return mRender.DrawIndexedPrimitive(PT_TRIANGLE_LIST, ir.first, quadCount * 2, vr.first, quadCount * 4,
+                                        texelExact);
+}
+
+bool Graphics::TexelExact(const SVertex2D* quads, uint32_t quadCount, const Texture& texture) const
+{
+    // A program of the caller's may sample between texels on purpose; the built-in ones sample once.
+    if (mTexturedShader != mRender.TexturedMultShader() && mTexturedShader != mRender.TexturedTintShader())
+        return false;
+    // Positions must be pixels: the screen's orthographic projection, or a target's own.
+    if (mTarget ? mTarget->Projection() == nullptr : !mRender.ScreenProjectionIsPixels())
+        return false;
+    const float shift = mRender.PixelCentreShift();
+    for (uint32_t q = 0; q < quadCount; ++q)
+        if (!IsTexelExactQuad(quads + q * 4, shift, texture.Width(), texture.Height()))
+            return false;
+    return true;
+}
+
+bool IsTexelExactQuad(const SVertex2D* quad, float pixelShift, uint32_t textureWidth, uint32_t textureHeight)
+{
+    if (textureWidth == 0 || textureHeight == 0)
+        return false;
+    constexpr float kEpsilon = 1.0f / 512.0f;
+    auto near = [](float a, float b) { return std::fabs(a - b) <= kEpsilon; };
+    auto whole = [&near](float a) { return near(a, std::round(a)); };
+    const float tw = static_cast<float>(textureWidth), th = static_cast<float>(textureHeight);
+    for (int i = 0; i < 4; ++i)
+    {
+        const SVertex2D& a = quad[i];
+        const SVertex2D& b = quad[(i + 1) % 4];
+        if (a.w != 1.0f || !whole(a.x + pixelShift) || !whole(a.y + pixelShift) || !whole(a.u * tw) ||
+            !whole(a.v * th))
+            return false;
+        const float dx = b.x - a.x, dy = b.y - a.y, du = (b.u - a.u) * tw, dv = (b.v - a.v) * th;
+        const bool alongX = near(dy, 0) && near(dv, 0) && !near(dx, 0) && near(std::fabs(du), std::fabs(dx));
+        const bool alongY = near(dx, 0) && near(du, 0) && !near(dy, 0) && near(std::fabs(dv), std::fabs(dy));
+        if (!alongX && !alongY)
+            return false;
+    }
+    return true;
 }
 
 VNResultEnum Graphics::ExecuteImage(const DrawImageParam& p, const DrawParam& param)

@@ -56,6 +56,12 @@ struct DrawCustomParam
     VNResultEnum Execute(DrawParam& param);
 };
 
+// Whether a quad (corners in drawing order, positions in pixels less `pixelShift`) puts each texel
+// of a `textureWidth` x `textureHeight` texture on exactly one pixel centre: its edges run along
+// the axes, one texel per pixel, from whole pixels and whole texels. Sampling the nearest texel
+// then gives what filtering gives.
+bool IsTexelExactQuad(const SVertex2D* quad, float pixelShift, uint32_t textureWidth, uint32_t textureHeight);
+
 class Graphics : base::NoCopy
 {
 public:
@@ -134,6 +140,8 @@ private:
     void FinishVertices(void* vertices, const VertexFormat& format, uint32_t count,
                         const DrawParam* param) const;
     void UseBuffers(VertexBufferImpl* vertices, IndexBufferImpl* indices, ShaderImpl* shader);
+    // Finished quads that the built-in textured shaders draw texel for pixel.
+    bool TexelExact(const SVertex2D* quads, uint32_t quadCount, const Texture& texture) const;
 
     Render& mRender;
     Image* mTarget = nullptr;

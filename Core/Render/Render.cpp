@@ -96,6 +96,7 @@ void Render::BuildOrthoProjection(uint32_t width, uint32_t height, math::Matrix4
 
 void Render::SetProjectionFrom(const RenderInitParam& param)
 {
+    mProjectionIsPixels = param.orthoProjection;
     if (param.orthoProjection)
         BuildOrthoProjection(param.width, param.height, mProjection);
     else
@@ -155,6 +156,7 @@ VNResultEnum Render::InitCommon(const RenderInitParam& param)
     mRequested = RenderState();
     mAppliedUnknown = false;
     mRecordedTargetKnown = true;
+    mRecordedTexelExactKnown = false;
     mCurrentBlock = nullptr;
     mStateDirty = false;
     return VN_OK;
@@ -165,6 +167,7 @@ void Render::ResetRecordedState()
     mApplied = RenderState();
     mAppliedUnknown = true;
     mRecordedTargetKnown = false;
+    mRecordedTexelExactKnown = false;
     mCurrentBlock = nullptr;
     mStateDirty = true;
     mPending = PendingDraw();
@@ -422,6 +425,13 @@ VNResultEnum Render::FlushPending()
     if (p.type == PT_NONE || p.count == 0)
         return VN_OK;
     CommandBuffer& c = mCommands;
+    if (!mRecordedTexelExactKnown || p.texelExact != mRecordedTexelExact)
+    {
+        if (!c.WriteU32(CMD_SET_TEXEL_EXACT) || !c.WriteU8(p.texelExact ? 1 : 0))
+            return Fail();
+        mRecordedTexelExact = p.texelExact;
+        mRecordedTexelExactKnown = true;
+    }
     bool ok;
     if (p.indexed)
         ok = c.WriteU32(CMD_DRAW_INDEXED_PRIMITIVE) && c.WriteI32(p.type) && c.WriteU32(p.indexSize) &&
@@ -457,7 +467,7 @@ VNResultEnum Render::DrawPrimitive(int32_t type, uint32_t startVertex, uint32_t 
 }
 
 VNResultEnum Render::DrawIndexedPrimitive(int32_t type, uint32_t startIndex, uint32_t primitiveCount,
-                                          uint32_t minVertex, uint32_t vertexCount)
+                                          uint32_t minVertex, uint32_t vertexCount, bool texelExact)
 {
     if (!mRequested.indexBuffer)
     {
@@ -471,6 +481,7 @@ VNResultEnum Render::DrawIndexedPrimitive(int32_t type, uint32_t startIndex, uin
         !dirty)
     {
         p.count += primitiveCount;
+        p.texelExact = p.texelExact && texelExact;
         uint32_t lo = std::min(p.minVertex, minVertex);
         uint32_t hi = std::max(p.minVertex + p.vertexCount, minVertex + vertexCount);
         p.minVertex = lo;
@@ -490,6 +501,7 @@ VNResultEnum Render::DrawIndexedPrimitive(int32_t type, uint32_t startIndex, uin
     p.count = primitiveCount;
     p.minVertex = minVertex;
     p.vertexCount = vertexCount;
+    p.texelExact = texelExact;
     return VN_OK;
 }
 
@@ -497,6 +509,7 @@ VNResultEnum Render::Playback()
 {
     CommandBuffer& c = mCommands;
     mDrawCallsPlayed = 0;
+    mTexelExactCallsPlayed = 0;
     if (!c.WriteU32(CMD_END_OF_STREAM))
     {
         DropRecording();
@@ -611,6 +624,7 @@ VNResultEnum Render::Playback()
             bool ok = c.ReadI32(type) && c.ReadU32(start) && c.ReadU32(count);
             result = ok ? DoDrawPrimitive(type, start, count) : VN_FAIL;
             ++mDrawCallsPlayed;
+            mTexelExactCallsPlayed += mPlayedTexelExact ? 1 : 0;
             break;
         }
         case CMD_DRAW_INDEXED_PRIMITIVE:
@@ -621,6 +635,14 @@ VNResultEnum Render::Playback()
                       c.ReadU32(minVertex) && c.ReadU32(vertexCount);
             result = ok ? DoDrawIndexedPrimitive(type, size, start, count, minVertex, vertexCount) : VN_FAIL;
             ++mDrawCallsPlayed;
+            mTexelExactCallsPlayed += mPlayedTexelExact ? 1 : 0;
+            break;
+        }
+        case CMD_SET_TEXEL_EXACT:
+        {
+            uint8_t exact = 0;
+            result = c.ReadU8(exact) ? DoSetTexelExact(exact != 0) : VN_FAIL;
+            mPlayedTexelExact = exact != 0;
             break;
         }
         case CMD_END_OF_STREAM:

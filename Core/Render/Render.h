@@ -84,6 +84,9 @@ public:
     virtual VNResultEnum DoDrawIndexedPrimitive(int32_t type, uint32_t indexSize, uint32_t startIndex,
                                                 uint32_t primitiveCount, uint32_t minVertex,
                                                 uint32_t vertexCount) = 0;
+    // The draws that follow map every texel onto exactly one pixel centre (true) or may not. A back
+    // end may then sample the nearest texel, which gives the same picture as filtering for less work.
+    virtual VNResultEnum DoSetTexelExact(bool /*exact*/) { return VN_OK; }
     // Stores the requested render target (null: the back buffer).
     virtual void SetRenderTarget(Texture* texture);
 
@@ -95,8 +98,10 @@ public:
     // Passing the block last passed again without `force` costs nothing.
     VNResultEnum SetState(const RenderState& state, bool force);
     VNResultEnum DrawPrimitive(int32_t type, uint32_t startVertex, uint32_t primitiveCount);
+    // `texelExact`: every texel of the draw lands on exactly one pixel centre. Draws merged into one
+    // call keep the hint only when all of them have it.
     VNResultEnum DrawIndexedPrimitive(int32_t type, uint32_t startIndex, uint32_t primitiveCount,
-                                      uint32_t minVertex, uint32_t vertexCount);
+                                      uint32_t minVertex, uint32_t vertexCount, bool texelExact = false);
     VNResultEnum EndFrame();
     VNResultEnum Present();
     // Plays the recorded stream on the back end and rewinds it, whatever the outcome.
@@ -118,6 +123,8 @@ public:
     ShaderTextured* TexturedMultShader() const { return mMultShader.get(); }
     ShaderTextured* TexturedTintShader() const { return mTintShader.get(); }
     const math::Matrix4& ScreenProjection() const { return mProjection; }
+    // The screen projection maps one unit to one pixel of the back buffer (an orthographic one).
+    bool ScreenProjectionIsPixels() const { return mProjectionIsPixels; }
     BufferDoubleCache<VertexBuffer<SVertex2D>>* GetVertexCache2D() const;
     BufferDoubleCache<VertexBuffer<SVertexGeom>>* GetVertexCacheGeom() const;
     BufferDoubleCache<IndexBuffer<uint16_t>>* GetIndexCache16() const;
@@ -129,6 +136,8 @@ public:
     // addressing; 0 where pixel centres already lie at half-integers).
     float PixelCentreShift() const { return mPixelCentreShift; }
     uint32_t DrawCallsLastFrame() const { return mDrawCallsPlayed; }
+    // Of those, the calls played with the texel-exact hint.
+    uint32_t TexelExactCallsLastFrame() const { return mTexelExactCallsPlayed; }
 
     // --- Device object registries (device events reach every buffer, texture and program) ---
     void RegisterBuffer(Buffer* b) { mBuffers.push_back(b); }
@@ -163,6 +172,7 @@ private:
         uint32_t count = 0;
         uint32_t minVertex = 0;
         uint32_t vertexCount = 0;
+        bool texelExact = false;
     };
 
     bool IsDirty() const;
@@ -177,12 +187,17 @@ private:
     bool mAppliedUnknown = true; // the next flush records every field
     Texture* mRecordedTarget = nullptr;
     bool mRecordedTargetKnown = false;
+    bool mRecordedTexelExact = false;
+    bool mRecordedTexelExactKnown = false;
     const RenderState* mCurrentBlock = nullptr;
     CommandBuffer mCommands;
     PendingDraw mPending;
     bool mInScene = false;
     math::Matrix4 mProjection;
+    bool mProjectionIsPixels = false;
     uint32_t mDrawCallsPlayed = 0;
+    uint32_t mTexelExactCallsPlayed = 0;
+    bool mPlayedTexelExact = false; // the hint the back end was last given
 
     std::unique_ptr<Shader> mGeomShader;
     std::unique_ptr<ShaderTextured> mMultShader;

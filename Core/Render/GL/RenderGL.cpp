@@ -80,6 +80,8 @@ RenderGL::~RenderGL()
     ReleaseCommon();
     if (mVertexArray)
         glDeleteVertexArrays(1, &mVertexArray);
+    if (mNearestSampler)
+        glDeleteSamplers(1, &mNearestSampler);
 }
 
 VNResultEnum RenderGL::InitRender(app::Window* window, const RenderInitParam& param)
@@ -115,6 +117,13 @@ VNResultEnum RenderGL::InitRender(app::Window* window, const RenderInitParam& pa
     }
     glGenVertexArrays(1, &mVertexArray);
     glBindVertexArray(mVertexArray);
+    // Texel-exact draws sample through this instead of the texture's own filtering: on a software
+    // rasteriser a filtered full-screen picture costs about twice a nearest one, for the same pixels.
+    glGenSamplers(1, &mNearestSampler);
+    glSamplerParameteri(mNearestSampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glSamplerParameteri(mNearestSampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glSamplerParameteri(mNearestSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(mNearestSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     SetFixedState();
     const float black[4] = {0, 0, 0, 1};
     if (DoClear(CLEAR_TARGET | CLEAR_DEPTH, black, 1.0f, 0) != VN_OK || Checked() != VN_OK)
@@ -136,6 +145,7 @@ void RenderGL::SetFixedState()
     glDepthMask(GL_TRUE);
     // Mirrored images (negative scale) turn their triangles around; they must still be drawn.
     glDisable(GL_CULL_FACE);
+    glBindSampler(0, 0);
     glUseProgram(0);
     mBoundProgram = 0;
     mBoundFlipLocation = -1;
@@ -475,6 +485,12 @@ VNResultEnum RenderGL::DoSetScissorRect(int32_t x, int32_t y, int32_t width, int
     mScissor[3] = height;
     ApplyScissorRect();
     return Checked();
+}
+
+VNResultEnum RenderGL::DoSetTexelExact(bool exact)
+{
+    glBindSampler(0, exact ? mNearestSampler : 0);
+    return VN_OK;
 }
 
 VNResultEnum RenderGL::DoSetDepth(bool enabled, bool write)

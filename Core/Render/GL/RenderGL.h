@@ -53,6 +53,7 @@ public:
     VNResultEnum DoEnableScissor(bool enable) override;
     VNResultEnum DoSetScissorRect(int32_t x, int32_t y, int32_t width, int32_t height) override;
     VNResultEnum DoSetDepth(bool enabled, bool write) override;
+    VNResultEnum DoSetTexelExact(bool exact) override;
     VNResultEnum DoDrawPrimitive(int32_t type, uint32_t startVertex, uint32_t primitiveCount) override;
     VNResultEnum DoDrawIndexedPrimitive(int32_t type, uint32_t indexSize, uint32_t startIndex,
                                         uint32_t primitiveCount, uint32_t minVertex,
@@ -85,6 +86,7 @@ private:
     uint32_t mMaxTextureSize = 0;
 
     GLuint mVertexArray = 0;
+    GLuint mNearestSampler = 0;
     GLuint mBoundProgram = 0;
     GLint mBoundFlipLocation = -1;
     uint32_t mFormatIndex = 0;

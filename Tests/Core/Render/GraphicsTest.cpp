@@ -5,6 +5,7 @@
 #include "Core/Render/Shaders/Shader.h"
 
 #include <cstring>
+#include <functional>
 
 using namespace render;
 using namespace render::test;
@@ -175,6 +176,91 @@ TEST_F(GraphicsDraw, OneTexturesQuadsBatchIntoOneCallPerVertexBlock)
         EXPECT_EQ(r->DrawCallsLastFrame(), c.calls) << c.sprites << " sprites";
         ASSERT_EQ(r->BeginFrame(), VN_OK);
     }
+}
+
+// Draws that put each texel on one pixel centre carry the texel-exact hint to the back end; a batch
+// keeps it only when every draw in it has it.
+TEST_F(GraphicsDraw, TexelExactHintFollowsHowTexelsMeetPixels)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::function<void(Graphics&)>> draws;
+        uint32_t exactCalls;
+    };
+    const std::vector<Case> cases = {
+        {"whole pixels", {[&](Graphics& g) { g.DrawImage(image).Translate(10, 20); }}, 1},
+        {"half a pixel off", {[&](Graphics& g) { g.DrawImage(image).Translate(10.5f, 20); }}, 0},
+        {"scaled", {[&](Graphics& g) { g.DrawImage(image).Scale(2).Translate(10, 20); }}, 0},
+        {"centred on whole pixels",
+         {[&](Graphics& g) { g.DrawImage(image).Align(2, 2).Translate(10, 20); }},
+         1},
+        {"two exact in one batch",
+         {[&](Graphics& g) { g.DrawImage(image).Translate(1, 1); },
+          [&](Graphics& g) { g.DrawImage(image).Translate(30, 1); }},
+         1},
+        {"an exact one batched with one that is not",
+         {[&](Graphics& g) { g.DrawImage(image).Translate(1, 1); },
+          [&](Graphics& g) { g.DrawImage(image).Translate(30.25f, 1); }},
+         0},
+    };
+    for (const Case& c : cases)
+    {
+        {
+            Graphics g(*r);
+            for (const auto& draw : c.draws)
+                draw(g);
+        }
+        Finish();
+        EXPECT_EQ(r->DrawCallsLastFrame(), 1u) << c.what;
+        EXPECT_EQ(r->TexelExactCallsLastFrame(), c.exactCalls) << c.what;
+        ASSERT_EQ(r->BeginFrame(), VN_OK);
+    }
+}
+
+// The quad test itself: corners in drawing order, on an 8 x 4 texture, positions without shift.
+TEST(TexelExactQuad, OnlyAxisAlignedOneTexelPerPixelFromWholePixelsAndTexels)
+{
+    struct Case
+    {
+        const char* what;
+        float x0, y0, x1, y1, u0, v0, u1, v1;
+        bool exact;
+        float w = 1.0f;
+    };
+    const Case cases[] = {
+        {"at the origin", 0, 0, 8, 4, 0, 0, 1, 1, true},
+        {"moved by whole pixels", 3, -2, 11, 2, 0, 0, 1, 1, true},
+        {"mirrored", 0, 0, 8, 4, 1, 1, 0, 0, true},
+        {"an atlas region on whole texels", 5, 5, 9, 7, 0.5f, 0.25f, 1, 0.75f, true},
+        {"a quarter pixel off", 0.25f, 0, 8.25f, 4, 0, 0, 1, 1, false},
+        {"stretched", 0, 0, 16, 4, 0, 0, 1, 1, false},
+        {"squeezed vertically", 0, 0, 8, 3, 0, 0, 1, 1, false},
+        {"an atlas region half a texel off", 0, 0, 4, 2, 0.5625f, 0.25f, 1.0625f, 0.75f, false},
+        {"no width", 2, 2, 2, 6, 0, 0, 0, 1, false},
+        {"projected (w is not 1)", 0, 0, 8, 4, 0, 0, 1, 1, false, 2.0f},
+    };
+    for (const Case& c : cases)
+    {
+        const SVertex2D q[4] = {{c.x0, c.y0, 0, c.w, 0, 0, c.u0, c.v0},
+                                {c.x1, c.y0, 0, c.w, 0, 0, c.u1, c.v0},
+                                {c.x1, c.y1, 0, c.w, 0, 0, c.u1, c.v1},
+                                {c.x0, c.y1, 0, c.w, 0, 0, c.u0, c.v1}};
+        EXPECT_EQ(IsTexelExactQuad(q, 0.0f, 8, 4), c.exact) << c.what;
+    }
+    // Turned a quarter: texels run down the screen while u changes along y.
+    const SVertex2D turned[4] = {{4, 0, 0, 1, 0, 0, 0, 0},
+                                 {4, 8, 0, 1, 0, 0, 1, 0},
+                                 {0, 8, 0, 1, 0, 0, 1, 1},
+                                 {0, 0, 0, 1, 0, 0, 0, 1}};
+    EXPECT_FALSE(IsTexelExactQuad(turned, 0.0f, 8, 4));
+    // With Direct3D-style addressing whole pixels lie half a unit lower.
+    const SVertex2D shifted[4] = {{-0.5f, -0.5f, 0, 1, 0, 0, 0, 0},
+                                  {7.5f, -0.5f, 0, 1, 0, 0, 1, 0},
+                                  {7.5f, 3.5f, 0, 1, 0, 0, 1, 1},
+                                  {-0.5f, 3.5f, 0, 1, 0, 0, 0, 1}};
+    EXPECT_TRUE(IsTexelExactQuad(shifted, 0.5f, 8, 4));
+    EXPECT_FALSE(IsTexelExactQuad(shifted, 0.0f, 8, 4));
 }
 
 TEST_F(GraphicsDraw, GeometryUsesGeomCacheAndRelativeIndices)

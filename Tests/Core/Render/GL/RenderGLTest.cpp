@@ -218,6 +218,38 @@ TEST_F(RenderGLDraw, ManySpritesBatchIntoOneDrawCall)
     EXPECT_TRUE(Near(At(px, 1, 0), 0xFF000000));
 }
 
+// A picture drawn texel for pixel is sampled nearest (the same pixels for less work); one between
+// pixels is still filtered, also when it shares a batch with an exact one.
+TEST_F(RenderGLDraw, TexelExactDrawsKeepTheirPixelsAndOthersStayFiltered)
+{
+    auto pair = MakeImage(2, 1, {kRed, kBlue});
+    {
+        Graphics g(*target);
+        ClearTarget(g, 0, 0, 0, 1);
+        g.SetBlendMode(BLEND_OPAQUE);
+        g.DrawImage(*pair).Translate(2, 1);
+    }
+    EXPECT_EQ(r.TexelExactCallsLastFrame(), 1u);
+    auto px = Read();
+    EXPECT_EQ(At(px, 2, 1), kRed);
+    EXPECT_EQ(At(px, 3, 1), kBlue);
+
+    {
+        Graphics g(*target);
+        ClearTarget(g, 0, 0, 0, 1);
+        g.SetBlendMode(BLEND_OPAQUE);
+        g.DrawImage(*pair).Translate(2, 1);
+        g.DrawImage(*pair).Translate(2.5f, 4);
+    }
+    EXPECT_EQ(r.DrawCallsLastFrame(), 1u);
+    EXPECT_EQ(r.TexelExactCallsLastFrame(), 0u);
+    px = Read();
+    EXPECT_EQ(At(px, 2, 1), kRed);
+    EXPECT_EQ(At(px, 3, 1), kBlue);
+    // Half a pixel over, the pixel centre at 3.5 falls between the two texels.
+    EXPECT_TRUE(Near(At(px, 3, 4), 0xFF800080, 2));
+}
+
 namespace
 {
 // A 4 x 4 DDS file holding one DXT1 block whose texels all use `index`.
