@@ -34,7 +34,7 @@ void TDBulletList::UpdateAll(float dt)
 void TDBulletList::OnTowerRemoved(const TDTower* tower, TDWaves& waves)
 {
     std::erase_if(mBullets, [&](const auto& bullet) { return bullet->mTower == tower; });
-    for (const auto& unit : waves.mUnits)
+    for (const auto& unit : waves.Units())
         for (const auto& modifier : unit->mModifiers)
             modifier->ForgetTower(tower);
 }
