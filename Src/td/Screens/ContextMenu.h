@@ -31,12 +31,13 @@ public:
         TierMenu = 3, // a tower menu that offers the tier step
     };
     using enum Kind;
-    enum State
+    enum class State
     {
         Opening = 0,
         Open = 2,
         Closing = 3,
     };
+    using enum State;
     static constexpr float kFadeTime = 0.2f;
     static constexpr float kHitRadius = 32.0f;
     static constexpr float kRadiusImageSize = 336.0f; // "ui/radius" across at scale 1
@@ -65,7 +66,7 @@ public:
     static std::string AbilityIcon(const std::string& addon);
 
     Kind mKind = BuildMenu;
-    int mState = Opening;
+    State mState = Opening;
     float mTimer = 0.0f;
     bool mAlive = true;
     float mCentreX = 0.0f;
