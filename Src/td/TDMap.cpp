@@ -540,8 +540,8 @@ void TDMap::SellTower(const TDTower& which)
     }
     Effect("build", tower.mSpotCentre);
     PlaySound("sellTower");
-    if (tower.mSpot)
-        tower.mSpot->tower = nullptr;
+    if (TDSpot* spot = tower.mSpot ? Mutable(*tower.mSpot) : nullptr)
+        spot->tower = nullptr;
     std::erase_if(mTowers, [&](const auto& t) { return t.get() == &tower; });
 }
 

@@ -27,7 +27,7 @@ public:
         Pausing = 9,
     };
 
-    TDTower(TDWorld& map, const SheetRecord* base, TDSpot* spot);
+    TDTower(TDWorld& map, const SheetRecord* base, const TDSpot* spot);
     ~TDTower();
 
     void Update(float dt);
@@ -58,7 +58,7 @@ public:
     float mAnimTime = 0.0f;
     bool mBlocked = false;
     TDUnit* mTarget = nullptr;
-    TDSpot* mSpot = nullptr;
+    const TDSpot* mSpot = nullptr;
     const SheetRecord* mBase = nullptr;
     SheetRecord mBonus; // this step's bonuses: strength, cooldown and r
     bool mBoosted = false;
