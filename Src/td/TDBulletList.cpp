@@ -35,7 +35,7 @@ void TDBulletList::OnTowerRemoved(const TDTower* tower, TDWaves& waves)
 {
     std::erase_if(mBullets, [&](const auto& bullet) { return bullet->mTower == tower; });
     for (const auto& unit : waves.Units())
-        for (const auto& modifier : unit->mModifiers)
+        for (auto& modifier : unit->mModifiers)
             modifier->ForgetTower(tower);
 }
 
