@@ -99,7 +99,7 @@ void GameBench::BeforeFrame(TDGameSession& session)
                 if (record.type == 1 && map.Unlocks().IsUnlocked(record.id, map.Progress()))
                     kinds.push_back(record.id);
             size_t index = 0;
-            for (auto& spot : map.LevelMap().Spots())
+            for (const TDSpot* spot : map.LevelMap().Spots())
             {
                 if (!spot->open || spot->tower)
                     continue;

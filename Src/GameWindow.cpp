@@ -218,10 +218,10 @@ void GameWindow::CheatKey(int32_t key)
         mSession->RestartLevel();
         break;
     case 'w':
-        map.OnVictory();
+        map.SetUpEnd(TDMap::Victory);
         break;
     case 'l':
-        map.OnDefeat();
+        map.SetUpEnd(TDMap::Defeat);
         break;
     case 'm':
         map.GiveMoney(1000);

@@ -1,6 +1,7 @@
 #pragma once
 // One shot of a tower: instant, homing, straight with an area burst, or lobbed along an arc.
 
+#include "TDPtr.h"
 #include "TDVec2.h"
 
 class TDWorld;
@@ -24,8 +25,8 @@ public:
     const SheetRecord* mRecord = nullptr;
     TDVec2 mAimPoint;
     bool mAlive = true;
-    TDTower* mTower = nullptr;
-    TDUnit* mTarget = nullptr;
+    TDPtr<TDTower> mTower = nullptr;
+    TDPtr<TDUnit> mTarget = nullptr;
     float mAnimTime = 0.0f;
     float mHeading = 0.0f;
     TDVec2 mDir;

@@ -34,8 +34,8 @@ void TDBulletList::UpdateAll(float dt)
 void TDBulletList::OnTowerRemoved(const TDTower* tower, TDWaves& waves)
 {
     std::erase_if(mBullets, [&](const auto& bullet) { return bullet->mTower == tower; });
-    for (const auto& unit : waves.mUnits)
-        for (const auto& modifier : unit->mModifiers)
+    for (const auto& unit : waves.Units())
+        for (auto& modifier : unit->mModifiers)
             modifier->ForgetTower(tower);
 }
 

@@ -2,6 +2,7 @@
 // The level's bullets and spells, updated once per step after the units.
 
 #include "TDBullet.h"
+#include "TDView.h"
 
 #include <memory>
 #include <vector>
@@ -15,7 +16,7 @@ public:
     void OnUnitRemoved(const TDUnit* unit);
     void Clear() { mBullets.clear(); }
     size_t Size() const { return mBullets.size(); }
-    const std::vector<std::unique_ptr<TDBullet>>& Bullets() const { return mBullets; }
+    TDView<TDBullet> Bullets() const { return mBullets; }
 
 private:
     std::vector<std::unique_ptr<TDBullet>> mBullets;

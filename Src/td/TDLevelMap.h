@@ -6,6 +6,7 @@
 #include "TDPoint.h"
 #include "TDSpot.h"
 #include "TDVec2.h"
+#include "TDView.h"
 
 #include <memory>
 #include <string>
@@ -42,10 +43,11 @@ public:
     int Budget() const { return mBudget; }
     // The text of the last level's "li" (kept by levels without one); names the level's art.
     const std::string& Li() const { return mLi; }
-    const std::vector<std::unique_ptr<TDPoint>>& Points() const { return mPoints; }
-    const std::vector<std::unique_ptr<TDLink>>& Links() const { return mLinks; }
+    TDView<TDPoint> Points() const { return mPoints; }
+    TDView<TDLink> Links() const { return mLinks; }
+    TDView<TDSpot> Spots() const { return mSpots; }
+    // The spots to change: opened when bought, given their tower. Only the level session calls it.
     std::vector<std::unique_ptr<TDSpot>>& Spots() { return mSpots; }
-    const std::vector<std::unique_ptr<TDSpot>>& Spots() const { return mSpots; }
 
 private:
     int mBudget = 0;

@@ -13,8 +13,64 @@
 #include <cstdio>
 #include <tinyxml2.h>
 
+// Hands the simulation objects the session's mutable state and its events, which stay out of
+// TDMap's public face.
+class TDMap::Host final : public TDWavesHost
+{
+public:
+    explicit Host(TDMap& map) : mMap(map) {}
+
+    void PlaySound(const std::string& tag) override { mMap.PlaySound(tag); }
+    void Effect(const std::string& name, TDVec2 pos) override { mMap.Effect(name, pos); }
+    void Popup(int kind, const std::string& text, TDVec2 pos) override { mMap.Popup(kind, text, pos); }
+    void Tutorial(const std::string& event) override { mMap.Tutorial(event); }
+
+    const SheetRecord* FindRecord(int id) const override { return mMap.FindRecord(id); }
+    SheetRecord UpgradedRecord(const SheetRecord& record) const override
+    {
+        return mMap.UpgradedRecord(record);
+    }
+    float UnitMaxHealth(const SheetRecord& level) const override { return mMap.UnitMaxHealth(level); }
+    float GoldBonus() const override { return mMap.GoldBonus(); }
+    const TDLevelMap& LevelMap() const override { return mMap.mMap; }
+
+    const std::vector<std::unique_ptr<TDUnit>>& Units() const override { return mMap.mWaves.Units(); }
+    std::vector<TDUnit*> UnitsInRadius(float x, float y, float diameter) const override
+    {
+        return mMap.mWaves.UnitsInRadius(x, y, diameter);
+    }
+    const std::vector<std::unique_ptr<TDTower>>& Towers() const override { return mMap.mTowers; }
+    const TDUnit* Focus() const override { return mMap.mFocus; }
+    float LastStep() const override { return mMap.mLastDt; }
+    TDUnit* SpawnUnit(TDWaveUnit& record, const TDPoint& point) override
+    {
+        return mMap.mWaves.SpawnUnit(record, point);
+    }
+    void AddBullet(std::unique_ptr<TDBullet> bullet) override { mMap.mBullets.Add(std::move(bullet)); }
+    void AddAreaModifier(std::unique_ptr<TDModifier> modifier) override
+    {
+        mMap.AddAreaModifier(std::move(modifier));
+    }
+
+    void OnUnitKilled(TDUnit& unit, int gold) override { mMap.OnUnitKilled(unit, gold); }
+    void OnUnitReachedGoal(TDUnit& unit) override { mMap.OnUnitReachedGoal(unit); }
+    void OnIncome(int gold) override { mMap.OnIncome(gold); }
+
+    bool SpawnAt(TDUnit& unit, const TDPoint& point) override { return mMap.SpawnAt(unit, point); }
+    void OnUnitSpawned() override { mMap.OnUnitSpawned(); }
+    void OnUnitRemoved(TDUnit& unit) override { mMap.OnUnitRemoved(unit); }
+    float DropOverride() const override { return mMap.mDropOverride; }
+    void AddDrop(TDVec2 from) override { mMap.AddDrop(from); }
+    const TDFrame& WaveHintPicture() const override { return mMap.mArt.waveHint; }
+    void OnVictory() override { mMap.OnVictory(); }
+
+private:
+    TDMap& mMap;
+};
+
 TDMap::TDMap(TDProgress& progress, TDListener* listener, TDLevelArt art)
-    : mWaves(*this), mProgress(progress), mListener(listener ? listener : &mSilent), mArt(std::move(art))
+    : mHost(std::make_unique<Host>(*this)), mWaves(*mHost), mProgress(progress),
+      mListener(listener ? listener : &mSilent), mArt(std::move(art))
 {
     mUpgrades.Load();
     mUnlocks.Load();
@@ -34,6 +90,60 @@ TDMap::TDMap(TDProgress& progress, TDListener* listener, TDLevelArt art)
 TDMap::~TDMap()
 {
     ClearLevel();
+}
+
+TDWorld& TDMap::SetUpWorld()
+{
+    return *mHost;
+}
+
+TDTower* TDMap::Mutable(const TDTower& tower)
+{
+    for (const auto& own : mTowers)
+        if (own.get() == &tower)
+            return own.get();
+    return nullptr;
+}
+
+TDSpot* TDMap::Mutable(const TDSpot& spot)
+{
+    for (const auto& own : mMap.Spots())
+        if (own.get() == &spot)
+            return own.get();
+    return nullptr;
+}
+
+TDUnit* TDMap::Mutable(const TDUnit& unit)
+{
+    for (const auto& own : mWaves.Units())
+        if (own.get() == &unit)
+            return own.get();
+    return nullptr;
+}
+
+void TDMap::SetFocus(const TDUnit* unit)
+{
+    mFocus = unit ? Mutable(*unit) : nullptr;
+}
+
+void TDMap::SetUpOpenSpot(const TDSpot& spot)
+{
+    if (TDSpot* own = Mutable(spot))
+        own->open = true;
+}
+
+void TDMap::SetUpUnitRemoved(const TDUnit& unit)
+{
+    if (TDUnit* own = Mutable(unit))
+        OnUnitRemoved(*own);
+}
+
+void TDMap::SetUpEnd(Result result)
+{
+    if (result == Victory)
+        OnVictory();
+    else if (result == Defeat)
+        OnDefeat();
 }
 
 std::string TDMap::LevelFileName(int episode, int level)
@@ -168,12 +278,12 @@ bool TDMap::LoadLevel(const std::string& path)
 std::string TDMap::CheckPlayable() const
 {
     const std::string& path = mLevelPath;
-    if (mWaves.mProtos.empty())
+    if (mWaves.Protos().empty())
         return "level file " + path + " has no waves";
     const TDPoint* goal = mMap.FirstGoal();
     if (!goal)
         return "level file " + path + " has no goal point";
-    for (const auto& wave : mWaves.mProtos)
+    for (const TDWaveProto* wave : mWaves.Protos())
     {
         std::string where = path + ":" + std::to_string(wave->mLine) + ": ";
         const TDPoint* spawn = mWaves.SpawnPoint(*wave);
@@ -236,7 +346,7 @@ void TDMap::Update(float dt)
         ApplyToTower(*mTowers[i]);
         mTowers[i]->Update(a);
     }
-    auto& units = mWaves.mUnits;
+    auto& units = mWaves.Units();
     for (size_t i = 0; i < units.size(); ++i)
     {
         // A unit's own abilities come after what holds or stuns it, so a held healer sees its slowing.
@@ -251,7 +361,7 @@ void TDMap::Update(float dt)
     mBullets.UpdateAll(a);
     std::erase_if(mAreaModifiers, [](const auto& m) { return !m->mActive; });
     mWaves.Update(a);
-    for (const auto& unit : mWaves.mUnits)
+    for (const auto& unit : units)
         unit->mSlow = 0.0f;
 }
 
@@ -306,7 +416,7 @@ void TDMap::SortTowers()
                           [](const auto& tower) { return tower->Level().towerBoost; });
 }
 
-TDTower* TDMap::TowerOn(const TDSpot& spot) const
+const TDTower* TDMap::TowerOn(const TDSpot& spot) const
 {
     for (const auto& tower : mTowers)
         if (tower->mSpot == &spot)
@@ -314,18 +424,20 @@ TDTower* TDMap::TowerOn(const TDSpot& spot) const
     return nullptr;
 }
 
-TDTower* TDMap::BuildTower(int recordId, TDSpot& spot)
+const TDTower* TDMap::BuildTower(int recordId, const TDSpot& which)
 {
+    TDSpot* own = Mutable(which);
     const SheetRecord* record = FindRecord(recordId);
-    if (!record || !mSheets.IsTowerKind(record) || !spot.open || TowerOn(spot))
+    if (!own || !record || !mSheets.IsTowerKind(record) || !own->open || TowerOn(*own))
         return nullptr;
+    TDSpot& spot = *own;
     float price = UpgradedRecord(*record).cost;
     if (price > float(mStats.mMoney))
         return nullptr;
     int paid = static_cast<int>(price);
     mStats.mMoney -= paid;
     mStats.mSpent += paid;
-    auto tower = std::make_unique<TDTower>(*this, record, &spot);
+    auto tower = std::make_unique<TDTower>(*mHost, record, &spot);
     tower->RebuildModifiers();
     SortTowers();
     tower->mPos = tower->mSpotCentre = spot.centre;
@@ -336,8 +448,12 @@ TDTower* TDMap::BuildTower(int recordId, TDSpot& spot)
     return spot.tower;
 }
 
-bool TDMap::UpgradeTower(TDTower& tower, int levelId)
+bool TDMap::UpgradeTower(const TDTower& which, int levelId)
 {
+    TDTower* own = Mutable(which);
+    if (!own)
+        return false;
+    TDTower& tower = *own;
     const SheetRecord* next = nullptr;
     for (const auto& child : tower.mBase->children)
         if (child.levelid == levelId)
@@ -367,8 +483,12 @@ bool TDMap::UpgradeTower(TDTower& tower, int levelId)
     return true;
 }
 
-bool TDMap::ChooseUpgrade(TDTower& tower, int levelId)
+bool TDMap::ChooseUpgrade(const TDTower& which, int levelId)
 {
+    TDTower* own = Mutable(which);
+    if (!own)
+        return false;
+    TDTower& tower = *own;
     const SheetRecord* next = nullptr;
     for (const auto& child : tower.mBase->children)
         if (child.levelid == levelId && child.req == tower.mLevelId)
@@ -402,8 +522,12 @@ int TDMap::SellValue(const TDTower& tower) const
     return static_cast<int>(std::floor(mSellRatio * float(value)));
 }
 
-void TDMap::SellTower(TDTower& tower)
+void TDMap::SellTower(const TDTower& which)
 {
+    TDTower* own = Mutable(which);
+    if (!own)
+        return;
+    TDTower& tower = *own;
     const int value = SellValue(tower);
     mStats.mMoney += value;
     // The refund rises from the spot like any other gold, so the player sees what came back.
@@ -416,15 +540,17 @@ void TDMap::SellTower(TDTower& tower)
     }
     Effect("build", tower.mSpotCentre);
     PlaySound("sellTower");
-    if (tower.mSpot)
-        tower.mSpot->tower = nullptr;
+    if (TDSpot* spot = tower.mSpot ? Mutable(*tower.mSpot) : nullptr)
+        spot->tower = nullptr;
     std::erase_if(mTowers, [&](const auto& t) { return t.get() == &tower; });
 }
 
-bool TDMap::BuySpot(TDSpot& spot)
+bool TDMap::BuySpot(const TDSpot& which)
 {
-    if (spot.open)
+    TDSpot* own = Mutable(which);
+    if (!own || own->open)
         return false;
+    TDSpot& spot = *own;
     PlaySound("buySpot");
     if (mStats.mGems < spot.costReal || mStats.mMoney < spot.costGold)
         return false;
@@ -453,13 +579,13 @@ bool TDMap::CastSpell(int button, float x, float y)
     if (!entry || !record || mSpellCooldowns[button] > 0.0f)
         return false;
     PlaySound("spell" + std::to_string(button));
-    auto spell = std::make_unique<TDSpell>(*this, *record, TDVec2{x, y});
+    auto spell = std::make_unique<TDSpell>(*mHost, *record, TDVec2{x, y});
     TDSpell* cast = spell.get();
     mBullets.Add(std::move(spell));
     SheetRecord s = UpgradedRecord(*record);
     TDVec2 at{x, y};
     if (s.firesplash)
-        AddAreaModifier(std::make_unique<FireSplashModifier>(*this, at, s.r, s.strength, s.speed));
+        AddAreaModifier(std::make_unique<FireSplashModifier>(*mHost, at, s.r, s.strength, s.speed));
     if (s.splash)
         for (TDUnit* unit : mWaves.UnitsInRadius(x, y, s.r))
         {
@@ -467,11 +593,11 @@ bool TDMap::CastSpell(int button, float x, float y)
             cast->AddHit(unit);
         }
     if (s.hold)
-        AddAreaModifier(std::make_unique<MapImpassableArea>(*this, at, s.r, s.speed));
+        AddAreaModifier(std::make_unique<MapImpassableArea>(*mHost, at, s.r, s.speed));
     if (s.dot)
-        AddAreaModifier(std::make_unique<DotModifierArea>(*this, at, s.r, s.strength, s.speed));
+        AddAreaModifier(std::make_unique<DotModifierArea>(*mHost, at, s.r, s.strength, s.speed));
     if (s.towerBoost)
-        AddAreaModifier(std::make_unique<TowersBoost>(*this, s.strength / 100.0f, s.speed));
+        AddAreaModifier(std::make_unique<TowersBoost>(*mHost, s.strength / 100.0f, s.speed));
     if (!s.onAmmo.empty())
         Effect(s.onAmmo, at);
     if (record->animations && record->animations->HasFrames())
@@ -493,7 +619,7 @@ bool TDMap::CastSpell(int button, float x, float y)
 
 bool TDMap::ForceWave()
 {
-    if (mState != Playing || mWaves.mHint.mMarkers.empty())
+    if (mState != Playing || mWaves.Hint().mMarkers.empty())
         return false;
     Tutorial("wave_forced");
     PlaySound("simple");
@@ -524,7 +650,7 @@ bool TDMap::CollectDropAt(float x, float y)
 
 void TDMap::AddDrop(TDVec2 from)
 {
-    mDrops.push_back(std::make_unique<TDCrystallSpecial>(*this, from, mDropOverride == 1.0f));
+    mDrops.push_back(std::make_unique<TDCrystallSpecial>(*mHost, from, mDropOverride == 1.0f));
     Tutorial("gem_dropped");
 }
 
@@ -641,10 +767,10 @@ bool TDMap::SpawnAt(TDUnit& unit, const TDPoint& point)
 {
     const SheetRecord* record = unit.Record();
     if (record && record->healer)
-        unit.AddModifier(std::make_unique<HealerModifier>(*this, record->cooldown));
+        unit.AddModifier(std::make_unique<HealerModifier>(*mHost, record->cooldown));
     if (record && record->summon)
         unit.AddModifier(
-            std::make_unique<ShamanModifier>(*this, record->cooldown + Random01() * record->cooldown));
+            std::make_unique<ShamanModifier>(*mHost, record->cooldown + Random01() * record->cooldown));
     const TDPoint* goal = mMap.FirstGoal();
     if (!goal)
         return false;

@@ -16,6 +16,7 @@
 #include "TDUnit.h"
 #include "TDUnlocks.h"
 #include "TDUpgrades.h"
+#include "TDView.h"
 #include "TDWaves.h"
 #include "TDWorld.h"
 
@@ -26,7 +27,7 @@
 
 class TDProgress;
 
-class TDMap : public TDWorld
+class TDMap
 {
 public:
     enum class ScreenState
@@ -49,10 +50,12 @@ public:
     static constexpr int kSpellButtons = 5;
 
     // Reads the upgrades, unlocks, spells and sound tags. `art` is what the rules take from the
-    // pictures (TDArtLoader measures it); without it spots and markers have no size and no sheet row
-    // has animations.
-    TDMap(TDProgress& progress, TDListener* listener = nullptr, TDLevelArt art = {});
-    ~TDMap() override;
+    // pictures (TDArtLoader measures it); with an empty one spots and markers have no size and no
+    // sheet row has animations.
+    TDMap(TDProgress& progress, TDListener* listener, TDLevelArt art);
+    ~TDMap();
+    TDMap(const TDMap&) = delete;
+    TDMap& operator=(const TDMap&) = delete;
 
     // "td/level_EE_LL.xml" for indexes counted from 0.
     static std::string LevelFileName(int episode, int level);
@@ -69,74 +72,56 @@ public:
     const TDLevelArt& Art() const { return mArt; }
     void Update(float dt);
 
-    // Player commands. Each returns whether it changed anything.
-    TDTower* BuildTower(int recordId, TDSpot& spot);
-    bool UpgradeTower(TDTower& tower, int levelId);
-    void SellTower(TDTower& tower);
+    // Player commands. Each returns whether it changed anything. The objects they name come from
+    // the read-only view; the session acts on its own object of the same identity.
+    const TDTower* BuildTower(int recordId, const TDSpot& spot);
+    bool UpgradeTower(const TDTower& tower, int levelId);
+    void SellTower(const TDTower& tower);
     // The gold SellTower pays for this tower.
     int SellValue(const TDTower& tower) const;
     // The tower menu's upgrade item: a tier step while the tower has tiers left, otherwise the
     // upgrade to `levelId`, offered only when that level follows the current one.
-    bool ChooseUpgrade(TDTower& tower, int levelId);
-    bool BuySpot(TDSpot& spot);
+    bool ChooseUpgrade(const TDTower& tower, int levelId);
+    bool BuySpot(const TDSpot& spot);
     bool CastSpell(int button, float x, float y);
     bool ForceWave();
     bool CollectDropAt(float x, float y);
     void SetSpeed(float speed);
 
-    // Game events.
-    void OnVictory();
-    void OnDefeat();
-    // The level's end, either way: gems left lying are collected, and the one result is stored.
-    void EndLevel();
-    void OnUnitReachedGoal(TDUnit& unit) override;
-    void OnUnitKilled(TDUnit& unit, int gold) override;
-    void OnIncome(int gold) override;
-    void OnUnitRemoved(TDUnit& unit);
-    // The spawn set-up of a new unit; false when it cannot walk (no route).
-    bool SpawnAt(TDUnit& unit, const TDPoint& point);
+    // Feedback for the world around the session; none of it changes the rules' state.
+    void PlaySound(const std::string& tag);
+    void Tutorial(const std::string& event);
+    void Effect(const std::string& name, TDVec2 pos);
+    void Popup(int kind, const std::string& text, TDVec2 pos);
 
-    // Services for the simulation objects (TDWorld).
-    void PlaySound(const std::string& tag) override;
-    void Tutorial(const std::string& event) override;
-    void Effect(const std::string& name, TDVec2 pos) override;
-    void Popup(int kind, const std::string& text, TDVec2 pos) override;
-    const SheetRecord* FindRecord(int id) const override { return mSheets.FindRecord(id); }
-    SheetRecord UpgradedRecord(const SheetRecord& record) const override;
-    float GoldBonus() const override { return mGoldBonus; }
-    const TDLevelMap& LevelMap() const override { return mMap; }
-    const std::vector<std::unique_ptr<TDUnit>>& Units() const override { return mWaves.mUnits; }
-    std::vector<TDUnit*> UnitsInRadius(float x, float y, float diameter) const override
+    // The level's data, as the objects on the field read it.
+    const SheetRecord* FindRecord(int id) const { return mSheets.FindRecord(id); }
+    // A record copy with the bought shop upgrades applied.
+    SheetRecord UpgradedRecord(const SheetRecord& record) const;
+    // The share of a unit's cost paid on top when it is killed (the shop's gold bonus).
+    float GoldBonus() const { return mGoldBonus; }
+    const TDLevelMap& LevelMap() const { return mMap; }
+    // The health a unit of this level record starts with at the level's difficulty.
+    float UnitMaxHealth(const SheetRecord& level) const;
+    // The strength, cooldown and r a tower of this level gains from the bought shop steps (its
+    // cooldown is taken off the level's).
+    SheetRecord ShopBonus(const SheetRecord& level) const;
+    float DifficultyFactor() const;
+    const TDTower* TowerOn(const TDSpot& spot) const;
+    std::vector<const TDUnit*> UnitsInRadius(float x, float y, float diameter) const
     {
         return mWaves.UnitsInRadius(x, y, diameter);
     }
-    const std::vector<std::unique_ptr<TDTower>>& Towers() const override { return mTowers; }
-    const TDUnit* Focus() const override { return mFocus; }
-    float LastStep() const override { return mLastDt; }
-    TDUnit* SpawnUnit(TDWaveUnit& record, const TDPoint& point) override
-    {
-        return mWaves.SpawnUnit(record, point);
-    }
-    void AddBullet(std::unique_ptr<TDBullet> bullet) override { mBullets.Add(std::move(bullet)); }
-    float UnitMaxHealth(const SheetRecord& level) const override;
-    void AddAreaModifier(std::unique_ptr<TDModifier> modifier) override;
-
-    // Shop steps of a tower type (the per-step bonus of ApplyToTower).
-    void ApplyToTower(TDTower& tower);
-    // The strength, cooldown and r a tower of this level gains from the bought shop steps, as
-    // ApplyToTower adds them (its cooldown is taken off the level's).
-    SheetRecord ShopBonus(const SheetRecord& level) const;
-    float DifficultyFactor() const;
-    void SortTowers();
-    void AddDrop(TDVec2 from);
-    void CollectDrop(TDCrystallSpecial& drop);
-    TDTower* TowerOn(const TDSpot& spot) const;
+    // The unit the player picked as every tower's first target; null when none.
+    const TDUnit* Focus() const { return mFocus; }
+    // The length of the last step, in game seconds.
+    float LastStep() const { return mLastDt; }
     float SpellCooldown(int button) const { return mSpellCooldowns[button]; }
     void ResetSpellCooldowns();
     int Score() const;
     int Stars() const;
 
-    // The session's state, read-only; it changes through the commands and the game events.
+    // The session's state, read-only; it changes through the commands and the simulation.
     float GameTime() const { return mGameTime; }
     Result Outcome() const { return mResult; }
     ScreenState State() const { return mState; }
@@ -156,13 +141,11 @@ public:
     int UnitsKilled() const { return mUnitsKilled; }
 
     // Player commands without a result: the spell button whose target the next click picks (-1 none),
-    // the unit every tower shoots first (null none).
+    // the unit every tower shoots first (null, or a unit no longer on the field, for none).
     void ArmSpell(int button) { mArmedSpell = button; }
-    void SetFocus(TDUnit* unit) { mFocus = unit; }
+    void SetFocus(const TDUnit* unit);
     // The tutorial's gem drop chance for the level (1 drops a gem at the corner for every kill).
     void SetDropOverride(float chance) { mDropOverride = chance; }
-    // Counts a unit that entered the map.
-    void OnUnitSpawned() { ++mUnitsSpawned; }
     // Gold given from outside play: the tutorial's gifts and the cheat key.
     void GiveMoney(int gold) { mStats.AddMoney(gold); }
     // The level's gem counter follows the profile's purse when the shop or the tutorial changes it.
@@ -177,16 +160,29 @@ public:
     void SetUpState(ScreenState state) { mState = state; }
     void SetUpResult(Result result) { mResult = result; }
     void SetUpMoney(int gold) { mStats.mMoney = gold; }
+    // Ends the running level at once with a victory or a defeat, as the last wave or the last life would.
+    void SetUpEnd(Result result);
     // The waves as they are, to lay out waves by hand.
     TDWaves& SetUpWaves() { return mWaves; }
+    // The session as the objects on the field see it, to put objects there or drive one by hand.
+    TDWorld& SetUpWorld();
     // Steps the bullets alone, without units or towers moving.
     void SetUpStepBullets(float dt) { mBullets.UpdateAll(dt); }
+    // Opens a build spot without taking its price.
+    void SetUpOpenSpot(const TDSpot& spot);
+    // Puts the boosting towers first now, as the next build or upgrade would.
+    void SetUpSortTowers() { SortTowers(); }
+    // Makes the bullets, the towers and the focus let go of a unit, as when it leaves the field,
+    // while it stays in the list.
+    void SetUpUnitRemoved(const TDUnit& unit);
 
     // The objects of the running level and the tables it plays by, read-only.
+    TDView<TDUnit> Units() const { return mWaves.Units(); }
+    TDView<TDTower> Towers() const { return mTowers; }
     const TDWaves& Waves() const { return mWaves; }
     const TDBulletList& Bullets() const { return mBullets; }
-    const std::vector<std::unique_ptr<TDModifier>>& AreaModifiers() const { return mAreaModifiers; }
-    const std::vector<std::unique_ptr<TDCrystallSpecial>>& Drops() const { return mDrops; }
+    TDView<TDModifier> AreaModifiers() const { return mAreaModifiers; }
+    TDView<TDCrystallSpecial> Drops() const { return mDrops; }
     const TDLevelStats& Stats() const { return mStats; }
     const SheetDatabase& Sheets() const { return mSheets; }
     const TDUpgrades& Upgrades() const { return mUpgrades; }
@@ -195,6 +191,11 @@ public:
     const TDProgress& Progress() const { return mProgress; }
 
 private:
+    // The session as units, towers, bullets, spells, modifiers, gems and the waves see it: the
+    // only way to the mutable objects and to the events the simulation raises.
+    class Host;
+    std::unique_ptr<Host> mHost;
+
     TDLevelMap mMap;
     TDWaves mWaves;
     TDBulletList mBullets;
@@ -229,6 +230,29 @@ private:
     // Counters for reports: units that entered the map and units that died of damage.
     int mUnitsSpawned = 0;
     int mUnitsKilled = 0;
+
+    // Events only the simulation raises (through Host).
+    void OnVictory();
+    void OnDefeat();
+    // The level's end, either way: gems left lying are collected, and the one result is stored.
+    void EndLevel();
+    void OnUnitReachedGoal(TDUnit& unit);
+    void OnUnitKilled(TDUnit& unit, int gold);
+    void OnIncome(int gold);
+    void OnUnitRemoved(TDUnit& unit);
+    bool SpawnAt(TDUnit& unit, const TDPoint& point);
+    void OnUnitSpawned() { ++mUnitsSpawned; }
+    void AddAreaModifier(std::unique_ptr<TDModifier> modifier);
+    void AddDrop(TDVec2 from);
+    void CollectDrop(TDCrystallSpecial& drop);
+    // Shop steps of a tower type (the per-step bonus of ShopBonus).
+    void ApplyToTower(TDTower& tower);
+    // Towers that boost others step first.
+    void SortTowers();
+    // The session's own object behind one from the read-only view; null when it is not on the field.
+    TDTower* Mutable(const TDTower& tower);
+    TDSpot* Mutable(const TDSpot& spot);
+    TDUnit* Mutable(const TDUnit& unit);
 
     void ClearLevel();
     bool Refuse(const std::string& reason);

@@ -2,6 +2,7 @@
 // A timed effect on a unit, a tower or an area of the map: counts its time, applies itself once
 // per period and turns inactive when its duration is over. The owning list deletes it then.
 
+#include "TDPtr.h"
 #include "TDVec2.h"
 
 #include <string>
@@ -39,5 +40,5 @@ public:
     float mPeriod = -1.0f; // -1: every step
     TDVec2 mCentre;
     float mRadius = 0.0f; // a diameter
-    TDTower* mOwner = nullptr;
+    TDPtr<TDTower> mOwner = nullptr;
 };

@@ -161,7 +161,7 @@ void ShamanModifier::Apply(TDUnit* shaman, float)
     mWorld.AddAreaModifier(std::move(area));
 }
 
-ShamanPortal::ShamanPortal(TDWorld& map, const TDUnit& shaman, float duration, float period)
+ShamanPortal::ShamanPortal(TDWorld& map, TDUnit& shaman, float duration, float period)
     : TDModifier("", 0.0f, duration, nullptr), mWorld(map), mWave(shaman.mRecord->mWave),
       mSpawnPoint(shaman.mSpawnPoint), mRoute(shaman.mRoute), mRouteIndex(shaman.mRouteIndex),
       mProgress(shaman.mProgress), mSegmentTime(shaman.mSegmentTime), mPos(shaman.mPos)

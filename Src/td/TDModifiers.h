@@ -80,7 +80,7 @@ private:
 class ShamanPortal : public TDModifier
 {
 public:
-    ShamanPortal(TDWorld& map, const TDUnit& shaman, float duration, float period);
+    ShamanPortal(TDWorld& map, TDUnit& shaman, float duration, float period);
     void Apply(TDUnit* target, float dt) override;
 
 private:

@@ -7,10 +7,10 @@
 void MapExtractor::Extract(const TDLevelMap& map)
 {
     mNodes.clear();
-    for (const auto& point : map.Points())
+    for (const TDPoint* point : map.Points())
     {
         RouteNode node;
-        node.point = point.get();
+        node.point = point;
         for (const TDPoint* n : map.Neighbours(*point))
             node.neighbours.push_back(n->id);
         mNodes.push_back(std::move(node));

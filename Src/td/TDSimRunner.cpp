@@ -42,12 +42,12 @@ std::string Quote(const std::string& text)
     return out + "\"";
 }
 
-TDSpot* SpotAt(TDMap& map, int index)
+const TDSpot* SpotAt(const TDMap& map, int index)
 {
-    auto& spots = map.LevelMap().Spots();
+    const auto spots = map.LevelMap().Spots();
     if (index < 0 || index >= static_cast<int>(spots.size()))
         return nullptr;
-    return spots[index].get();
+    return spots[index];
 }
 } // namespace
 
@@ -72,7 +72,7 @@ bool TDSimRunner::Apply(TDMap& map, const TDSimCommand& c)
     {
     case TDSimCommand::Build:
     {
-        TDSpot* spot = SpotAt(map, c.a);
+        const TDSpot* spot = SpotAt(map, c.a);
         if (!spot || !map.BuildTower(c.b, *spot))
             return false;
         map.Tutorial("tower_built");
@@ -80,19 +80,19 @@ bool TDSimRunner::Apply(TDMap& map, const TDSimCommand& c)
     }
     case TDSimCommand::Buy:
     {
-        TDSpot* spot = SpotAt(map, c.a);
+        const TDSpot* spot = SpotAt(map, c.a);
         return spot && map.BuySpot(*spot);
     }
     case TDSimCommand::Upgrade:
     {
-        TDSpot* spot = SpotAt(map, c.a);
-        TDTower* tower = spot ? map.TowerOn(*spot) : nullptr;
+        const TDSpot* spot = SpotAt(map, c.a);
+        const TDTower* tower = spot ? map.TowerOn(*spot) : nullptr;
         return tower && map.ChooseUpgrade(*tower, c.b);
     }
     case TDSimCommand::Sell:
     {
-        TDSpot* spot = SpotAt(map, c.a);
-        TDTower* tower = spot ? map.TowerOn(*spot) : nullptr;
+        const TDSpot* spot = SpotAt(map, c.a);
+        const TDTower* tower = spot ? map.TowerOn(*spot) : nullptr;
         if (!tower)
             return false;
         map.SellTower(*tower);
@@ -109,7 +109,7 @@ bool TDSimRunner::Apply(TDMap& map, const TDSimCommand& c)
         return true;
     case TDSimCommand::Focus:
     {
-        TDUnit* unit = map.Waves().UnitAt(c.x, c.y);
+        const TDUnit* unit = map.Waves().UnitAt(c.x, c.y);
         if (!unit || unit == map.Focus())
             return false;
         map.SetFocus(unit);
@@ -219,7 +219,7 @@ bool TDSimRunner::Run(const TDSimOptions& options, TDProgress& progress, std::st
     add("stars", Number(map.Stars()));
     add("score", Number(map.Score()));
     add("waves_total", Number(map.Waves().WaveCount()));
-    add("waves_finished", Number(map.Waves().mFinishedGroups));
+    add("waves_finished", Number(map.Waves().FinishedGroups()));
     add("units_spawned", Number(map.UnitsSpawned()));
     add("units_killed", Number(map.UnitsKilled()));
     add("units_leaked", Number(s.mLeaked));

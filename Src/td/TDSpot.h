@@ -12,7 +12,7 @@ struct TDSpot
     int costReal = 0;
     int kind = 0;
     ParamSet params;
-    TDTower* tower = nullptr; // the tower standing here (not owned)
+    const TDTower* tower = nullptr; // the tower standing here (not owned)
     float x = 0.0f;
     float y = 0.0f;
     bool open = false;

@@ -21,7 +21,8 @@ float TDWrapAngle(float angle)
     return angle;
 }
 
-TDTower::TDTower(TDWorld& map, const SheetRecord* base, TDSpot* spot) : mSpot(spot), mBase(base), mWorld(map)
+TDTower::TDTower(TDWorld& map, const SheetRecord* base, const TDSpot* spot)
+    : mSpot(spot), mBase(base), mWorld(map)
 {
     if (base->animations)
         mFrameSize = base->animations->FrameSize();

@@ -3,6 +3,7 @@
 // unit with a beam; gold towers pay income and boosters raise the towers around them.
 
 #include "SheetRecord.h"
+#include "TDPtr.h"
 #include "TDVec2.h"
 
 #include <memory>
@@ -27,7 +28,7 @@ public:
         Pausing = 9,
     };
 
-    TDTower(TDWorld& map, const SheetRecord* base, TDSpot* spot);
+    TDTower(TDWorld& map, const SheetRecord* base, const TDSpot* spot);
     ~TDTower();
 
     void Update(float dt);
@@ -57,14 +58,14 @@ public:
     int mDirection = 0;
     float mAnimTime = 0.0f;
     bool mBlocked = false;
-    TDUnit* mTarget = nullptr;
-    TDSpot* mSpot = nullptr;
+    TDPtr<TDUnit> mTarget = nullptr;
+    const TDSpot* mSpot = nullptr;
     const SheetRecord* mBase = nullptr;
     SheetRecord mBonus; // this step's bonuses: strength, cooldown and r
     bool mBoosted = false;
     int mTier = 0;
     int mLevelId = 0;
-    std::vector<std::unique_ptr<TDModifier>> mModifiers;
+    std::vector<TDOwned<TDModifier>> mModifiers;
     float mCooldown = 0.0f;
 
 private:

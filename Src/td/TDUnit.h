@@ -2,6 +2,7 @@
 // One live enemy: walks its route along the links' curves, carries modifiers, takes damage, dies
 // with kill gold or leaks at the goal.
 
+#include "TDPtr.h"
 #include "TDVec2.h"
 
 #include <memory>
@@ -60,7 +61,7 @@ public:
     int mLevel = 0;
     float mAnimTime = 0.0f;
     float mWalkLength = 0.0f; // seconds of the walk animation, read once: asked every step
-    TDWaveUnit* mRecord = nullptr;
+    TDPtr<TDWaveUnit> mRecord = nullptr;
     const TDPoint* mSpawnPoint = nullptr;
     float mSegmentTime = 0.0f;
     float mProgress = 0.0f;
@@ -73,7 +74,7 @@ public:
     float mHitTimer = 0.0f;
     TDVec2 mPos;
     TDVec2 mDrawPos;
-    std::vector<std::unique_ptr<TDModifier>> mModifiers;
+    std::vector<TDOwned<TDModifier>> mModifiers;
 
 private:
     float AnimationLength(const char* name) const;

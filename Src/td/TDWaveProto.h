@@ -1,6 +1,7 @@
 #pragma once
 // One wave of the level file.
 
+#include "TDPtr.h"
 #include "TDWaveUnit.h"
 
 #include <memory>
@@ -36,5 +37,5 @@ public:
     float mScale = 1.0f;
     int mSpawnedCount = 0;
     int mLine = 0; // line in the level file, for messages
-    std::vector<std::unique_ptr<TDWaveUnit>> mUnits;
+    std::vector<TDOwned<TDWaveUnit>> mUnits;
 };

@@ -1,6 +1,8 @@
 #pragma once
 // One enemy of a wave: its kind, level, place on the wave's timeline and lane, and its fate.
 
+#include "TDPtr.h"
+
 class TDWaveProto;
 
 struct TDWaveUnit
@@ -20,5 +22,5 @@ struct TDWaveUnit
     float mY = 0.0f;  // lane
     bool mSpawned = false;
     int mLine = 0; // line in the level file, for messages
-    TDWaveProto* mWave = nullptr;
+    TDPtr<TDWaveProto> mWave = nullptr;
 };

@@ -1,8 +1,9 @@
 #include "TDWaves.h"
 
+#include "SheetRecord.h"
 #include "StringTokenizer.h"
+#include "TDLevelMap.h"
 #include "TDLog.h"
-#include "TDMap.h"
 #include "TDRandom.h"
 #include "TDUnit.h"
 
@@ -49,14 +50,14 @@ void TDWaves::Load(const tinyxml2::XMLElement* waves, const std::string& source)
 
 const TDPoint* TDWaves::SpawnPoint(const TDWaveProto& wave) const
 {
-    return wave.mSpawn == -1 ? mMap.LevelMap().FirstSpawn() : mMap.LevelMap().FindPoint(wave.mSpawn);
+    return wave.mSpawn == -1 ? mHost.LevelMap().FirstSpawn() : mHost.LevelMap().FindPoint(wave.mSpawn);
 }
 
 TDUnit* TDWaves::SpawnUnit(TDWaveUnit& record, const TDPoint& point)
 {
     record.mSpawned = true;
-    auto unit = std::make_unique<TDUnit>(mMap, &record, &point);
-    if (!mMap.SpawnAt(*unit, point))
+    auto unit = std::make_unique<TDUnit>(mHost, &record, &point);
+    if (!mHost.SpawnAt(*unit, point))
     {
         TDLog("td waves: unit " + std::to_string(record.mId) + " at point " + std::to_string(point.id) +
               " has no route to a goal; it is not spawned");
@@ -64,7 +65,7 @@ TDUnit* TDWaves::SpawnUnit(TDWaveUnit& record, const TDPoint& point)
         return nullptr;
     }
     mUnits.push_back(std::move(unit));
-    mMap.OnUnitSpawned();
+    mHost.OnUnitSpawned();
     return mUnits.back().get();
 }
 
@@ -89,14 +90,14 @@ void TDWaves::RetireUnits()
             bool wiped = std::all_of(wave->mUnits.begin(), wave->mUnits.end(),
                                      [](const auto& u) { return u->mState == TDWaveUnit::Killed; });
             if (wiped)
-                mMap.OnIncome(wave->mWipeAward);
+                mHost.OnIncome(wave->mWipeAward);
             float chance = unit.Record() ? float(unit.Record()->dropChance) / 100.0f : 0.0f;
-            if (mMap.DropOverride() == 1.0f)
+            if (mHost.DropOverride() == 1.0f)
                 chance = 2.0f;
             if (Random01() <= chance)
-                mMap.AddDrop(unit.mDrawPos);
+                mHost.AddDrop(unit.mDrawPos);
         }
-        mMap.OnUnitRemoved(unit);
+        mHost.OnUnitRemoved(unit);
         mUnits.erase(mUnits.begin() + static_cast<std::ptrdiff_t>(i));
     }
 }
@@ -116,7 +117,7 @@ void TDWaves::StartNextGroup()
             wave->mRunning = 1;
             mActive.push_back(wave.get());
         }
-    const TDFrame& image = mMap.Art().waveHint;
+    const TDFrame& image = mHost.WaveHintPicture();
     mHint.mTime = 10000000.0f;
     for (TDWaveProto* wave : mActive)
     {
@@ -173,7 +174,7 @@ void TDWaves::Update(float dt)
                 record.mState = TDWaveUnit::Alive;
                 wave->mSpawnedCount += 1;
                 if (wave->mSpawnedCount == 9)
-                    mMap.Tutorial("wave_1_spawned_10");
+                    mHost.Tutorial("wave_1_spawned_10");
             }
         }
         bool ended = std::all_of(mActive.begin(), mActive.end(),
@@ -189,7 +190,7 @@ void TDWaves::Update(float dt)
         {
             mActive.clear();
             mTimer = 0.0f;
-            mMap.Tutorial("wave_vanish_" + std::to_string(mCurrentWave + 1));
+            mHost.Tutorial("wave_vanish_" + std::to_string(mCurrentWave + 1));
             ++mCurrentWave;
             ++mFinishedGroups;
         }
@@ -197,7 +198,7 @@ void TDWaves::Update(float dt)
     else if (mCurrentWave < static_cast<int>(mProtos.size()))
         StartNextGroup();
     else
-        mMap.OnVictory();
+        mHost.OnVictory();
 }
 
 int TDWaves::EarlyReward() const
@@ -220,17 +221,33 @@ void TDWaves::SetAllTimers(float t)
         wave->mElapsed = t;
 }
 
-std::vector<TDUnit*> TDWaves::UnitsInRadius(float x, float y, float diameter) const
+namespace
+{
+bool Within(const TDUnit& unit, float x, float y, float diameter)
+{
+    return unit.mAlive && TDDistance(unit.mPos, {x, y}) <= diameter / 2.0f;
+}
+} // namespace
+
+std::vector<TDUnit*> TDWaves::UnitsInRadius(float x, float y, float diameter)
 {
     std::vector<TDUnit*> result;
-    float r = diameter / 2.0f;
     for (const auto& unit : mUnits)
-        if (unit->mAlive && TDDistance(unit->mPos, {x, y}) <= r)
+        if (Within(*unit, x, y, diameter))
             result.push_back(unit.get());
     return result;
 }
 
-TDUnit* TDWaves::UnitAt(float x, float y) const
+std::vector<const TDUnit*> TDWaves::UnitsInRadius(float x, float y, float diameter) const
+{
+    std::vector<const TDUnit*> result;
+    for (const auto& unit : mUnits)
+        if (Within(*unit, x, y, diameter))
+            result.push_back(unit.get());
+    return result;
+}
+
+const TDUnit* TDWaves::UnitAt(float x, float y) const
 {
     for (const auto& unit : mUnits)
     {
@@ -258,4 +275,10 @@ int TDWaves::WaveCount() const
 {
     return static_cast<int>(
         std::count_if(mProtos.begin(), mProtos.end(), [](const auto& wave) { return wave->mLinked == -1; }));
+}
+
+TDWaveProto& TDWaves::SetUpAddWave()
+{
+    mProtos.push_back(std::make_unique<TDWaveProto>());
+    return *mProtos.back();
 }

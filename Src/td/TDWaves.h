@@ -2,21 +2,45 @@
 // The level's waves: loads them, spawns their units on time, retires ended units, runs wave groups
 // one after another and declares victory after the last.
 
+#include "TDAnimationSet.h"
+#include "TDVec2.h"
+#include "TDView.h"
 #include "TDWaveHint.h"
 #include "TDWaveProto.h"
+#include "TDWorld.h"
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
-class TDMap;
 class TDUnit;
 struct TDPoint;
+
+// What the waves ask of the level session, on top of what every object on the field may ask: the
+// units they spawn see the session through the same world.
+class TDWavesHost : public TDWorld
+{
+public:
+    // The spawn set-up of a new unit; false when it cannot walk (no route).
+    virtual bool SpawnAt(TDUnit& unit, const TDPoint& point) = 0;
+    // Counts a unit that entered the map.
+    virtual void OnUnitSpawned() = 0;
+    // A unit leaves the field: nothing may keep pointing at it.
+    virtual void OnUnitRemoved(TDUnit& unit) = 0;
+    // The level's gem drop chance when it overrides the units' own (1 drops a gem for every kill).
+    virtual float DropOverride() const = 0;
+    virtual void AddDrop(TDVec2 from) = 0;
+    // The wave marker's picture: the markers take its size.
+    virtual const TDFrame& WaveHintPicture() const = 0;
+    // The last group has ended.
+    virtual void OnVictory() = 0;
+};
 
 class TDWaves
 {
 public:
-    explicit TDWaves(TDMap& map) : mMap(map) {}
+    explicit TDWaves(TDWavesHost& host) : mHost(host) {}
     ~TDWaves();
 
     void Clear();
@@ -31,11 +55,32 @@ public:
     // The gold ForceNextWave pays now: two for every second skipped.
     int EarlyReward() const;
     void SetAllTimers(float t);
-    std::vector<TDUnit*> UnitsInRadius(float x, float y, float diameter) const;
-    TDUnit* UnitAt(float x, float y) const;
+    std::vector<const TDUnit*> UnitsInRadius(float x, float y, float diameter) const;
+    std::vector<TDUnit*> UnitsInRadius(float x, float y, float diameter);
+    const TDUnit* UnitAt(float x, float y) const;
     int WaveCount() const;
     // The spawn point of a wave, or null when it cannot be resolved.
     const TDPoint* SpawnPoint(const TDWaveProto& wave) const;
+
+    // The waves' state, read-only.
+    std::span<const TDWaveProto* const> Active() const { return mActive; }
+    TDView<TDWaveProto> Protos() const { return mProtos; }
+    TDView<TDUnit> Units() const { return mUnits; }
+    // The units to step and to hit; only the level session holds the waves to change.
+    std::vector<std::unique_ptr<TDUnit>>& Units() { return mUnits; }
+    int CurrentWave() const { return mCurrentWave; }
+    int FinishedGroups() const { return mFinishedGroups; }
+    float Timer() const { return mTimer; }
+    const TDWaveHint& Hint() const { return mHint; }
+
+    // Laying out waves by hand, for tests: an empty wave added after the loaded ones, and the
+    // group the waves stand at.
+    TDWaveProto& SetUpAddWave();
+    void SetUpCurrentWave(int wave) { mCurrentWave = wave; }
+
+private:
+    void RetireUnits();
+    void StartNextGroup();
 
     std::vector<TDWaveProto*> mActive;
     std::vector<std::unique_ptr<TDWaveProto>> mProtos;
@@ -46,9 +91,5 @@ public:
     float mTimer = 0.0f;
     TDWaveHint mHint;
 
-private:
-    void RetireUnits();
-    void StartNextGroup();
-
-    TDMap& mMap;
+    TDWavesHost& mHost;
 };

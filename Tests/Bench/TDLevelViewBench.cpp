@@ -47,7 +47,7 @@ public:
                 for (int kind : {1, 2, 3, 4})
                 {
                     TDWaveUnit* record = mCrowd.AddReleased(kind, 1, -float((i / 10) % 3) * 65.0f);
-                    if (mMap->SpawnUnit(*record, *spawn))
+                    if (mMap->SetUpWorld().SpawnUnit(*record, *spawn))
                         record->mState = TDWaveUnit::Alive;
                 }
             Step();
@@ -55,9 +55,9 @@ public:
         mMap->SetUpMoney(1000000);
         const int kinds[] = {10000, 20000, 30000, 40000, 10001, 20001};
         size_t k = 0;
-        for (auto& spot : mMap->LevelMap().Spots())
+        for (const TDSpot* spot : mMap->LevelMap().Spots())
         {
-            spot->open = true;
+            mMap->SetUpOpenSpot(*spot);
             mMap->BuildTower(kinds[k++ % std::size(kinds)], *spot);
         }
         for (int i = 0; i < 30; ++i)
@@ -87,7 +87,7 @@ public:
         mRender.Playback();
         mRender.mCalls.clear();
     }
-    size_t Units() const { return mMap->Waves().mUnits.size(); }
+    size_t Units() const { return mMap->Units().size(); }
     size_t Entries() const { return mView->GroundList().size() + mView->UpperList().size(); }
     uint32_t DrawCalls() const { return mRender.DrawCallsLastFrame(); }
 

@@ -223,13 +223,14 @@ void BM_LevelStepUnderStress(benchmark::State& state)
     map.SetUpLives(1e9f, 1e9f);
     // Burning ground all along the lanes, as a run of fire spells leaves it.
     for (int i = 0; i < 200; ++i)
-        map.AddAreaModifier(std::make_unique<FireSplashModifier>(
-            map, TDVec2{40.0f + (i % 40) * 24.0f, 150.0f + (i / 40) * 110.0f}, 60.0f, 0.01f, 1e6f));
+        map.SetUpWorld().AddAreaModifier(std::make_unique<FireSplashModifier>(
+            map.SetUpWorld(), TDVec2{40.0f + (i % 40) * 24.0f, 150.0f + (i / 40) * 110.0f}, 60.0f, 0.01f,
+            1e6f));
     for (int i = 0; i < 1500; ++i) // every unit spawned and the fight under way
         map.Update(0.02f);
     for (auto _ : state)
         map.Update(0.02f);
-    state.counters["units"] = double(map.Waves().mUnits.size());
+    state.counters["units"] = double(map.Units().size());
     state.counters["bullets"] = double(map.Bullets().Size());
     state.counters["areas"] = double(map.AreaModifiers().size());
     state.counters["towers"] = double(map.Towers().size());

@@ -34,25 +34,25 @@ float Clock(const TDMap& m)
 {
     return m.GameTime();
 }
-const std::vector<std::unique_ptr<TDUnit>>& Units(const TDMap& m)
+TDView<TDUnit> Units(const TDMap& m)
 {
-    return m.Waves().mUnits;
+    return m.Units();
 }
 int FinishedGroups(const TDMap& m)
 {
-    return m.Waves().mFinishedGroups;
+    return m.Waves().FinishedGroups();
 }
 bool MarkersShown(const TDMap& m)
 {
-    return !m.Waves().mHint.mMarkers.empty();
+    return !m.Waves().Hint().mMarkers.empty();
 }
 float WaitLeft(const TDMap& m)
 {
-    return m.Waves().mHint.mTime - m.Waves().mTimer;
+    return m.Waves().Hint().mTime - m.Waves().Timer();
 }
 bool LastGroupRunning(const TDMap& m)
 {
-    return m.Waves().mCurrentWave + 1 >= static_cast<int>(m.Waves().mProtos.size());
+    return m.Waves().CurrentWave() + 1 >= static_cast<int>(m.Waves().Protos().size());
 }
 
 float Dist(float ax, float ay, float bx, float by)
@@ -262,7 +262,7 @@ void TDBot::CollectGems()
 
 void TDBot::CastSpells()
 {
-    const auto& units = Units(mMap);
+    const auto units = Units(mMap);
     int alive = 0;
     for (const auto& u : units)
         alive += u->mAlive && !u->IsDying();
@@ -309,7 +309,7 @@ void TDBot::CastSpells()
 
 bool TDBot::Spend()
 {
-    auto& spots = mMap.LevelMap().Spots();
+    const auto spots = mMap.LevelMap().Spots();
     std::vector<Action> actions;
     std::vector<int> families;
     for (const auto& rec : mMap.Sheets().Records())
@@ -320,10 +320,10 @@ bool TDBot::Spend()
         freeOpen += sp->open && !sp->tower;
     for (const auto& sp : spots)
     {
-        TDSpot& spot = *sp;
+        const TDSpot& spot = *sp;
         if (spot.tower)
         {
-            TDTower& t = *spot.tower;
+            const TDTower& t = *spot.tower;
             float now = Worth(t.Level(), spot);
             for (const auto& child : t.mBase->children)
             {
@@ -415,7 +415,7 @@ void TDBot::SellSpentTowers()
     // the towers still ahead of them.
     if (!LastGroupRunning(mMap) || MarkersShown(mMap))
         return;
-    const auto& units = Units(mMap);
+    const auto units = Units(mMap);
     if (units.empty())
         return;
     for (const auto& tower : mMap.Towers())
@@ -507,7 +507,7 @@ TDBotLevelResult TDCampaign::PlayLevel(TDProgress& progress, int episode, int le
         time += dt * double(map.Speed());
         unitSeconds += dt * double(map.Speed()) * double(Units(map).size());
     }
-    for (const auto& wave : map.Waves().mProtos)
+    for (const auto& wave : map.Waves().Protos())
         for (const auto& u : wave->mUnits)
             if (u->mState == TDWaveUnit::Leaked)
                 ++out.leaks[u->mId];

@@ -54,7 +54,7 @@ private:
             Upgrade,
             BuySpot,
         } kind = Build;
-        TDSpot* spot = nullptr;
+        const TDSpot* spot = nullptr;
         int id = 0;
         float cost = 0.0f;
         float ratio = 0.0f;

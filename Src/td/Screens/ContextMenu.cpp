@@ -55,7 +55,7 @@ ContextMenuItem& ContextMenu::AddItem(int value, const SheetRecord* type)
     return *mItems.back();
 }
 
-std::unique_ptr<ContextMenu> ContextMenu::ForBuild(TDMap& map, TDSpot& spot, TDVec2 centre)
+std::unique_ptr<ContextMenu> ContextMenu::ForBuild(TDMap& map, const TDSpot& spot, TDVec2 centre)
 {
     std::unique_ptr<ContextMenu> menu(new ContextMenu(map, centre.x, centre.y));
     menu->mKind = BuildMenu;
@@ -69,7 +69,7 @@ std::unique_ptr<ContextMenu> ContextMenu::ForBuild(TDMap& map, TDSpot& spot, TDV
     return menu;
 }
 
-std::unique_ptr<ContextMenu> ContextMenu::ForBuySpot(TDMap& map, TDSpot& spot, TDVec2 centre)
+std::unique_ptr<ContextMenu> ContextMenu::ForBuySpot(TDMap& map, const TDSpot& spot, TDVec2 centre)
 {
     std::unique_ptr<ContextMenu> menu(new ContextMenu(map, centre.x, centre.y));
     menu->mKind = BuySpotMenu;
@@ -82,7 +82,7 @@ std::unique_ptr<ContextMenu> ContextMenu::ForBuySpot(TDMap& map, TDSpot& spot, T
     return menu;
 }
 
-std::unique_ptr<ContextMenu> ContextMenu::ForTower(TDMap& map, TDTower& tower)
+std::unique_ptr<ContextMenu> ContextMenu::ForTower(TDMap& map, const TDTower& tower)
 {
     std::unique_ptr<ContextMenu> menu(new ContextMenu(map, tower.mPos.x, tower.mPos.y));
     menu->mTower = &tower;

@@ -31,20 +31,21 @@ public:
         TierMenu = 3, // a tower menu that offers the tier step
     };
     using enum Kind;
-    enum State
+    enum class State
     {
         Opening = 0,
         Open = 2,
         Closing = 3,
     };
+    using enum State;
     static constexpr float kFadeTime = 0.2f;
     static constexpr float kHitRadius = 32.0f;
     static constexpr float kRadiusImageSize = 336.0f; // "ui/radius" across at scale 1
 
     // The menus of an open spot, a spot still to buy and a tower; each plays "context_in".
-    static std::unique_ptr<ContextMenu> ForBuild(TDMap& map, TDSpot& spot, TDVec2 centre);
-    static std::unique_ptr<ContextMenu> ForBuySpot(TDMap& map, TDSpot& spot, TDVec2 centre);
-    static std::unique_ptr<ContextMenu> ForTower(TDMap& map, TDTower& tower);
+    static std::unique_ptr<ContextMenu> ForBuild(TDMap& map, const TDSpot& spot, TDVec2 centre);
+    static std::unique_ptr<ContextMenu> ForBuySpot(TDMap& map, const TDSpot& spot, TDVec2 centre);
+    static std::unique_ptr<ContextMenu> ForTower(TDMap& map, const TDTower& tower);
 
     void Update(float dt);
     // Plays "context_out" and starts closing (nothing when already closing).
@@ -65,7 +66,7 @@ public:
     static std::string AbilityIcon(const std::string& addon);
 
     Kind mKind = BuildMenu;
-    int mState = Opening;
+    State mState = Opening;
     float mTimer = 0.0f;
     bool mAlive = true;
     float mCentreX = 0.0f;
@@ -73,9 +74,9 @@ public:
     float mRadius = 64.0f;
     float mArcStart = 0.0f;
     float mArcEnd = 360.0f;
-    TDSpot* mSpot = nullptr;   // the spot of a build or buy menu, and the tower's spot
-    TDTower* mTower = nullptr; // tower menus; cleared once the tower is sold
-    int mHovered = -1;         // index into mItems
+    const TDSpot* mSpot = nullptr;   // the spot of a build or buy menu, and the tower's spot
+    const TDTower* mTower = nullptr; // tower menus; cleared once the tower is sold
+    int mHovered = -1;               // index into mItems
     bool mEdgeReversed = false;
     std::vector<std::unique_ptr<ContextMenuItem>> mItems;
 

@@ -221,12 +221,12 @@ HUDInfo WaveForecast(const TDMap& map)
 {
     HUDInfo info;
     const TDWaves& waves = map.Waves();
-    if (waves.mHint.mMarkers.empty())
+    if (waves.Hint().mMarkers.empty())
         return info;
     info.title = Text(u"info_wave_title");
     std::vector<Kind> kinds;
     int flyers = 0;
-    for (const TDWaveProto* wave : waves.mActive)
+    for (const TDWaveProto* wave : waves.Active())
         for (const auto& unit : wave->mUnits)
         {
             if (unit->mSpawned)

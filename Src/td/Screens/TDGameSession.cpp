@@ -485,7 +485,7 @@ bool TDGameSession::WaveMarkerAt(float x, float y) const
     TDVec2 size = mView->WaveHintSize();
     int cx = static_cast<int>(x);
     int cy = static_cast<int>(y);
-    const auto& markers = mMap->Waves().mHint.mMarkers;
+    const auto& markers = mMap->Waves().Hint().mMarkers;
     for (size_t i = 0; i < markers.size(); ++i)
     {
         const TDWaveMarker& m = markers[i];
@@ -528,7 +528,7 @@ void TDGameSession::LevelPress(float x, float y)
         mPopupAt.reset();
         mPressActed = true;
     }
-    if (TDUnit* unit = map.Waves().UnitAt(x, y))
+    if (const TDUnit* unit = map.Waves().UnitAt(x, y))
         map.SetFocus(unit);
     if (mMenu && mMenu->mState == ContextMenu::Open)
     {
@@ -945,8 +945,8 @@ void TDGameSession::OpenMenuAt(float x, float y)
     TDMap& map = *mMap;
     TDVec2 centre;
     int index = SpotAt(x, y, centre);
-    TDSpot* spot = index >= 0 ? map.LevelMap().Spots()[static_cast<size_t>(index)].get() : nullptr;
-    TDTower* tower = spot || mAllowedSpot ? nullptr : mView->TowerAt(x, y);
+    const TDSpot* spot = index >= 0 ? map.LevelMap().Spots()[static_cast<size_t>(index)] : nullptr;
+    const TDTower* tower = spot || mAllowedSpot ? nullptr : mView->TowerAt(x, y);
     if (!spot && !tower)
         return;
     if (mMenu)

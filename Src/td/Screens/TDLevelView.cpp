@@ -352,7 +352,7 @@ void TDLevelView::AddEffect(const std::string& name, TDVec2 pos)
         if (name == "td/mob_heal")
         {
             // The healing mark follows its unit, found where it was reported.
-            for (const auto& unit : mMap.Waves().mUnits)
+            for (const auto& unit : mMap.Units())
                 if (unit->mDrawPos.x == pos.x && unit->mDrawPos.y == pos.y)
                 {
                     animated->mFollow = unit->mRecord;
@@ -442,10 +442,10 @@ void TDLevelView::Update(float dt, float scaledDt)
     for (const auto& modifier : mMap.AreaModifiers())
         if (modifier->mActive)
         {
-            holds[HoldBoost] |= dynamic_cast<const TowersBoost*>(modifier.get()) != nullptr;
-            holds[HoldShamanPortal] |= dynamic_cast<const ShamanPortal*>(modifier.get()) != nullptr;
+            holds[HoldBoost] |= dynamic_cast<const TowersBoost*>(modifier) != nullptr;
+            holds[HoldShamanPortal] |= dynamic_cast<const ShamanPortal*>(modifier) != nullptr;
         }
-    for (const auto& unit : mMap.Waves().mUnits)
+    for (const auto& unit : mMap.Units())
         for (const auto& modifier : unit->mModifiers)
             holds[HoldTeleport] |= modifier->mActive && dynamic_cast<const HoldAndTeleport*>(modifier.get());
     for (auto* list : {&m.muzzle, &m.impacts})
@@ -472,9 +472,9 @@ void TDLevelView::Update(float dt, float scaledDt)
             if (sprite->mFollow)
             {
                 const TDUnit* followed = nullptr;
-                for (const auto& unit : mMap.Waves().mUnits)
+                for (const auto& unit : mMap.Units())
                     if (unit->mRecord == sprite->mFollow)
-                        followed = unit.get();
+                        followed = unit;
                 if (followed)
                     sprite->mPos = followed->mDrawPos;
                 else
@@ -490,7 +490,7 @@ void TDLevelView::Update(float dt, float scaledDt)
         {
             bool holding = false;
             for (const auto& tower : mMap.Towers())
-                if (tower.get() == track.tower)
+                if (tower == track.tower)
                     holding = tower->mBeam && tower->mTarget;
             if (!holding)
             {
@@ -503,10 +503,10 @@ void TDLevelView::Update(float dt, float scaledDt)
         if (!tower->mBeam || !tower->mTarget)
             continue;
         auto it = std::find_if(m.beams.begin(), m.beams.end(),
-                               [&](const Impl::BeamTrack& t) { return t.tower == tower.get(); });
+                               [&](const Impl::BeamTrack& t) { return t.tower == tower; });
         if (it == m.beams.end())
         {
-            m.beams.push_back({tower.get(), std::make_unique<TDBeamParticle>("t_line")});
+            m.beams.push_back({tower, std::make_unique<TDBeamParticle>("t_line")});
             it = std::prev(m.beams.end());
         }
         it->beam->SetEnds(BeamStart(*tower), tower->mTarget->mDrawPos);
@@ -527,13 +527,13 @@ void TDLevelView::Update(float dt, float scaledDt)
         auto it = std::find_if(m.bullets.begin(), m.bullets.end(),
                                [&](const Impl::BulletTrack& t)
                                {
-                                   return !t.seen && t.bullet == bullet.get() && t.tower == bullet->mTower &&
+                                   return !t.seen && t.bullet == bullet && t.tower == bullet->mTower &&
                                           t.aim.x == bullet->mAimPoint.x && t.aim.y == bullet->mAimPoint.y;
                                });
         if (it == m.bullets.end())
         {
             Impl::BulletTrack track;
-            track.bullet = bullet.get();
+            track.bullet = bullet;
             track.tower = bullet->mTower;
             track.aim = bullet->mAimPoint;
             const SheetRecord& ammo = *bullet->Ammo();
@@ -703,7 +703,7 @@ void TDLevelView::DrawLevel(render::Graphics& graphics)
     ListDeco();
     ListTowers();
     // Top edge of each unit's picture (by list index), where its health bar goes.
-    std::vector<float> tops(mMap.Waves().mUnits.size(), std::nanf(""));
+    std::vector<float> tops(mMap.Units().size(), std::nanf(""));
     ListUnits(tops);
     ListImpacts();
     DrawScene(graphics);
@@ -792,7 +792,7 @@ void TDLevelView::ListTowers()
         entry.y = corner.y;
         entry.alpha = tower->mAlpha;
         entry.depth = corner.y + float(rect.height);
-        entry.source = tower.get();
+        entry.source = tower;
         m.ground.push_back(entry);
     }
 }
@@ -804,9 +804,9 @@ void TDLevelView::ListUnits(std::vector<float>& tops)
     TDArtLibrary& library = *m.library;
     std::uniform_int_distribution<int> shake(1, 2);
     // Top edge of each unit's picture (by list index), where its health bar goes.
-    for (size_t u = 0; u < mMap.Waves().mUnits.size(); ++u)
+    for (size_t u = 0; u < mMap.Units().size(); ++u)
     {
-        const auto& unit = mMap.Waves().mUnits[u];
+        const auto& unit = mMap.Units()[u];
         const SheetRecord* record = unit->Record();
         if (!record || !record->animations)
             continue;
@@ -851,7 +851,7 @@ void TDLevelView::ListUnits(std::vector<float>& tops)
                 entry.y = s.y - float(image->Height()) / 2.0f;
                 entry.alpha = unit->mAlpha;
                 entry.depth = entry.y + float(image->Height());
-                entry.source = unit.get();
+                entry.source = unit;
                 m.ground.push_back(entry);
             }
         }
@@ -864,7 +864,7 @@ void TDLevelView::ListUnits(std::vector<float>& tops)
         entry.alpha = unit->mAlpha;
         entry.flipX = unit->mFacingLeft;
         entry.depth = corner.y + float(pick.rect.height);
-        entry.source = unit.get();
+        entry.source = unit;
         (upper ? m.upper : m.ground).push_back(entry);
     }
 }
@@ -906,9 +906,9 @@ void TDLevelView::DrawScene(render::Graphics& graphics)
 // Health bars of hurt units, above their pictures.
 void TDLevelView::DrawHealthBars(render::Graphics& graphics, const std::vector<float>& tops) const
 {
-    for (size_t u = 0; u < mMap.Waves().mUnits.size(); ++u)
+    for (size_t u = 0; u < mMap.Units().size(); ++u)
     {
-        const auto& unit = mMap.Waves().mUnits[u];
+        const auto& unit = mMap.Units()[u];
         float max = unit->MaxHealth();
         if (unit->mHitTimer <= 0.0f || unit->mHealth <= 0.0f || unit->mHealth == max || unit->IsDying() ||
             max <= 0.0f)
@@ -945,8 +945,8 @@ void TDLevelView::DrawMarks(render::Graphics& graphics)
 
     // The focused unit's marker.
     if (mMap.Focus() && m.focusSet)
-        for (const auto& unit : mMap.Waves().mUnits)
-            if (unit.get() == mMap.Focus())
+        for (const auto& unit : mMap.Units())
+            if (unit == mMap.Focus())
             {
                 int index =
                     FrameIndex(m.realTime, kSpriteFps, m.focusSet->FrameCount(m.focusAnimation), true);
@@ -958,7 +958,7 @@ void TDLevelView::DrawMarks(render::Graphics& graphics)
 void TDLevelView::DrawWaveMarkers(render::Graphics& graphics)
 {
     Impl& m = *mImpl;
-    const TDWaveHint& hint = mMap.Waves().mHint;
+    const TDWaveHint& hint = mMap.Waves().Hint();
     if (!hint.mMarkers.empty())
     {
         const render::Image* hintImage = m.hintImage;
@@ -976,7 +976,7 @@ void TDLevelView::DrawWaveMarkers(render::Graphics& graphics)
             if (!m.font)
                 VN_LOG(u"Level view: no font for the wave markers\n");
         }
-        int seconds = static_cast<int>(hint.mTime - mMap.Waves().mTimer);
+        int seconds = static_cast<int>(hint.mTime - mMap.Waves().Timer());
         WString label;
         if (m.font)
             label = seconds != 0 ? base::FormatText(LocalStrings::Instance().Get(u"game_nextwave"), seconds)
@@ -1159,9 +1159,9 @@ bool TDLevelView::SpotRect(size_t index, Rect& out) const
     return true;
 }
 
-TDTower* TDLevelView::TowerAt(float x, float y) const
+const TDTower* TDLevelView::TowerAt(float x, float y) const
 {
-    TDTower* best = nullptr;
+    const TDTower* best = nullptr;
     float bestDepth = 0.0f;
     for (const auto& tower : mMap.Towers())
     {
@@ -1179,7 +1179,7 @@ TDTower* TDLevelView::TowerAt(float x, float y) const
         float depth = corner.y + float(rect.height);
         if (!best || depth >= bestDepth)
         {
-            best = tower.get();
+            best = tower;
             bestDepth = depth;
         }
     }
@@ -1188,7 +1188,7 @@ TDTower* TDLevelView::TowerAt(float x, float y) const
 
 bool TDLevelView::MarkerRect(size_t index, Rect& out, bool* moved) const
 {
-    const auto& markers = mMap.Waves().mHint.mMarkers;
+    const auto& markers = mMap.Waves().Hint().mMarkers;
     if (index >= markers.size())
         return false;
     const TDWaveMarker& marker = markers[index];

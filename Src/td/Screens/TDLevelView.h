@@ -62,7 +62,7 @@ public:
     // The picture rectangle of build spot `index` (in the map's spot order); false when there is none.
     bool SpotRect(size_t index, Rect& out) const;
     // The tower whose picture contains the point, or null.
-    TDTower* TowerAt(float x, float y) const;
+    const TDTower* TowerAt(float x, float y) const;
     // Size of the incoming-wave marker image ("ui/wave_hint"), for hit tests; (0, 0) when missing.
     TDVec2 WaveHintSize() const;
     // Where marker `index` of the wave hint is drawn: the rule's rectangle, lifted out of the HUD's

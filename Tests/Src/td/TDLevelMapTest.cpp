@@ -43,7 +43,7 @@ TEST(TDLevelMap, PointsSpotsAndLookups)
     EXPECT_EQ(map.FirstSpawn()->id, 1);
     EXPECT_EQ(map.FirstGoal()->id, 1);     // spawn and goal at once
     EXPECT_EQ(map.FindPoint(3)->x, 20.0f); // duplicates: the first
-    EXPECT_EQ(map.FindLink(2, 1), map.Links()[0].get());
+    EXPECT_EQ(map.FindLink(2, 1), map.Links()[0]);
     auto n = map.Neighbours(*map.FindPoint(2));
     ASSERT_EQ(n.size(), 2u); // 1 once, then itself
     EXPECT_EQ(n[0]->id, 1);

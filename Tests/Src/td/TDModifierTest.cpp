@@ -20,7 +20,7 @@ TEST_F(TDModifierTest, DotTicksTwiceAndEnds)
     Sheets(Walker(1));
     Start(Level(IdleWave()));
     TDUnit* unit = Spawn(1);
-    DotModifier dot(*map, "health", 0.5f, 2.0f, nullptr, 0.9f);
+    DotModifier dot(World(), "health", 0.5f, 2.0f, nullptr, 0.9f);
     std::vector<std::pair<float, float>> ticks;
     for (int i = 1; i <= 110 && dot.mActive; ++i)
     {
@@ -43,13 +43,14 @@ TEST_F(TDModifierTest, SameTowerStunIsRefusedAnotherTowersAccepted)
         SheetRow({{col::id, "100"}, {col::strength, "1"}, {col::r, "200"}, {col::parent, "-1"}});
     Sheets(Walker(1), tower);
     Start(Level(IdleWave(), Spot(10, 10) + Spot(20, 20)));
-    TDTower* a = map->BuildTower(100, *map->LevelMap().Spots()[0]);
-    TDTower* b = map->BuildTower(100, *map->LevelMap().Spots()[1]);
+    TDTower* a = Build(100, 0);
+    TDTower* b = Build(100, 1);
     TDUnit* unit = Spawn(1);
     EXPECT_TRUE(unit->AddModifier(std::make_unique<StunModifier>(3.0f, a)));
     EXPECT_FALSE(unit->AddModifier(std::make_unique<StunModifier>(3.0f, a)));
     EXPECT_TRUE(unit->AddModifier(std::make_unique<StunModifier>(3.0f, b)));
-    EXPECT_TRUE(unit->AddModifier(std::make_unique<HealerModifier>(*map, 1.0f))); // abilities are not checked
+    EXPECT_TRUE(
+        unit->AddModifier(std::make_unique<HealerModifier>(World(), 1.0f))); // abilities are not checked
 }
 
 TEST_F(TDModifierTest, HealerHealsATenthButNotWhileStunned)
@@ -89,7 +90,7 @@ TEST_F(TDModifierTest, HoldAndTeleportRestartsTheRoute)
     TDUnit* unit = Spawn(1);
     Run(12.0f); // on the second link
     ASSERT_EQ(unit->mRouteIndex, 1);
-    TDTower* tower = map->BuildTower(100, *map->LevelMap().Spots()[0]);
+    TDTower* tower = Build(100, 0);
     ASSERT_TRUE(tower);
     Run(1.0f);
     ASSERT_EQ(unit->mState, TDUnit::Held);
@@ -113,17 +114,17 @@ TEST_F(TDModifierTest, BulletsAreaFallOffAndSellingDeletesThem)
     std::string ball = SheetRow({{col::id, "2010"}, {col::r, "60"}, {col::parent, "-1"}});
     Sheets(Walker(1, "100", "0"), cannon, ball);
     Start(Level(IdleWave(), Spot(0, 150)));
-    TDTower* tower = map->BuildTower(110, *map->LevelMap().Spots()[0]);
+    TDTower* tower = Build(110, 0);
     TDUnit* target = Spawn(1);
     TDUnit* side = Spawn(1, -65.0f - 97.5f); // lane +30 pixels below the path
     Run(0.04f);
     ASSERT_NEAR(side->mDrawPos.y, 130.0f, 1e-3f);
-    TDBullet probe(*map, tower, target);
+    TDBullet probe(World(), tower, target);
     probe.mPos = target->mDrawPos;
     side->Hit(probe, false);
     EXPECT_FLOAT_EQ(side->mHealth, 96.0f); // 8 * (60 - 30) / 60
 
-    map->AddBullet(std::make_unique<TDBullet>(*map, tower, target));
+    World().AddBullet(std::make_unique<TDBullet>(World(), tower, target));
     EXPECT_EQ(map->Bullets().Size(), 1u);
     map->SellTower(*tower);
     EXPECT_EQ(map->Bullets().Size(), 0u);
@@ -142,11 +143,11 @@ TEST_F(TDModifierTest, HomingShotWithoutTargetBlastsWhereItIs)
     std::string ammo = SheetRow({{col::id, "2005"}, {col::r, "300"}, {col::parent, "-1"}});
     Sheets(Walker(1, "100", "0"), dart, ammo);
     Start(Level(IdleWave(), Spot(0, 150)));
-    TDTower* tower = map->BuildTower(105, *map->LevelMap().Spots()[0]);
+    TDTower* tower = Build(105, 0);
     TDUnit* a = Spawn(1);
     TDUnit* b = Spawn(1);
-    map->AddBullet(std::make_unique<TDBullet>(*map, tower, a));
-    map->OnUnitRemoved(*a); // the target is gone
+    World().AddBullet(std::make_unique<TDBullet>(World(), tower, a));
+    map->SetUpUnitRemoved(*a); // the target is gone
     a->mHealth = 50.0f;
     map->SetUpStepBullets(0.02f);
     EXPECT_EQ(map->Bullets().Size(), 0u);

@@ -81,9 +81,9 @@ TEST_F(TDSessionTest, SpotCentresAndWaveMarkersTakeTheirSizesFromTheArtHandedIn)
     EXPECT_EQ(session.LevelMap().Spots()[0]->centre.x, 99.5f); // trunc(100.25 - 30.5) + 30.5
     EXPECT_EQ(session.LevelMap().Spots()[0]->centre.y, 50.0f);
     session.Update(0.02f); // the first wave group starts and is marked
-    ASSERT_EQ(session.Waves().mHint.mMarkers.size(), 1u);
-    EXPECT_EQ(session.Waves().mHint.mMarkers[0].width, 64);
-    EXPECT_EQ(session.Waves().mHint.mMarkers[0].height, 32);
+    ASSERT_EQ(session.Waves().Hint().mMarkers.size(), 1u);
+    EXPECT_EQ(session.Waves().Hint().mMarkers[0].width, 64);
+    EXPECT_EQ(session.Waves().Hint().mMarkers[0].height, 32);
 }
 
 TEST_F(TDSessionTest, ComboPaysWhenTheWindowRunsOut)
@@ -125,10 +125,10 @@ TEST_F(TDSessionTest, PauseFreezesAndFastSpeedDoublesTheStep)
     map->SetSpeed(0.0f);
     Run(1.0f);
     EXPECT_EQ(unit->mPos.x, 0.0f);
-    EXPECT_EQ(map->Waves().mTimer, 0.0f);
+    EXPECT_EQ(map->Waves().Timer(), 0.0f);
     map->SetSpeed(2.0f);
     Run(1.0f);
-    EXPECT_NEAR(map->Waves().mTimer, 2.0f, 1e-3f);
+    EXPECT_NEAR(map->Waves().Timer(), 2.0f, 1e-3f);
     EXPECT_NEAR(unit->mPos.x, 100.0f, 2.0f);
 }
 
@@ -192,8 +192,8 @@ TEST_F(TDSessionTest, DropChanceAndLyingGemsCountAtTheEnd)
     Sheets(kGrunt + "\n" + rich);
     Start(Level("<wave spawn=\"-1\"><u id=\"2\" upgrade=\"1\"/><u id=\"1\" upgrade=\"1\"/></wave>", "", 0));
     Run(0.1f);
-    ASSERT_EQ(map->Waves().mUnits.size(), 2u);
-    for (auto& unit : map->Waves().mUnits)
+    ASSERT_EQ(map->Units().size(), 2u);
+    for (const auto& unit : World().Units())
         unit->mHealth = 0.0f;
     Run(0.2f);
     EXPECT_EQ(map->Outcome(), TDMap::Victory);
@@ -222,7 +222,7 @@ TEST_F(TDSessionTest, ShopUpgradesChangePricesLivesAndBudget)
     EXPECT_EQ(upgraded.cost, 82.0f);     // floor(7.5)
     EXPECT_EQ(map->Lives(), 30.0f);
     EXPECT_EQ(map->Stats().mMoney, 150);
-    TDTower* built = map->BuildTower(20000, *map->LevelMap().Spots()[0]);
+    const TDTower* built = map->BuildTower(20000, *map->LevelMap().Spots()[0]);
     ASSERT_TRUE(built);
     EXPECT_EQ(map->Stats().mMoney, 150 - 82);
     map->Update(0.02f);

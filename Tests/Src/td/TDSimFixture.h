@@ -46,13 +46,27 @@ protected:
         ASSERT_TRUE(map->StartLevel(episode, levelIndex)) << map->LoadError();
     }
 
+    // The session as the objects on the field see it: units and towers to drive by hand.
+    TDWorld& World() { return map->SetUpWorld(); }
+
     TDUnit* Spawn(int id, float lane = -65.0f, int upgrade = 1)
     {
         TDWaveUnit* record = proto.AddReleased(id, upgrade, lane);
-        TDUnit* unit = map->SpawnUnit(*record, *map->LevelMap().FindPoint(1));
+        TDUnit* unit = World().SpawnUnit(*record, *map->LevelMap().FindPoint(1));
         if (unit)
             record->mState = TDWaveUnit::Alive;
         return unit;
+    }
+
+    // Builds through the player's command on spot `spot` and hands back the session's own tower,
+    // to drive it by hand; null when the command refused.
+    TDTower* Build(int recordId, size_t spot)
+    {
+        const TDTower* built = map->BuildTower(recordId, *map->LevelMap().Spots()[spot]);
+        for (const auto& tower : World().Towers())
+            if (tower.get() == built)
+                return tower.get();
+        return nullptr;
     }
 
     void Run(float seconds, float dt = 0.02f)

@@ -48,7 +48,7 @@ TEST_F(TDTowerTest, TargetChoice)
 {
     Sheets(Walker(1) + "\n" + Walker(2, "1"), Tower(100, "400"));
     Start(Level(IdleWave(), Spot(200, 150)));
-    TDTower* tower = map->BuildTower(100, *map->LevelMap().Spots()[0]);
+    TDTower* tower = Build(100, 0);
     TDUnit* flyer = Spawn(2);
     flyer->mPos = flyer->mDrawPos = {200, 120};
     EXPECT_EQ(tower->FindTarget(nullptr, 0), nullptr); // no air on the tower: the flyer is ignored
@@ -71,7 +71,7 @@ TEST_F(TDTowerTest, SellRefundsTheShareOfBothLevels)
                          Tower(101, "200", {{col::cost, "120"}, {col::parent, "100"}, {col::levelid, "1"}});
     Sheets(Walker(1), towers, "", "0;0.6");
     Start(Level(IdleWave(), Spot(100, 300), 200));
-    TDTower* tower = map->BuildTower(100, *map->LevelMap().Spots()[0]);
+    TDTower* tower = Build(100, 0);
     ASSERT_TRUE(tower);
     EXPECT_FALSE(map->UpgradeTower(*tower, 7)); // no such level
     ASSERT_TRUE(map->UpgradeTower(*tower, 1));
@@ -96,7 +96,7 @@ TEST_F(TDTowerTest, BlockedGoldTowerPaysNothingAndPauseCountsDownTwice)
         Tower(120, "200", {{col::strength, "-1"}, {col::goldIncome, "10"}, {col::cooldown, "1"}});
     Sheets(units, mine + "\n" + Tower(100, "200"));
     Start(Level(IdleWave(), Spot(20, 120, "<p name=\"income_mult\" value=\"1\"/>") + Spot(600, 600), 100));
-    TDTower* tower = map->BuildTower(120, *map->LevelMap().Spots()[0]);
+    TDTower* tower = Build(120, 0);
     ASSERT_TRUE(tower);
     Run(2.05f);
     EXPECT_EQ(map->Stats().mMoney, 100 + 20);
@@ -109,7 +109,7 @@ TEST_F(TDTowerTest, BlockedGoldTowerPaysNothingAndPauseCountsDownTwice)
     EXPECT_FALSE(tower->mBlocked);
     EXPECT_EQ(map->Stats().mMoney, 130);
 
-    TDTower* plain = map->BuildTower(100, *map->LevelMap().Spots()[1]);
+    TDTower* plain = Build(100, 1);
     ASSERT_TRUE(plain);
     map->Update(0.02f);
     plain->mState = TDTower::Pausing;
@@ -128,15 +128,15 @@ TEST_F(TDTowerTest, BoosterNeedsRadiusOnItsSpot)
     Sheets(Walker(1), towers);
     Start(Level(IdleWave(),
                 Spot(100, 300) + Spot(150, 300) + Spot(200, 300, "<p name=\"radius_mult\" value=\"1\"/>")));
-    TDTower* plain = map->BuildTower(100, *map->LevelMap().Spots()[0]);
+    TDTower* plain = Build(100, 0);
     map->BuildTower(130, *map->LevelMap().Spots()[1]); // no radius_mult: reach 0
     map->Update(0.02f);
     EXPECT_FALSE(plain->mBoosted);
     EXPECT_EQ(plain->mBonus.strength, 0.0f);
     map->BuildTower(130, *map->LevelMap().Spots()[2]);
-    map->SortTowers();
+    map->SetUpSortTowers();
     map->Update(0.02f);
-    EXPECT_EQ(map->Towers().back().get(), plain); // boosters first
+    EXPECT_EQ(map->Towers().back(), plain); // boosters first
     EXPECT_EQ(plain->mBonus.strength, 0.5f);
     EXPECT_EQ(plain->Range(), (200.0f + 100.0f) * 0.5f);
 }

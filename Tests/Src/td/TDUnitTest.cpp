@@ -98,11 +98,11 @@ TEST_F(TDUnitTest, CarrierReleasesThreeUnitsBehindItIntoItsWave)
     float progress = carrier->mProgress;
     carrier->mHealth = 0.0f;
     map->Update(0.02f);
-    ASSERT_EQ(map->Waves().mUnits.size(), 4u);
+    ASSERT_EQ(map->Units().size(), 4u);
     ASSERT_EQ(proto.mUnits.size(), 4u); // released records join the carrier's wave
     for (int i = 1; i <= 3; ++i)
     {
-        TDUnit* released = map->Waves().mUnits[i].get();
+        const TDUnit* released = map->Units()[i];
         EXPECT_EQ(released->KindId(), 11);
         EXPECT_EQ(released->mRouteIndex, 0);
         // They have walked one step since; they started i tenths of a link behind the carrier.
@@ -125,11 +125,11 @@ TEST_F(TDUnitTest, IceIgnoresDotAndStunTowersEntirely)
                                    {col::parent, "-1"}});
     Sheets(units, towers);
     Start(Level(IdleWave(), Spot(50, 100)));
-    TDTower* tower = map->BuildTower(100, *map->LevelMap().Spots()[0]);
+    TDTower* tower = Build(100, 0);
     ASSERT_TRUE(tower);
     TDUnit* ice = Spawn(1);
     TDUnit* plain = Spawn(2);
-    TDBullet shot(*map, tower, ice);
+    TDBullet shot(World(), tower, ice);
     ice->Hit(shot, true);
     plain->Hit(shot, true);
     EXPECT_EQ(ice->mHealth, 10.0f);

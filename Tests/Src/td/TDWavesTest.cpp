@@ -26,29 +26,29 @@ TEST_F(TDWavesTest, TimelineScaleAndGlobalTimeout)
                 "upgrade=\"1\" x=\"90\"/>"
                 "</wave><wave spawn=\"-1\" timeout=\"5\" scale=\"0.5\"><u id=\"1\" upgrade=\"1\" x=\"0\"/>"
                 "<u id=\"1\" upgrade=\"1\" x=\"90\"/></wave>"));
-    const auto& protos = map->Waves().mProtos;
+    const auto& protos = map->Waves().Protos();
     ASSERT_EQ(protos.size(), 2u);
     EXPECT_FLOAT_EQ(protos[0]->SpawnTime(*protos[0]->mUnits[1]), 7.0f);
     EXPECT_FLOAT_EQ(protos[1]->SpawnTime(*protos[1]->mUnits[1]), 6.0f);
     map->Update(0.02f); // the first step starts the first group
-    EXPECT_FLOAT_EQ(map->Waves().mHint.mTime, 5.0f);
-    ASSERT_EQ(map->Waves().mHint.mMarkers.size(), 1u);
+    EXPECT_FLOAT_EQ(map->Waves().Hint().mTime, 5.0f);
+    ASSERT_EQ(map->Waves().Hint().mMarkers.size(), 1u);
     Run(4.9f); // the group's clock runs one step behind the waves' timer
-    EXPECT_EQ(map->Waves().mUnits.size(), 0u);
+    EXPECT_EQ(map->Units().size(), 0u);
     Run(0.2f);
-    EXPECT_EQ(map->Waves().mUnits.size(), 1u);
-    EXPECT_TRUE(map->Waves().mHint.mMarkers.empty());
+    EXPECT_EQ(map->Units().size(), 1u);
+    EXPECT_TRUE(map->Waves().Hint().mMarkers.empty());
     Run(2.0f);
-    EXPECT_EQ(map->Waves().mUnits.size(), 2u);
+    EXPECT_EQ(map->Units().size(), 2u);
 
-    TDWaves waves(*map);
+    TDWaves& waves = map->SetUpWaves();
     tinyxml2::XMLDocument doc;
     doc.Parse("<waves timeout=\"2.7\"><wave timeout=\"1\"><u/></wave><wave timeout=\"1\"/></waves>");
     waves.Load(doc.FirstChildElement());
-    ASSERT_EQ(waves.mProtos.size(), 1u); // a wave without units is dropped
-    EXPECT_EQ(waves.mProtos[0]->mTimeout, 3);
-    EXPECT_EQ(waves.mProtos[0]->mSpawn, 0);
-    EXPECT_EQ(waves.mProtos[0]->mLinked, -1);
+    ASSERT_EQ(waves.Protos().size(), 1u); // a wave without units is dropped
+    EXPECT_EQ(waves.Protos()[0]->mTimeout, 3);
+    EXPECT_EQ(waves.Protos()[0]->mSpawn, 0);
+    EXPECT_EQ(waves.Protos()[0]->mLinked, -1);
 }
 
 TEST_F(TDWavesTest, ForcingPaysTwoGoldPerSecondSkipped)
@@ -62,7 +62,7 @@ TEST_F(TDWavesTest, ForcingPaysTwoGoldPerSecondSkipped)
     EXPECT_EQ(map->Stats().mMoney - before, 15);
     EXPECT_FALSE(map->ForceWave()); // the markers are gone
     map->Update(0.02f);
-    EXPECT_EQ(map->Waves().mUnits.size(), 1u);
+    EXPECT_EQ(map->Units().size(), 1u);
 }
 
 TEST_F(TDWavesTest, GroupsRunInOrderAndWipeAwardNeedsEveryKill)
@@ -75,17 +75,17 @@ TEST_F(TDWavesTest, GroupsRunInOrderAndWipeAwardNeedsEveryKill)
         "", 0));
     EXPECT_EQ(map->Waves().WaveCount(), 2);
     map->Update(0.02f);
-    EXPECT_EQ(map->Waves().mActive.size(), 2u); // the linked wave starts with wave 0
+    EXPECT_EQ(map->Waves().Active().size(), 2u); // the linked wave starts with wave 0
     map->Update(0.02f);
-    ASSERT_EQ(map->Waves().mUnits.size(), 3u);
-    for (auto& unit : map->Waves().mUnits)
+    ASSERT_EQ(map->Units().size(), 3u);
+    for (const auto& unit : World().Units())
         unit->mHealth = 0.0f;
     Run(0.1f);
     EXPECT_EQ(map->Stats().mMoney, 9 + 15); // the wipe award and three kills of 5
-    EXPECT_EQ(map->Waves().mFinishedGroups, 1);
+    EXPECT_EQ(map->Waves().FinishedGroups(), 1);
     Run(0.1f);
-    ASSERT_EQ(map->Waves().mUnits.size(), 2u);
-    map->Waves().mUnits[0]->mHealth = 0.0f; // one dies, the other walks to the goal
+    ASSERT_EQ(map->Units().size(), 2u);
+    World().Units()[0]->mHealth = 0.0f; // one dies, the other walks to the goal
     Run(30.0f);
     EXPECT_EQ(map->Outcome(), TDMap::Victory);
     EXPECT_EQ(map->Stats().mKillScore, 20);
@@ -158,7 +158,7 @@ TEST_F(TDWavesTest, OutOfRangeValuesAreClampedOnLoad)
     const TDSpot& spot = *map->LevelMap().Spots()[0];
     EXPECT_EQ(spot.costGold, 0);
     EXPECT_EQ(spot.costReal, 0);
-    const TDWaveProto& wave = *map->Waves().mProtos[0];
+    const TDWaveProto& wave = *map->Waves().Protos()[0];
     const TDWaveUnit& unit = *wave.mUnits[0];
     EXPECT_TRUE(std::isfinite(wave.SpawnTime(unit)));
     EXPECT_LE(wave.SpawnTime(unit), TDWaveProto::kMaxScale * TDWaveProto::kMaxTimeline / 45.0f + 3600.0f);

@@ -212,22 +212,22 @@ TEST(TDBotPlay, PlansAnObeliskOnlyAmidThreeFightingTowersAndPricesItsChainEvenly
     ASSERT_GT(mine.goldIncome, 0);
 
     // The spot with the most others within the obelisk's reach.
-    auto& spots = map.LevelMap().Spots();
+    const auto spots = map.LevelMap().Spots();
     const float reach = map.UpgradedRecord(obelisk).r * 0.5f;
     auto near = [&](const TDSpot& a)
     {
-        std::vector<TDSpot*> out;
-        for (const auto& b : spots)
-            if (b.get() != &a && std::hypot(a.centre.x - b->centre.x, a.centre.y - b->centre.y) <= reach)
-                out.push_back(b.get());
+        std::vector<const TDSpot*> out;
+        for (const TDSpot* b : spots)
+            if (b != &a && std::hypot(a.centre.x - b->centre.x, a.centre.y - b->centre.y) <= reach)
+                out.push_back(b);
         return out;
     };
-    TDSpot* centre = nullptr;
-    for (const auto& s : spots)
+    const TDSpot* centre = nullptr;
+    for (const TDSpot* s : spots)
         if (s->params.Get("radius_mult") == 1.0f && (!centre || near(*s).size() > near(*centre).size()))
-            centre = s.get();
+            centre = s;
     ASSERT_NE(centre, nullptr);
-    std::vector<TDSpot*> around = near(*centre);
+    std::vector<const TDSpot*> around = near(*centre);
     ASSERT_GE(around.size(), 3u) << "level 1-8 has no group of spots for an obelisk";
 
     map.SetUpMoney(100000);
@@ -235,7 +235,7 @@ TEST(TDBotPlay, PlansAnObeliskOnlyAmidThreeFightingTowersAndPricesItsChainEvenly
     {
         EXPECT_EQ(bot.Worth(obelisk, *centre), 0.0f) << i << " towers around";
         EXPECT_EQ(bot.Worth(*beam, *centre), 0.0f) << i << " towers around";
-        around[i]->open = true;
+        map.SetUpOpenSpot(*around[i]);
         ASSERT_NE(map.BuildTower(10000, *around[i]), nullptr);
     }
     const float whole = bot.Worth(obelisk, *centre);

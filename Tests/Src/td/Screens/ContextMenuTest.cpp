@@ -30,7 +30,7 @@ class ContextMenuTest : public TDScreenFixture
 {
 protected:
     void SetUp() override { StartMap(Level(Spot(500, 400) + Spot(600, 400, 30, 2), IdleWave())); }
-    TDSpot& SpotAt(size_t i) { return *map->LevelMap().Spots()[i]; }
+    const TDSpot& SpotAt(size_t i) { return *map->LevelMap().Spots()[i]; }
     static void OpenFully(ContextMenu& menu) { menu.Update(ContextMenu::kFadeTime); }
 };
 
@@ -134,7 +134,7 @@ TEST_F(ContextMenuTest, BuySpotLabelShowsBothPricesAndAnUnaffordableSpotStaysClo
 
 TEST_F(ContextMenuTest, TowerMenuOffersSellAndTheNextLevelsThenCarriesThemOut)
 {
-    TDTower* tower = map->BuildTower(10000, SpotAt(0));
+    const TDTower* tower = map->BuildTower(10000, SpotAt(0));
     ASSERT_TRUE(tower);
     auto menu = ContextMenu::ForTower(*map, *tower);
     EXPECT_EQ(menu->mKind, ContextMenu::TowerMenu);

@@ -278,16 +278,16 @@ TEST_F(HUDFixture, CountersShowLivesMoneyGemsAndWaves)
     map.SetUpLives(12.5f, 20.0f);
     map.SetUpMoney(350);
     map.SetGems(7);
-    for (int i = 0; i < 3; ++i)
-        map.SetUpWaves().mProtos.push_back(std::make_unique<TDWaveProto>());
-    map.SetUpWaves().mProtos[2]->mLinked = 1; // runs with the wave before it: not counted
-    map.SetUpWaves().mCurrentWave = 1;
+    map.SetUpWaves().SetUpAddWave();
+    map.SetUpWaves().SetUpAddWave();
+    map.SetUpWaves().SetUpAddWave().mLinked = 1; // runs with the wave before it: not counted
+    map.SetUpWaves().SetUpCurrentWave(1);
     using Texts = std::vector<std::pair<WString, WString>>;
     EXPECT_EQ(hud.CounterTexts(), (Texts{{u"text/mana", u"12.5/20"},
                                          {u"text/coins", u"350"},
                                          {u"text/crystals", u"7"},
                                          {u"text/waves", u"Wave 2/2"}}));
-    map.SetUpWaves().mCurrentWave = 2; // past the last wave
+    map.SetUpWaves().SetUpCurrentWave(2); // past the last wave
     EXPECT_EQ(hud.CounterTexts().back().second, u"Wave 2/2");
 }
 
@@ -338,7 +338,7 @@ TEST(HUDCounterFitTest, EveryCounterValueFitsItsPlate)
     hud.SetMap(&map);
     ASSERT_TRUE(hud.mFont);
     for (int i = 0; i < 40; ++i)
-        map.SetUpWaves().mProtos.push_back(std::make_unique<TDWaveProto>());
+        map.SetUpWaves().SetUpAddWave();
     struct Case
     {
         float lives, maxLives;
@@ -354,7 +354,7 @@ TEST(HUDCounterFitTest, EveryCounterValueFitsItsPlate)
         map.SetUpLives(c.lives, c.maxLives);
         map.SetUpMoney(c.money);
         map.SetGems(c.gems);
-        map.SetUpWaves().mCurrentWave = c.wave;
+        map.SetUpWaves().SetUpCurrentWave(c.wave);
         for (const auto& [name, text] : hud.CounterTexts())
         {
             auto fit = hud.FitText(name, text);

@@ -119,7 +119,7 @@ protected:
         return result;
     }
     TDMap& Map() { return session->Map(); }
-    TDSpot& SpotNo(size_t i) { return *Map().LevelMap().Spots()[i]; }
+    const TDSpot& SpotNo(size_t i) { return *Map().LevelMap().Spots()[i]; }
 
     std::unique_ptr<render::RenderHeadless> render;
     std::unique_ptr<TDGameSession> session;
@@ -142,7 +142,7 @@ TEST_F(TDGameSessionTest, BuildMenuBuildsAndPaysOrStaysOpenWhenTooDear)
     PressItem(10000);
     ASSERT_EQ(Map().Towers().size(), 1u);
     EXPECT_EQ(Map().Stats().mMoney, 30);
-    EXPECT_EQ(SpotNo(0).tower, Map().Towers()[0].get());
+    EXPECT_EQ(SpotNo(0).tower, Map().Towers()[0]);
     Frames(5);
     EXPECT_FALSE(session->Menu()); // closed and gone
 }
@@ -205,7 +205,7 @@ TEST_F(TDGameSessionTest, ClickingTheSameSpotClosesTheMenuAnotherRemovesIt)
 TEST_F(TDGameSessionTest, TowerMenuOpensOnTheTowerClosesOnItAgainAndSells)
 {
     Begin(Spot(500, 400));
-    TDTower* tower = Map().BuildTower(10000, SpotNo(0));
+    const TDTower* tower = Map().BuildTower(10000, SpotNo(0));
     ASSERT_TRUE(tower);
     Click(500, 370); // on the picture, which stands on the spot
     ASSERT_TRUE(session->Menu());
@@ -291,12 +291,12 @@ TEST_F(TDGameSessionTest, EarlyWavePaysItsRewardWithAPopup)
 {
     Begin("", "<wave spawn=\"-1\" timeout=\"10\"><u id=\"1\" upgrade=\"1\"/></wave>");
     const TDWaves& waves = Map().Waves();
-    ASSERT_EQ(waves.mHint.mMarkers.size(), 1u);
-    int reward = static_cast<int>((waves.mHint.mTime - waves.mTimer) * 2.0f);
+    ASSERT_EQ(waves.Hint().mMarkers.size(), 1u);
+    int reward = static_cast<int>((waves.Hint().mTime - waves.Timer()) * 2.0f);
     ASSERT_GT(reward, 0);
     session->OnMouseDown(10, 100);
     EXPECT_EQ(Map().Stats().mMoney, 100 + reward);
-    EXPECT_TRUE(waves.mHint.mMarkers.empty());
+    EXPECT_TRUE(waves.Hint().mMarkers.empty());
     ASSERT_EQ(session->Popups().Popups().size(), 1u);
     const Popup& popup = *session->Popups().Popups()[0];
     EXPECT_EQ(popup.mKind, Popup::Money);
@@ -319,11 +319,11 @@ TEST_F(TDGameSessionTest, ResultWindowCommands)
         progress.mLevels.clear();
         Begin("", IdleWave()); // a level without waves is refused, never won
         if (c.victory)
-            Map().OnVictory();
+            Map().SetUpEnd(TDMap::Victory);
         else
         {
             Map().SetUpLives(0.0f, Map().MaxLives());
-            Map().OnDefeat();
+            Map().SetUpEnd(TDMap::Defeat);
         }
         Frames(2);
         EXPECT_EQ(Map().State(), c.victory ? TDMap::Won : TDMap::Lost);
@@ -402,9 +402,9 @@ protected:
     void EndLevel(bool victory)
     {
         if (victory)
-            Map().OnVictory();
+            Map().SetUpEnd(TDMap::Victory);
         else
-            Map().OnDefeat();
+            Map().SetUpEnd(TDMap::Defeat);
         Frames(2);
     }
     static constexpr const char* kIngameLayers =

@@ -99,7 +99,7 @@ protected:
         return nullptr;
     }
     TDMap& Map() { return session->Map(); }
-    TDSpot& SpotNo(size_t i) { return *Map().LevelMap().Spots()[i]; }
+    const TDSpot& SpotNo(size_t i) { return *Map().LevelMap().Spots()[i]; }
 
     std::unique_ptr<render::RenderHeadless> render;
     std::unique_ptr<TDGameSession> session;
@@ -116,7 +116,7 @@ TEST_F(TDLevelAssistTest, TowerNumbersFollowTheRulesOfItsShots)
         </attributes></step></steps></upgrade></upgrades>)");
     progress.mUpgrades = {{1, 0}};
     Begin(BoostedSpot());
-    TDTower* tower = Map().BuildTower(10000, SpotNo(0));
+    const TDTower* tower = Map().BuildTower(10000, SpotNo(0));
     ASSERT_TRUE(tower);
     Frames(1); // the step applies its shop bonus
     HUDTowerNumbers n = hudinfo::TowerNumbers(Map(), *tower);
@@ -174,8 +174,8 @@ TEST_F(TDLevelAssistTest, EnemyAndWaveMarkerTellHealthGoldLeakAndTheEarlyReward)
     EXPECT_EQ(Map().Stats().mMoney - before, reward);
 
     Frames(2);
-    ASSERT_FALSE(Map().Waves().mUnits.empty());
-    const TDUnit& unit = *Map().Waves().mUnits.front();
+    ASSERT_FALSE(Map().Units().empty());
+    const TDUnit& unit = *Map().Units().front();
     HUDInfo info = hudinfo::UnitInfo(Map(), unit);
     EXPECT_EQ(info.title, u"Goblin");
     EXPECT_TRUE(HasLine(info, u"Health: 10 / 10")) << Dump(info);
@@ -294,7 +294,7 @@ TEST(HUDInfoPanelTest, PlateStaysOnScreenAndOffThePoint)
 TEST_F(TDLevelAssistTest, ResultWindowTellsABestScoreOnlyFromAnEarlierRecord)
 {
     Begin("", IdleWave());
-    Map().OnVictory();
+    Map().SetUpEnd(TDMap::Victory);
     Frames(2);
     ASSERT_EQ(Map().State(), TDMap::Won);
     auto* window = dynamic_cast<HUDLevelResultWindow*>(session->Hud().TopWindow());
@@ -303,7 +303,7 @@ TEST_F(TDLevelAssistTest, ResultWindowTellsABestScoreOnlyFromAnEarlierRecord)
     const int first = HUDLevelResultWindow::TotalFor(window->Values());
 
     session->RestartLevel();
-    Map().OnVictory();
+    Map().SetUpEnd(TDMap::Victory);
     Frames(2);
     window = dynamic_cast<HUDLevelResultWindow*>(session->Hud().TopWindow());
     ASSERT_TRUE(window);

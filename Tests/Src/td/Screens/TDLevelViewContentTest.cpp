@@ -101,15 +101,15 @@ TEST_F(TDLevelViewContentTest, ShippedLevelShowsEveryKindOfPicture)
     map->SetUpMoney(100000);
     for (size_t i = 0; i < 3 && i < map->LevelMap().Spots().size(); ++i)
     {
-        map->LevelMap().Spots()[i]->open = true;
+        map->SetUpOpenSpot(*map->LevelMap().Spots()[i]);
         ASSERT_NE(map->BuildTower(10000 + 10000 * int(i), *map->LevelMap().Spots()[i]), nullptr);
     }
-    for (int i = 0; i < 600 && map->Waves().mUnits.empty(); ++i)
+    for (int i = 0; i < 600 && map->Units().empty(); ++i)
     {
         map->Update(0.05f);
         view->Update(0.05f, 0.05f);
     }
-    ASSERT_FALSE(map->Waves().mUnits.empty());
+    ASSERT_FALSE(map->Units().empty());
     auto calls = Draw();
 
     std::map<TDDrawEntry::Kind, int> pictured;
@@ -151,9 +151,9 @@ TEST_F(TDLevelViewContentTest, ShippedLevelShowsEveryKindOfPicture)
 TEST_F(TDLevelViewContentTest, BackgroundDecorationNeverHidesWhatIsInFrontOfIt)
 {
     map->SetUpMoney(100000);
-    for (auto& spot : map->LevelMap().Spots())
+    for (const TDSpot* spot : map->LevelMap().Spots())
     {
-        spot->open = true;
+        map->SetUpOpenSpot(*spot);
         map->BuildTower(10000, *spot);
     }
     const auto& baked = view->MapArt().Baked();

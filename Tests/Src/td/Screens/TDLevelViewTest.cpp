@@ -51,7 +51,7 @@ protected:
 TEST_F(TDLevelViewTest, GroundListIsSortedByBottomEdgeAndTheUpperListComesAfterIt)
 {
     StartBasic();
-    TDTower* tower = map->BuildTower(100, *map->LevelMap().Spots()[0]);
+    TDTower* tower = Build(100, 0);
     ASSERT_NE(tower, nullptr);
     TDUnit* behind = SpawnAt(1, {300, 300}); // bottom edge 302, above the tower's 510
     TDUnit* front = SpawnAt(1, {300, 600});  // bottom edge 602
@@ -68,8 +68,8 @@ TEST_F(TDLevelViewTest, GroundListIsSortedByBottomEdgeAndTheUpperListComesAfterI
     EXPECT_EQ(view->UpperList()[1].source, bridge);
 
     // The tower's spot picture is hidden; the free spot shows its own.
-    EXPECT_EQ(DrawIndex(map->LevelMap().Spots()[0].get(), TDDrawEntry::Spot), -1);
-    EXPECT_GE(DrawIndex(map->LevelMap().Spots()[1].get(), TDDrawEntry::Spot), 0);
+    EXPECT_EQ(DrawIndex(map->LevelMap().Spots()[0], TDDrawEntry::Spot), -1);
+    EXPECT_GE(DrawIndex(map->LevelMap().Spots()[1], TDDrawEntry::Spot), 0);
 
     // Placement: the tower's base mark on the spot centre, the unit's pivot on its position.
     const auto& ground = view->GroundList();
@@ -94,7 +94,7 @@ TEST_F(TDLevelViewTest, EachEpisodeDrawsItsOwnSpotPictures)
         Sheets(Walker(1, "unit01"), TowerRow(100));
         StartView(Level(IdleWave(), Spot(300, 500)), episode);
         DrawFrame();
-        const int index = DrawIndex(map->LevelMap().Spots()[0].get(), TDDrawEntry::Spot);
+        const int index = DrawIndex(map->LevelMap().Spots()[0], TDDrawEntry::Spot);
         ASSERT_GE(index, 0) << episode;
         EXPECT_EQ(view->GroundList()[size_t(index)].image, view->Library()->LayoutImage("td/spots", picture))
             << "episode " << episode;
@@ -167,7 +167,7 @@ TEST_F(TDLevelViewTest, BeamFollowsItsTowerAndNeverTouchesASoldTower)
 {
     Sheets(Walker(1, "unit01"), TowerRow(100, {{col::teleport, "1"}}));
     StartView(Level(IdleWave(), Spot(300, 500) + Spot(600, 500)));
-    TDTower* tower = map->BuildTower(100, *map->LevelMap().Spots()[0]);
+    TDTower* tower = Build(100, 0);
     TDUnit* unit = Spawn(1);
     unit->mPos = unit->mDrawPos = {300, 200};
     tower->mBeam = true;
@@ -188,7 +188,7 @@ TEST_F(TDLevelViewTest, BeamFollowsItsTowerAndNeverTouchesASoldTower)
     EXPECT_EQ(view->EffectCounts().beams, 0u);
 
     // A held unit that is removed: the tower lets go, and so does the beam.
-    TDTower* second = map->BuildTower(100, *map->LevelMap().Spots()[1]);
+    TDTower* second = Build(100, 1);
     second->mBeam = true;
     second->mTarget = unit;
     view->Update(0.02f, 0.02f);
@@ -212,9 +212,11 @@ TEST_F(TDLevelViewTest, NewBulletFlashesAndTrailsAndItsTrailRunsOutAfterTheBulle
                      {col::onAmmo, "trail_smoke\r"},
                      {col::parent, "-1"}}));
     StartView(Level(IdleWave(), Spot(300, 500)));
-    TDTower* tower = map->BuildTower(100, *map->LevelMap().Spots()[0]);
+    TDTower* tower = Build(100, 0);
     TDUnit* unit = SpawnAt(1, {300, 300});
-    map->AddBullet(std::make_unique<TDBullet>(*map, tower, unit));
+    auto bullet = std::make_unique<TDBullet>(World(), tower, unit);
+    TDBullet* shot = bullet.get();
+    World().AddBullet(std::move(bullet));
     view->Update(0.02f, 0.02f);
     EXPECT_EQ(view->EffectCounts().muzzle, 1u);
     EXPECT_EQ(view->EffectCounts().trails, 1u); // the trailing line end is not part of the name
@@ -223,7 +225,7 @@ TEST_F(TDLevelViewTest, NewBulletFlashesAndTrailsAndItsTrailRunsOutAfterTheBulle
     DrawFrame();
 
     // The bullet ends and is deleted by its list; its trail is let go and runs out.
-    map->Bullets().Bullets().front()->mAlive = false;
+    shot->mAlive = false;
     map->SetUpStepBullets(0.0f);
     ASSERT_EQ(map->Bullets().Size(), 0u);
     view->Update(0.02f, 0.02f);
@@ -240,7 +242,7 @@ TEST_F(TDLevelViewTest, NewBulletFlashesAndTrailsAndItsTrailRunsOutAfterTheBulle
 TEST_F(TDLevelViewTest, BoostEffectLoopsWhileTheBoostLastsThenRunsOut)
 {
     StartBasic();
-    map->AddAreaModifier(std::make_unique<TowersBoost>(*map, 0.1f, 1.0f)); // a one-second boost
+    World().AddAreaModifier(std::make_unique<TowersBoost>(World(), 0.1f, 1.0f)); // a one-second boost
     view->AddEffect("hammer", {300, 450});
     for (int i = 0; i < 8; ++i) // longer than one cycle of the effect
     {
@@ -291,7 +293,7 @@ TEST_F(TDLevelViewTest, SpellCastSharingItsNameGivesOneEffectThenThreeStaggeredA
 TEST_F(TDLevelViewTest, StoppedEffectsRunOutAfterTheLevelHasEnded)
 {
     StartBasic();
-    map->AddAreaModifier(std::make_unique<TowersBoost>(*map, 0.1f, 100.0f));
+    World().AddAreaModifier(std::make_unique<TowersBoost>(World(), 0.1f, 100.0f));
     view->AddEffect("hammer", {300, 450}); // would loop for the whole boost
     view->AddEffect("hit_dart", {300, 450});
     map->SetUpState(TDMap::Won);
@@ -337,14 +339,14 @@ TEST_F(TDLevelViewTest, SpotRectAndTowerHitRules)
     EXPECT_EQ(rect.y, 18);
     EXPECT_FALSE(view->SpotRect(3, rect));
 
-    TDTower* tower = map->BuildTower(100, *map->LevelMap().Spots()[0]);
+    const TDTower* tower = Build(100, 0);
     // The picture spans (260, 410) .. (340, 510), bounds included.
     EXPECT_EQ(view->TowerAt(260, 410), tower);
     EXPECT_EQ(view->TowerAt(340, 510), tower);
     EXPECT_EQ(view->TowerAt(259, 410), nullptr);
     EXPECT_EQ(view->TowerAt(300, 511), nullptr);
     // Where two pictures overlap, the one drawn over the other (lower on the screen) is hit.
-    TDTower* lower = map->BuildTower(100, *map->LevelMap().Spots()[2]);
+    const TDTower* lower = Build(100, 2);
     EXPECT_EQ(view->TowerAt(320, 480), lower);
     EXPECT_EQ(view->TowerAt(270, 420), tower);
 
@@ -356,11 +358,12 @@ TEST_F(TDLevelViewTest, MissingArtDrawsNothingButDoesNotStopTheFrame)
 {
     StartBasic();
     map->BuildTower(100, *map->LevelMap().Spots()[0]);
-    SpawnAt(1, {200, 200})->mHealth = 50.0f;
-    map->Waves().mUnits.back()->mHitTimer = 1.0f;
+    TDUnit* hurt = SpawnAt(1, {200, 200});
+    hurt->mHealth = 50.0f;
+    hurt->mHitTimer = 1.0f;
     view->AddEffect("hit_dart", {10, 10});
     map->Update(0.02f); // the idle wave starts: its marker shows, without picture or font here
-    ASSERT_FALSE(map->Waves().mHint.mMarkers.empty());
+    ASSERT_FALSE(map->Waves().Hint().mMarkers.empty());
     view->Update(0.02f, 0.02f);
     auto calls = DrawFrame();
     // Pictures are missing (layer lists only); the health bar and the particles still draw.
