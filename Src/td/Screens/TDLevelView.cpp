@@ -436,7 +436,21 @@ void TDLevelView::Update(float dt, float scaledDt)
     Impl& m = *mImpl;
     m.realTime += dt;
     m.castCounts.clear();
+    StopHeldEffectsWithoutCause();
+    UpdateEffects(m.emitters, dt);
+    UpdateEffects(m.muzzle, scaledDt);
+    UpdateEffects(m.fadingTrails, scaledDt);
+    for (auto& effect : m.ambient)
+        effect->Update(scaledDt);
+    UpdateSprites(scaledDt);
+    UpdateBeams(scaledDt);
+    UpdateEffects(m.impacts, scaledDt);
+    UpdateBulletTrails(scaledDt);
+}
 
+void TDLevelView::StopHeldEffectsWithoutCause()
+{
+    Impl& m = *mImpl;
     // Looping effects whose cause has ended are let run out.
     bool holds[HoldCount] = {};
     for (const auto& modifier : mMap.AreaModifiers())
@@ -455,12 +469,11 @@ void TDLevelView::Update(float dt, float scaledDt)
                 effect->mHold = HoldNone;
                 effect->Stop();
             }
-    UpdateEffects(m.emitters, dt);
-    UpdateEffects(m.muzzle, scaledDt);
-    UpdateEffects(m.fadingTrails, scaledDt);
-    for (auto& effect : m.ambient)
-        effect->Update(scaledDt);
+}
 
+void TDLevelView::UpdateSprites(float scaledDt)
+{
+    Impl& m = *mImpl;
     // Animations of the level stand still outside play, as the simulation does; particle effects
     // run on, so that those stopped when the level ends can run out.
     if (mMap.State() == TDMap::Playing)
@@ -483,7 +496,11 @@ void TDLevelView::Update(float dt, float scaledDt)
         }
         std::erase_if(m.sprites, [](const auto& sprite) { return !sprite->IsAlive(); });
     }
+}
 
+void TDLevelView::UpdateBeams(float scaledDt)
+{
+    Impl& m = *mImpl;
     // Beams: one per tower that holds a unit, found in the tower list every frame.
     for (auto& track : m.beams)
         if (track.tower)
@@ -514,9 +531,11 @@ void TDLevelView::Update(float dt, float scaledDt)
     for (auto& track : m.beams)
         track.beam->Update(scaledDt);
     std::erase_if(m.beams, [](const Impl::BeamTrack& t) { return !t.beam->IsAlive(); });
+}
 
-    UpdateEffects(m.impacts, scaledDt);
-
+void TDLevelView::UpdateBulletTrails(float scaledDt)
+{
+    Impl& m = *mImpl;
     // Bullets: a new one flashes at the muzzle and starts its trail; a gone one lets its trail run out.
     for (auto& track : m.bullets)
         track.seen = false;

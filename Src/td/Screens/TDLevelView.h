@@ -106,6 +106,11 @@ private:
     void DrawWaveMarkers(render::Graphics& graphics);
     void DrawBullets(render::Graphics& graphics);
     void DrawGems(render::Graphics& graphics);
+    // The steps of Update.
+    void StopHeldEffectsWithoutCause();
+    void UpdateSprites(float scaledDt);
+    void UpdateBeams(float scaledDt);
+    void UpdateBulletTrails(float scaledDt);
 
     const TDMap& mMap;
     std::unique_ptr<Impl> mImpl;
