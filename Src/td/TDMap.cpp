@@ -97,28 +97,31 @@ TDWorld& TDMap::SetUpWorld()
     return *mHost;
 }
 
-TDTower* TDMap::Mutable(const TDTower& tower)
+namespace
 {
-    for (const auto& own : mTowers)
-        if (own.get() == &tower)
+// The owned object behind `item`, found by identity; null when the list does not hold it.
+template <typename T> T* FindOwned(const std::vector<std::unique_ptr<T>>& list, const T& item)
+{
+    for (const auto& own : list)
+        if (own.get() == &item)
             return own.get();
     return nullptr;
+}
+} // namespace
+
+TDTower* TDMap::Mutable(const TDTower& tower)
+{
+    return FindOwned(mTowers, tower);
 }
 
 TDSpot* TDMap::Mutable(const TDSpot& spot)
 {
-    for (const auto& own : mMap.Spots())
-        if (own.get() == &spot)
-            return own.get();
-    return nullptr;
+    return FindOwned(mMap.Spots(), spot);
 }
 
 TDUnit* TDMap::Mutable(const TDUnit& unit)
 {
-    for (const auto& own : mWaves.Units())
-        if (own.get() == &unit)
-            return own.get();
-    return nullptr;
+    return FindOwned(mWaves.Units(), unit);
 }
 
 void TDMap::SetFocus(const TDUnit* unit)
