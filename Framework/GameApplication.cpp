@@ -350,13 +350,8 @@ VNResultEnum GameApplication::EnumerateMonitors()
         }
         mVideoStarted = true;
     }
-    // The window's visual must suit the OpenGL 3.3 core context made for it.
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    // The window's visual must suit the context the renderer makes for it.
+    render::RenderGL::RequestWindowFormat();
     int count = SDL_GetNumVideoDisplays();
     for (int i = 0; i < count; ++i)
     {

@@ -85,6 +85,8 @@ public:
     // The world transform of the layer being drawn (not owned), or null.
     void SetTransform(const math::Transform3D* transform) { mTransform = transform; }
     void SetScissor(bool enabled, int32_t x = 0, int32_t y = 0, int32_t width = 0, int32_t height = 0);
+    // Tests depth only on a target that has a depth buffer: the game's window and screen targets
+    // have none, since everything is drawn back to front.
     void SetDepth(bool enabled, bool write);
 
     int32_t GetShaderKind() const { return mShaderKind; }

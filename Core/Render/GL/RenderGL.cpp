@@ -84,6 +84,18 @@ RenderGL::~RenderGL()
         glDeleteSamplers(1, &mNearestSampler);
 }
 
+void RenderGL::RequestWindowFormat()
+{
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // Everything is drawn back to front and nothing tests depth. Without a depth buffer Mesa's
+    // software rasteriser takes its faster paths for plain quads: about a tenth of a frame.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+}
+
 VNResultEnum RenderGL::InitRender(app::Window* window, const RenderInitParam& param)
 {
     if (!SDL_GL_GetCurrentContext())

@@ -22,6 +22,10 @@ public:
     RenderGL();
     ~RenderGL() override;
 
+    // Asks SDL for the window and context this renderer draws into: OpenGL 3.3 core, double
+    // buffered, with no depth or stencil buffer. Call before the window is created.
+    static void RequestWindowFormat();
+
     // The window whose state IsReady follows and whose buffers DoPresent swaps (may stay null:
     // then every frame is ready and presenting swaps nothing, as when drawing into images only).
     void SetSdlWindow(SDL_Window* window) { mSdlWindow = window; }

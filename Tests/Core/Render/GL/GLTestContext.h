@@ -1,6 +1,8 @@
 #pragma once
 // A hidden SDL window with an OpenGL 3.3 core context, shared by the tests of one run.
 
+#include "Core/Render/GL/RenderGL.h"
+
 #include <SDL.h>
 
 #include <gtest/gtest.h>
@@ -28,11 +30,8 @@ private:
             ADD_FAILURE() << "SDL_Init: " << SDL_GetError();
             return;
         }
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        // The game's own window format, with alpha, so that tests can read it back.
+        render::RenderGL::RequestWindowFormat();
         SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
         mWindow =
             SDL_CreateWindow("gemhold-test", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
