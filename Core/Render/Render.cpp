@@ -38,12 +38,13 @@ void Render::ReleaseCommon()
     mIndexCache16.reset();
     mIndexCache32.reset();
     for (Shader* s : {static_cast<Shader*>(mGeomShader.get()), static_cast<Shader*>(mMultShader.get()),
-                      static_cast<Shader*>(mTintShader.get())})
+                      static_cast<Shader*>(mTintShader.get()), static_cast<Shader*>(mPointShader.get())})
         if (s && s->IsLoaded())
             s->UnLoad();
     mGeomShader.reset();
     mMultShader.reset();
     mTintShader.reset();
+    mPointShader.reset();
 }
 
 // A device object that goes away must not stay in the state blocks, where a later flush would
@@ -87,6 +88,12 @@ void Render::UnregisterShader(ShaderImpl* s)
     mStateDirty = true;
 }
 
+VNResultEnum Render::CreateTexturedPointShaderImpl(std::unique_ptr<ShaderImpl>& out)
+{
+    out.reset();
+    return VN_OK;
+}
+
 void Render::BuildOrthoProjection(uint32_t width, uint32_t height, math::Matrix4& out) const
 {
     float w = width ? static_cast<float>(width) : 1.0f;
@@ -97,6 +104,8 @@ void Render::BuildOrthoProjection(uint32_t width, uint32_t height, math::Matrix4
 void Render::SetProjectionFrom(const RenderInitParam& param)
 {
     mProjectionIsPixels = param.orthoProjection;
+    mScreenWidth = param.width;
+    mScreenHeight = param.height;
     if (param.orthoProjection)
         BuildOrthoProjection(param.width, param.height, mProjection);
     else
@@ -105,12 +114,14 @@ void Render::SetProjectionFrom(const RenderInitParam& param)
 
 VNResultEnum Render::InitCommon(const RenderInitParam& param)
 {
-    std::unique_ptr<ShaderImpl> geom, mult, tint;
+    std::unique_ptr<ShaderImpl> geom, mult, tint, point;
     if (VNResultEnum r = CreateGeomShaderImpl(geom); r != VN_OK)
         return r;
     if (VNResultEnum r = CreateTexturedMultShaderImpl(mult); r != VN_OK)
         return r;
     if (VNResultEnum r = CreateTexturedTintShaderImpl(tint); r != VN_OK)
+        return r;
+    if (VNResultEnum r = CreateTexturedPointShaderImpl(point); r != VN_OK)
         return r;
     mGeomShader = std::make_unique<Shader>(*this);
     mMultShader = std::make_unique<ShaderTextured>(*this);
@@ -122,6 +133,13 @@ VNResultEnum Render::InitCommon(const RenderInitParam& param)
     mGeomShader->InitVariables();
     mMultShader->InitVariables();
     mTintShader->InitVariables();
+    mPointShader.reset();
+    if (point)
+    {
+        mPointShader = std::make_unique<ShaderTextured>(*this);
+        mPointShader->Adopt(std::move(point));
+        mPointShader->InitVariables();
+    }
 
     const auto& formats = VertexFormats();
     mVertexCaches.clear();
@@ -188,6 +206,11 @@ VertexCache2D* Render::GetVertexCache2D() const
 VertexCacheGeom* Render::GetVertexCacheGeom() const
 {
     return static_cast<VertexCacheGeom*>(VertexCache(VertexFormatIndex<SVertexGeom>::value));
+}
+
+VertexCachePoint* Render::GetVertexCachePoint() const
+{
+    return static_cast<VertexCachePoint*>(VertexCache(VertexFormatIndex<SVertexPoint>::value));
 }
 
 IndexCache16* Render::GetIndexCache16() const

@@ -27,8 +27,17 @@ struct SVertexRT
     float x, y, z, w;
     float u, v;
 };
+// A square sprite drawn as one point: its centre, its edge in pixels, and the corners of its texture
+// region, (u0, v0) at the sprite's top-left and (u1, v1) at its bottom-right.
+struct SVertexPoint
+{
+    float x, y, z, size;
+    uint32_t diffuse; // ARGB
+    float u0, v0, u1, v1;
+};
 #pragma pack(pop)
-static_assert(sizeof(SVertex2D) == 32 && sizeof(SVertexGeom) == 16 && sizeof(SVertexRT) == 24);
+static_assert(sizeof(SVertex2D) == 32 && sizeof(SVertexGeom) == 16 && sizeof(SVertexRT) == 24 &&
+              sizeof(SVertexPoint) == 36);
 
 enum VertexElementKind : uint32_t
 {
@@ -38,11 +47,12 @@ enum VertexElementKind : uint32_t
     VE_DIFFUSE = 3,
     VE_SPECULAR = 4,
     VE_TEXCOORD = 5,
+    VE_TEXRECT = 6, // four floats: two corners of a texture region
 };
 
 struct VertexElement
 {
-    std::string name; // "pos", "diff", "spec", "tutv"
+    std::string name; // "pos", "diff", "spec", "tutv", "rect"
     uint32_t kind = 0;
     uint32_t components = 0;
     uint32_t size = 0;
@@ -78,7 +88,7 @@ public:
 VertexFormat DescribeVertexFormat(const std::vector<uint32_t>& kinds, uint32_t cacheSize,
                                   uint32_t overflowSize);
 
-// The registry. SVertex2D, SVertexGeom and SVertexRT are always entries 0, 1 and 2.
+// The registry. SVertex2D, SVertexGeom, SVertexRT and SVertexPoint are always entries 0 to 3.
 const std::vector<VertexFormat>& VertexFormats();
 const BufferDoubleCacheCreator* VertexCacheCreator(uint32_t index);
 // Adds a format with the next index; returns that index.
@@ -96,5 +106,9 @@ template <> struct VertexFormatIndex<SVertexGeom>
 template <> struct VertexFormatIndex<SVertexRT>
 {
     static constexpr uint32_t value = 2;
+};
+template <> struct VertexFormatIndex<SVertexPoint>
+{
+    static constexpr uint32_t value = 3;
 };
 } // namespace render

@@ -157,6 +157,9 @@ void RenderGL::SetFixedState()
     glDepthMask(GL_TRUE);
     // Mirrored images (negative scale) turn their triangles around; they must still be drawn.
     glDisable(GL_CULL_FACE);
+    // The point program sets each sprite's size; its texture runs down from the sprite's top.
+    glEnable(GL_PROGRAM_POINT_SIZE);
+    glPointParameteri(GL_POINT_SPRITE_COORD_ORIGIN, GL_UPPER_LEFT);
     glBindSampler(0, 0);
     glUseProgram(0);
     mBoundProgram = 0;
@@ -261,6 +264,12 @@ VNResultEnum RenderGL::CreateTexturedMultShaderImpl(std::unique_ptr<ShaderImpl>&
 VNResultEnum RenderGL::CreateTexturedTintShaderImpl(std::unique_ptr<ShaderImpl>& out)
 {
     return MakeShader<ShaderImplGL>(*this, kVertexShaderTexturedTintText, kPixelShaderTexturedTintText, out);
+}
+
+VNResultEnum RenderGL::CreateTexturedPointShaderImpl(std::unique_ptr<ShaderImpl>& out)
+{
+    return MakeShader<ShaderImplGL>(*this, kVertexShaderTexturedPointText, kPixelShaderTexturedPointText,
+                                    out);
 }
 
 VNResultEnum RenderGL::CreateVertexBufferImpl(const VertexFormat& format, uint32_t count, bool dynamic,
@@ -379,7 +388,7 @@ VNResultEnum RenderGL::DoSetVertexFormat(uint32_t formatIndex)
 void RenderGL::BindVertexAttributes()
 {
     const VertexFormat& f = VertexFormats()[mFormatIndex];
-    bool used[4] = {false, false, false, false};
+    bool used[gl::ATTR_COUNT] = {};
     auto stride = static_cast<GLsizei>(f.stride);
     for (const VertexElement& e : f.elements)
     {
@@ -408,11 +417,15 @@ void RenderGL::BindVertexAttributes()
                 used[gl::ATTR_TEXCOORD] = true;
             }
             break;
+        case VE_TEXRECT:
+            glVertexAttribPointer(gl::ATTR_TEXRECT, 4, GL_FLOAT, GL_FALSE, stride, offset);
+            used[gl::ATTR_TEXRECT] = true;
+            break;
         default:
             break;
         }
     }
-    for (GLuint slot = 0; slot < 4; ++slot)
+    for (GLuint slot = 0; slot < gl::ATTR_COUNT; ++slot)
     {
         if (used[slot])
             glEnableVertexAttribArray(slot);

@@ -7,6 +7,7 @@
 #include "Core/Render/Graphics.h"
 #include "Core/Render/Image.h"
 #include "Core/Render/Texture.h"
+#include "Framework/AllocatorSettings.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -185,6 +186,8 @@ BENCHMARK(SdlRenderer)->Args({20000, 8})->Unit(benchmark::kMillisecond)->MinTime
 
 int main(int argc, char** argv)
 {
+    // The game's own allocator settings, for both renderers alike.
+    framework::TuneAllocator();
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return 1;
     benchmark::Initialize(&argc, argv);
