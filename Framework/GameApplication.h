@@ -128,10 +128,12 @@ protected:
     tinyxml2::XMLDocument mConfig;
     app::InstanceLock mInstanceLock;
 
+    // Draws and presents the current screens and frames as they stand, without updating them.
+    VNResultEnum DrawFrame();
+
 private:
     VNResultEnum EnumerateMonitors();
     VNResultEnum InitRender(const ScreenLayout& layout);
-    VNResultEnum DrawFrame();
     // Lays the screen out again when the window's real drawable differs from the layout's client
     // size, so that the picture is never drawn for a surface of another size.
     VNResultEnum FitToDrawable();

@@ -202,6 +202,7 @@ void Game::ReportBench(bool interrupted)
     report.height = static_cast<int>(mLayout.clientHeight);
     report.screenTarget = mScreenTarget != nullptr;
     report.startupMs = GetStartupMs();
+    report.loadFrameMs = mBenchLoadFrameMs;
     report.peakRssKb = PeakResidentKb();
     report.wallSeconds = static_cast<double>(SDL_GetPerformanceCounter() - mBenchStart) /
                          static_cast<double>(SDL_GetPerformanceFrequency());
@@ -222,6 +223,18 @@ VNResultEnum Game::UpdateFrame(float dt)
         return GameApplication::UpdateFrame(dt);
     if (mBench->Frames() == 0)
     {
+        // A player's level is first drawn in the frame that loads it, which takes the renderer's
+        // first use of the level's textures and drawing states. The benchmark loaded its level
+        // before any frame, so it draws that load frame here, timed apart from the play it measures.
+        if (mBenchLoadFrameMs == 0.0)
+        {
+            const uint64_t start = SDL_GetPerformanceCounter();
+            if (VNResultEnum drawn = DrawFrame(); drawn != VN_OK)
+                return drawn;
+            mBenchLoadFrameMs = std::max(static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
+                                             static_cast<double>(SDL_GetPerformanceFrequency()),
+                                         0.001);
+        }
         mBenchStart = SDL_GetPerformanceCounter();
         mBenchCpuStart = CpuSeconds();
     }

@@ -77,4 +77,5 @@ private:
     std::unique_ptr<GameBench> mBench;
     uint64_t mBenchStart = 0;
     double mBenchCpuStart = 0.0;
+    double mBenchLoadFrameMs = 0.0;
 };

@@ -158,6 +158,7 @@ std::string GameBench::Json(const framework::FrameTimes& times, const Report& re
     add("p99_ms", Ms(times.Percentile(0.99)));
     add("worst_ms", Ms(times.Worst()));
     add("worst_frame", std::to_string(mWorstFrame));
+    add("load_frame_ms", Ms(report.loadFrameMs));
     add("first_frame_ms", Ms(mFirstMs));
     add("wall_s", Ms(report.wallSeconds));
     add("cpu_ms_per_frame", Ms(mFrames > 0 ? report.cpuSeconds * 1000.0 / mFrames : 0.0));

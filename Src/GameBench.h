@@ -69,6 +69,7 @@ public:
         int width = 0, height = 0;
         bool screenTarget = false;
         double startupMs = 0.0;
+        double loadFrameMs = 0.0; // the level's first drawing, before the measured frames
         long peakRssKb = 0;
         double wallSeconds = 0.0;
         double cpuSeconds = 0.0; // all threads over the frames: steadier than wall time on a busy machine

@@ -18,8 +18,8 @@ import subprocess
 import sys
 import tempfile
 
-FIELDS = ["median_ms", "p95_ms", "p99_ms", "worst_ms", "first_frame_ms", "cpu_ms_per_frame", "startup_ms",
-          "peak_rss_kb"]
+FIELDS = ["median_ms", "p95_ms", "p99_ms", "worst_ms", "load_frame_ms", "first_frame_ms", "cpu_ms_per_frame",
+          "startup_ms", "peak_rss_kb"]
 
 
 def load():
@@ -77,6 +77,8 @@ def main():
     for b in binaries:
         entry = {}
         for f in FIELDS:
+            if any(f not in r for r in results[b] + results[first]):
+                continue  # a build from before the field
             entry[f] = statistics.median(r[f] for r in results[b])
             base = statistics.median(r[f] for r in results[first])
             if b != first and base:

@@ -120,8 +120,12 @@ TEST_F(GameBenchPlayerTest, RunsItsFramesAndReportsThemOnce)
     EXPECT_EQ(frames, 30);
     EXPECT_TRUE(bench.Finish());
     EXPECT_FALSE(bench.Finish());
-    const std::string json = bench.Json(times, GameBench::Report{});
+    GameBench::Report report;
+    report.loadFrameMs = 12.5;
+    const std::string json = bench.Json(times, report);
     EXPECT_NE(json.find("\"frames\": 30"), std::string::npos) << json;
+    // The load frame is reported apart and is in none of the frame statistics.
+    EXPECT_NE(json.find("\"load_frame_ms\": 12.500"), std::string::npos) << json;
     EXPECT_NE(json.find("\"worst_ms\": 9.000"), std::string::npos) << json;
     EXPECT_NE(json.find("\"median_ms\": 1.000"), std::string::npos) << json;
     EXPECT_EQ(json.front(), '{');
