@@ -100,8 +100,9 @@ uniform float uYFlip;
 in vec4 aPos; // w: the sprite's edge in pixels
 in vec4 aDiffuse;
 in vec4 aRect; // the texture region's top-left (xy) and bottom-right (zw) corners
-out vec4 vColour;
-out vec4 vRect;
+// A point has one vertex: flat values are the same and spare the rasteriser their interpolation.
+flat out vec4 vColour;
+flat out vec4 vRect;
 void main()
 {
     gl_Position = Proj * vec4(aPos.xyz, 1.0);
@@ -116,8 +117,8 @@ void main()
 const char* const kPixelShaderTexturedPointText = R"(#version 330 core
 // gPixelShaderTexturedPointText
 uniform sampler2D TextureSampler;
-in vec4 vColour;
-in vec4 vRect;
+flat in vec4 vColour;
+flat in vec4 vRect;
 out vec4 fragColour;
 void main()
 {
