@@ -203,6 +203,7 @@ void Game::ReportBench(bool interrupted)
     report.screenTarget = mScreenTarget != nullptr;
     report.startupMs = GetStartupMs();
     report.loadFrameMs = mBenchLoadFrameMs;
+    mBench->MarkPauses(mPauseWatch);
     report.peakRssKb = PeakResidentKb();
     report.wallSeconds = static_cast<double>(SDL_GetPerformanceCounter() - mBenchStart) /
                          static_cast<double>(SDL_GetPerformanceFrequency());
@@ -237,11 +238,13 @@ VNResultEnum Game::UpdateFrame(float dt)
         }
         mBenchStart = SDL_GetPerformanceCounter();
         mBenchCpuStart = CpuSeconds();
+        mPauseWatch.Start();
     }
     if (mBoard && mBoard->GetSession())
         mBench->BeforeFrame(*mBoard->GetSession());
+    const auto start = framework::PauseWatch::Clock::now();
     VNResultEnum result = GameApplication::UpdateFrame(GameBench::kStep);
-    mBench->AfterFrame(GetFrameTimes().Last());
+    mBench->AfterFrame(GetFrameTimes().Last(), start, framework::PauseWatch::Clock::now());
     if (mBench->Finish())
     {
         // The last frame's picture, to compare builds with (ImageMagick reads PPM).

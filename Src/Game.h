@@ -78,4 +78,5 @@ private:
     uint64_t mBenchStart = 0;
     double mBenchCpuStart = 0.0;
     double mBenchLoadFrameMs = 0.0;
+    framework::PauseWatch mPauseWatch; // started with the benchmark's measured frames
 };

@@ -6,6 +6,7 @@
 #include "td/TDMap.h"
 #include "td/TDSpot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -123,8 +124,10 @@ void GameBench::BeforeFrame(TDGameSession& session)
     mClock += kStep;
 }
 
-void GameBench::AfterFrame(double milliseconds)
+void GameBench::AfterFrame(double milliseconds, framework::PauseWatch::Clock::time_point start,
+                           framework::PauseWatch::Clock::time_point end)
 {
+    mSpans.emplace_back(start, end);
     if (mFrames == 0)
         mFirstMs = milliseconds;
     if (milliseconds > mWorstMs)
@@ -134,6 +137,13 @@ void GameBench::AfterFrame(double milliseconds)
     }
     mTimes.push_back(static_cast<float>(milliseconds));
     ++mFrames;
+}
+
+void GameBench::MarkPauses(const framework::PauseWatch& watch)
+{
+    mPaused.assign(mSpans.size(), false);
+    for (size_t i = 0; i < mSpans.size(); ++i)
+        mPaused[i] = mSpans[i].first != mSpans[i].second && watch.Overlaps(mSpans[i].first, mSpans[i].second);
 }
 
 std::string GameBench::Json(const framework::FrameTimes& times, const Report& report) const
@@ -158,6 +168,16 @@ std::string GameBench::Json(const framework::FrameTimes& times, const Report& re
     add("p99_ms", Ms(times.Percentile(0.99)));
     add("worst_ms", Ms(times.Worst()));
     add("worst_frame", std::to_string(mWorstFrame));
+    // Frames that the machine itself stopped (see MarkPauses), and the worst of the others.
+    size_t paused = 0;
+    double worstOutside = 0.0;
+    for (size_t i = 0; i < mTimes.size(); ++i)
+        if (i < mPaused.size() && mPaused[i])
+            ++paused;
+        else
+            worstOutside = std::max(worstOutside, static_cast<double>(mTimes[i]));
+    add("frames_in_pauses", std::to_string(paused));
+    add("worst_outside_pauses_ms", Ms(worstOutside));
     add("load_frame_ms", Ms(report.loadFrameMs));
     add("first_frame_ms", Ms(mFirstMs));
     add("wall_s", Ms(report.wallSeconds));

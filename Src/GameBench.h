@@ -8,6 +8,7 @@
 // frame's time, one per line, to find where the slow frames fall.
 
 #include "Core/Base/Types.h"
+#include "Framework/PauseWatch.h"
 
 #include <string>
 #include <vector>
@@ -46,8 +47,12 @@ public:
     const GameBenchOptions& Options() const { return mOptions; }
     // The scripted player's commands for the coming frame.
     void BeforeFrame(TDGameSession& session);
-    // `milliseconds`: the frame's time as the application measured it.
-    void AfterFrame(double milliseconds);
+    // `milliseconds`: the frame's time as the application measured it, within [start, end].
+    void AfterFrame(double milliseconds, framework::PauseWatch::Clock::time_point start = {},
+                    framework::PauseWatch::Clock::time_point end = {});
+    // Marks the frames that a pause of the machine stretched; the report then also gives the worst
+    // frame without them.
+    void MarkPauses(const framework::PauseWatch& watch);
     bool Done() const { return mFrames >= TotalFrames(); }
     // True once, after the last frame (or at any time with `early`): the moment to report and stop.
     bool Finish(bool early = false)
@@ -91,4 +96,7 @@ private:
     double mWorstMs = -1.0;
     int mWorstFrame = -1;
     std::vector<float> mTimes;
+    std::vector<std::pair<framework::PauseWatch::Clock::time_point, framework::PauseWatch::Clock::time_point>>
+        mSpans;
+    std::vector<bool> mPaused; // by frame, once MarkPauses has run
 };

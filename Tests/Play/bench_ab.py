@@ -18,8 +18,8 @@ import subprocess
 import sys
 import tempfile
 
-FIELDS = ["median_ms", "p95_ms", "p99_ms", "worst_ms", "load_frame_ms", "first_frame_ms", "cpu_ms_per_frame",
-          "startup_ms", "peak_rss_kb"]
+FIELDS = ["median_ms", "p95_ms", "p99_ms", "worst_ms", "worst_outside_pauses_ms", "frames_in_pauses",
+          "load_frame_ms", "first_frame_ms", "cpu_ms_per_frame", "startup_ms", "peak_rss_kb"]
 
 
 def load():

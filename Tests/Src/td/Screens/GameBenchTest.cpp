@@ -131,3 +131,26 @@ TEST_F(GameBenchPlayerTest, RunsItsFramesAndReportsThemOnce)
     EXPECT_EQ(json.front(), '{');
     EXPECT_EQ(json.back(), '}');
 }
+
+// Frames that a pause of the machine stretched are counted and left out of the worst frame
+// without pauses; the worst frame itself still counts them.
+TEST(GameBenchReport, FramesAPauseOfTheMachineStretchedAreReportedApart)
+{
+    GameBench bench(GameBenchOptions{});
+    framework::PauseWatch watch;
+    const auto t0 = framework::PauseWatch::Clock::now();
+    framework::FrameTimes times;
+    for (int i = 0; i < 10; ++i)
+    {
+        const double ms = i == 3 ? 50.0 : i == 6 ? 12.0 : 9.0;
+        const auto start = t0 + std::chrono::milliseconds(100 * i);
+        bench.AfterFrame(ms, start, start + std::chrono::milliseconds(static_cast<int>(ms)));
+        times.Add(ms);
+    }
+    watch.Record(t0 + std::chrono::milliseconds(310), t0 + std::chrono::milliseconds(345));
+    bench.MarkPauses(watch);
+    const std::string json = bench.Json(times, GameBench::Report{});
+    EXPECT_NE(json.find("\"worst_ms\": 50.000"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"frames_in_pauses\": 1"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"worst_outside_pauses_ms\": 12.000"), std::string::npos) << json;
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Notices when the machine stops running the process for a while: a virtual machine whose host takes
+// its processors away, say, which stretches whatever frame is under way by tens or hundreds of
+// milliseconds. A thread sleeps a millisecond at a time; a wake-up that comes far later than asked
+// marks a pause. A sleeper is woken ahead of busy threads, so the process's own load does not delay it
+// by anything near the threshold. A frame timing that overlaps a pause measures the machine, not the
+// program.
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace framework
+{
+class PauseWatch
+{
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // A wake-up later than asked by more than `threshold` is a pause. With the game's three busy
+    // threads on two processors its wake-ups came at most about 10 ms late; a virtual machine whose
+    // host stopped it woke them 13 to 40 ms late, several times in a row.
+    explicit PauseWatch(Clock::duration threshold = std::chrono::milliseconds(15));
+    ~PauseWatch();
+    PauseWatch(const PauseWatch&) = delete;
+    PauseWatch& operator=(const PauseWatch&) = delete;
+
+    // Starts the watching thread (once; later calls do nothing).
+    void Start();
+    // Whether a pause that ended by now overlapped [from, to].
+    bool Overlaps(Clock::time_point from, Clock::time_point to) const;
+    // Pauses so far.
+    size_t Count() const;
+    // Notes a pause from `begin` to `end`; the watching thread's, open to tests.
+    void Record(Clock::time_point begin, Clock::time_point end);
+
+private:
+    void Run();
+
+    const Clock::duration mThreshold;
+    std::atomic<bool> mStop{false};
+    std::thread mThread;
+    mutable std::mutex mMutex;
+    std::vector<std::pair<Clock::time_point, Clock::time_point>> mPauses;
+};
+} // namespace framework
