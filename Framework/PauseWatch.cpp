@@ -19,7 +19,8 @@ void PauseWatch::Start()
 
 void PauseWatch::Run()
 {
-    constexpr auto kNap = std::chrono::milliseconds(1);
+    // Napping 1 ms cost 2.5% of a processor; 5 ms, 0.5%.
+    constexpr auto kNap = std::chrono::milliseconds(5);
     while (!mStop)
     {
         const Clock::time_point before = Clock::now();

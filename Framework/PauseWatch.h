@@ -1,10 +1,10 @@
 #pragma once
 // Notices when the machine stops running the process for a while: a virtual machine whose host takes
 // its processors away, say, which stretches whatever frame is under way by tens or hundreds of
-// milliseconds. A thread sleeps a millisecond at a time; a wake-up that comes far later than asked
-// marks a pause. A sleeper is woken ahead of busy threads, so the process's own load does not delay it
-// by anything near the threshold. A frame timing that overlaps a pause measures the machine, not the
-// program.
+// milliseconds. A thread sleeps 5 ms at a time (half a percent of a processor); a wake-up that comes
+// far later than asked marks a pause. A sleeper is woken ahead of busy threads, so the process's own
+// load does not delay it by anything near the threshold. A frame timing that overlaps a pause
+// measures the machine, not the program.
 
 #include <atomic>
 #include <chrono>

@@ -68,20 +68,26 @@ def main():
             loads.append(load())
             r = run_once(b, [a.episode, a.level, a.seconds, a.mode], env)
             results[b].append(r)
-            print("run %d %s: median %.2f p95 %.2f worst %.2f cpu/frame %.2f (load %.1f)" %
-                  (i + 1, os.path.basename(b), r["median_ms"], r["p95_ms"], r["worst_ms"], r["cpu_ms_per_frame"],
-                   loads[-1]), file=sys.stderr)
+            paused = ""
+            if "frames_in_pauses" in r:
+                paused = " (%d frames in pauses, worst outside %.2f)" % (r["frames_in_pauses"],
+                                                                          r["worst_outside_pauses_ms"])
+            print("run %d %s: median %.2f p95 %.2f worst %.2f%s cpu/frame %.2f (load %.1f)" %
+                  (i + 1, os.path.basename(b), r["median_ms"], r["p95_ms"], r["worst_ms"], paused,
+                   r["cpu_ms_per_frame"], loads[-1]), file=sys.stderr)
     summary = {"mode": a.mode, "episode": a.episode, "level": a.level, "seconds": a.seconds, "runs": a.runs,
                "load_min": min(loads), "load_max": max(loads), "binaries": {}}
     first = binaries[0]
     for b in binaries:
         entry = {}
         for f in FIELDS:
-            if any(f not in r for r in results[b] + results[first]):
+            if any(f not in r for r in results[b]):
                 continue  # a build from before the field
             entry[f] = statistics.median(r[f] for r in results[b])
+            if b == first or any(f not in r for r in results[first]):
+                continue
             base = statistics.median(r[f] for r in results[first])
-            if b != first and base:
+            if base:
                 entry[f + "_ratio"] = round(entry[f] / base, 3)
         summary["binaries"][os.path.basename(b)] = entry
     print(json.dumps(summary, indent=1))
