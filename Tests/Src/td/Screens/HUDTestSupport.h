@@ -156,7 +156,8 @@ inline size_t CountCalls(const std::vector<std::string>& calls, const std::strin
 
 namespace hudtest
 {
-// Triangles drawn by one frame of `draw` (image and glyph quads count two each).
+// Triangles drawn by one frame of `draw` (image and glyph quads count two each, also a square one that
+// went as a point).
 template <class F> size_t DrawnTriangles(render::RenderHeadless& r, F&& draw)
 {
     EXPECT_EQ(r.BeginFrame(), VN_OK);
@@ -170,14 +171,16 @@ template <class F> size_t DrawnTriangles(render::RenderHeadless& r, F&& draw)
     size_t triangles = 0;
     for (const auto& call : r.mCalls)
     {
-        if (call.rfind("DrawIndexedPrimitive ", 0) != 0)
+        const bool quads = call.rfind("DrawIndexedPrimitive ", 0) == 0;
+        const bool points = call.rfind("DrawPrimitive 0 ", 0) == 0; // type 0: a point list
+        if (!quads && !points)
             continue;
         std::vector<std::string> parts;
         size_t start = 0;
         for (size_t space; (space = call.find(' ', start)) != std::string::npos; start = space + 1)
             parts.push_back(call.substr(start, space - start));
         parts.push_back(call.substr(start));
-        triangles += std::stoul(parts.at(4));
+        triangles += quads ? std::stoul(parts.at(4)) : 2 * std::stoul(parts.at(3));
     }
     return triangles;
 }
