@@ -28,6 +28,12 @@
 namespace
 {
 Game* sGame = nullptr;
+
+double SecondsSince(uint64_t counter)
+{
+    return static_cast<double>(SDL_GetPerformanceCounter() - counter) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
 } // namespace
 
 Game::Game()
@@ -205,8 +211,7 @@ void Game::ReportBench(bool interrupted)
     report.loadFrameMs = mBenchLoadFrameMs;
     mBench->MarkPauses(mPauseWatch);
     report.peakRssKb = PeakResidentKb();
-    report.wallSeconds = static_cast<double>(SDL_GetPerformanceCounter() - mBenchStart) /
-                         static_cast<double>(SDL_GetPerformanceFrequency());
+    report.wallSeconds = SecondsSince(mBenchStart);
     report.cpuSeconds = CpuSeconds() - mBenchCpuStart;
     const TDMap* map = mBoard && mBoard->GetSession() ? &mBoard->GetSession()->Map() : nullptr;
     report.result = interrupted                        ? "interrupted"
@@ -227,14 +232,13 @@ VNResultEnum Game::UpdateFrame(float dt)
         // A player's level is first drawn in the frame that loads it, which takes the renderer's
         // first use of the level's textures and drawing states. The benchmark loaded its level
         // before any frame, so it draws that load frame here, timed apart from the play it measures.
-        if (mBenchLoadFrameMs == 0.0)
+        if (!mBenchLoadFrameDrawn)
         {
             const uint64_t start = SDL_GetPerformanceCounter();
             if (VNResultEnum drawn = DrawFrame(); drawn != VN_OK)
                 return drawn;
-            mBenchLoadFrameMs = std::max(static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
-                                             static_cast<double>(SDL_GetPerformanceFrequency()),
-                                         0.001);
+            mBenchLoadFrameMs = SecondsSince(start) * 1000.0;
+            mBenchLoadFrameDrawn = true;
         }
         mBenchStart = SDL_GetPerformanceCounter();
         mBenchCpuStart = CpuSeconds();

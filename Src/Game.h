@@ -78,5 +78,6 @@ private:
     uint64_t mBenchStart = 0;
     double mBenchCpuStart = 0.0;
     double mBenchLoadFrameMs = 0.0;
+    bool mBenchLoadFrameDrawn = false;
     framework::PauseWatch mPauseWatch; // started with the benchmark's measured frames
 };

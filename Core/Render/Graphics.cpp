@@ -14,6 +14,13 @@
 
 namespace render
 {
+namespace
+{
+// Scratch kept across draws and frames: finished quads, and the points made of them.
+thread_local std::vector<SVertex2D> tFinished;
+thread_local std::vector<SVertexPoint> tPoints;
+} // namespace
+
 VNResultEnum DrawImageParam::Execute(DrawParam& param)
 {
     return graphics->ExecuteImage(*this, param);
@@ -249,17 +256,16 @@ VNResultEnum Graphics::DrawTexturedQuads(const SVertex2D* quads, uint32_t quadCo
     };
     // Square sprites go as points when every quad of the draw can: a software rasteriser fills one
     // point in about two thirds of the time it takes for the two triangles of a quad.
-    static thread_local std::vector<SVertex2D> finished;
     const bool mayBePoints = texture && mTexturedShader == mRender.TexturedMultShader() &&
                              mRender.TexturedPointShader() && mRender.GetVertexCachePoint() &&
                              PixelPositions();
     if (mayBePoints)
     {
-        finished.assign(quads, quads + quadCount * 4);
-        offset(finished.data(), quadCount * 4);
-        FinishVertices(finished.data(), format, quadCount * 4, param);
-        if (AllPointSprites(finished.data(), quadCount))
-            return DrawPointSprites(finished.data(), quadCount, *texture);
+        tFinished.assign(quads, quads + quadCount * 4);
+        offset(tFinished.data(), quadCount * 4);
+        FinishVertices(tFinished.data(), format, quadCount * 4, param);
+        if (ToPointSprites(tFinished.data(), quadCount))
+            return DrawPointSprites(quadCount, *texture);
     }
     SVertex2D* v = nullptr;
     uint16_t* idx = nullptr;
@@ -274,7 +280,7 @@ VNResultEnum Graphics::DrawTexturedQuads(const SVertex2D* quads, uint32_t quadCo
     if (VNResultEnum r = ic->Alloc(quadCount * 6, idx, ir); r != VN_OK)
         return r;
     if (mayBePoints)
-        std::memcpy(v, finished.data(), sizeof(SVertex2D) * quadCount * 4);
+        std::memcpy(v, tFinished.data(), sizeof(SVertex2D) * quadCount * 4);
     else
     {
         std::memcpy(v, quads, sizeof(SVertex2D) * quadCount * 4);
@@ -309,18 +315,18 @@ bool Graphics::PixelPositions() const
     return mTarget ? mTarget->Projection() != nullptr : mRender.ScreenProjectionIsPixels();
 }
 
-bool Graphics::AllPointSprites(const SVertex2D* quads, uint32_t quadCount) const
+bool Graphics::ToPointSprites(const SVertex2D* quads, uint32_t quadCount)
 {
     const float width = static_cast<float>(mTarget ? mTarget->Width() : mRender.ScreenWidth());
     const float height = static_cast<float>(mTarget ? mTarget->Height() : mRender.ScreenHeight());
-    SVertexPoint unused;
+    tPoints.resize(quadCount);
     for (uint32_t q = 0; q < quadCount; ++q)
-        if (!PointSpriteOf(quads + q * 4, width, height, unused))
+        if (!PointSpriteOf(quads + q * 4, width, height, tPoints[q]))
             return false;
     return true;
 }
 
-VNResultEnum Graphics::DrawPointSprites(const SVertex2D* quads, uint32_t quadCount, Texture& texture)
+VNResultEnum Graphics::DrawPointSprites(uint32_t quadCount, Texture& texture)
 {
     ShaderTextured* shader = mRender.TexturedPointShader();
     VertexCachePoint* cache = mRender.GetVertexCachePoint();
@@ -328,10 +334,7 @@ VNResultEnum Graphics::DrawPointSprites(const SVertex2D* quads, uint32_t quadCou
     BufferRange<VertexBuffer<SVertexPoint>> range;
     if (VNResultEnum r = cache->Alloc(quadCount, points, range); r != VN_OK)
         return r;
-    const float width = static_cast<float>(mTarget ? mTarget->Width() : mRender.ScreenWidth());
-    const float height = static_cast<float>(mTarget ? mTarget->Height() : mRender.ScreenHeight());
-    for (uint32_t q = 0; q < quadCount; ++q)
-        PointSpriteOf(quads + q * 4, width, height, points[q]);
+    std::memcpy(points, tPoints.data(), sizeof(SVertexPoint) * quadCount);
     UseBuffers(range.buffer->Impl(), mState.indexBuffer, shader->Impl());
     if (VNResultEnum r = mRender.SetState(mState, mStateChanged); r != VN_OK)
         return r;

@@ -154,8 +154,10 @@ private:
     bool TexelExact(const SVertex2D* quads, uint32_t quadCount, const Texture& texture) const;
     // Vertex positions are pixels of the current target.
     bool PixelPositions() const;
-    bool AllPointSprites(const SVertex2D* quads, uint32_t quadCount) const;
-    VNResultEnum DrawPointSprites(const SVertex2D* quads, uint32_t quadCount, Texture& texture);
+    // Makes finished quads into points (kept for DrawPointSprites) when every quad is a point sprite.
+    bool ToPointSprites(const SVertex2D* quads, uint32_t quadCount);
+    // Draws the points that ToPointSprites made.
+    VNResultEnum DrawPointSprites(uint32_t quadCount, Texture& texture);
 
     Render& mRender;
     Image* mTarget = nullptr;
