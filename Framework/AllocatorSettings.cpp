@@ -1,5 +1,8 @@
 #include "Framework/AllocatorSettings.h"
 
+// Any C library header defines __GLIBC__ on glibc; without one the check below never holds.
+#include <cstdlib>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
