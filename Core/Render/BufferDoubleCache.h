@@ -159,7 +159,5 @@ public:
 
 using VertexCache2D = BufferDoubleCache<VertexBuffer<SVertex2D>>;
 using VertexCacheGeom = BufferDoubleCache<VertexBuffer<SVertexGeom>>;
-using VertexCachePoint = BufferDoubleCache<VertexBuffer<SVertexPoint>>;
-using IndexCache16 = BufferDoubleCache<IndexBuffer<uint16_t>>;
 using IndexCache32 = BufferDoubleCache<IndexBuffer<uint32_t>>;
 } // namespace render

@@ -14,13 +14,6 @@
 
 namespace render
 {
-namespace
-{
-// Scratch kept across draws and frames: finished quads, and the points made of them.
-thread_local std::vector<SVertex2D> tFinished;
-thread_local std::vector<SVertexPoint> tPoints;
-} // namespace
-
 VNResultEnum DrawImageParam::Execute(DrawParam& param)
 {
     return graphics->ExecuteImage(*this, param);
@@ -244,133 +237,36 @@ VNResultEnum Graphics::DrawTexturedQuads(const SVertex2D* quads, uint32_t quadCo
         return VN_OK;
     if (!mTexturedShader || !mTexturedShader->Impl())
         return VN_FAIL;
-    const VertexFormat& format = VertexFormats()[VertexFormatIndex<SVertex2D>::value];
-    auto offset = [offsetX, offsetY](SVertex2D* v, uint32_t count)
-    {
-        if (offsetX != 0 || offsetY != 0)
-            for (uint32_t i = 0; i < count; ++i)
-            {
-                v[i].x += offsetX;
-                v[i].y += offsetY;
-            }
-    };
-    // Square sprites go as points when every quad of the draw can: a software rasteriser fills one
-    // point in about two thirds of the time it takes for the two triangles of a quad.
-    const bool mayBePoints = texture && mTexturedShader == mRender.TexturedMultShader() &&
-                             mRender.TexturedPointShader() && mRender.GetVertexCachePoint() &&
-                             PixelPositions();
-    if (mayBePoints)
-    {
-        tFinished.assign(quads, quads + quadCount * 4);
-        offset(tFinished.data(), quadCount * 4);
-        FinishVertices(tFinished.data(), format, quadCount * 4, param);
-        if (ToPointSprites(tFinished.data(), quadCount))
-            return DrawPointSprites(quadCount, *texture);
-    }
     SVertex2D* v = nullptr;
-    uint16_t* idx = nullptr;
     BufferRange<VertexBuffer<SVertex2D>> vr;
-    BufferRange<IndexBuffer<uint16_t>> ir;
     VertexCache2D* vc = mRender.GetVertexCache2D();
-    IndexCache16* ic = mRender.GetIndexCache16();
-    if (!vc || !ic)
+    if (!vc)
         return VN_FAIL;
     if (VNResultEnum r = vc->Alloc(quadCount * 4, v, vr); r != VN_OK)
         return r;
-    if (VNResultEnum r = ic->Alloc(quadCount * 6, idx, ir); r != VN_OK)
-        return r;
-    if (mayBePoints)
-        std::memcpy(v, tFinished.data(), sizeof(SVertex2D) * quadCount * 4);
-    else
-    {
-        std::memcpy(v, quads, sizeof(SVertex2D) * quadCount * 4);
-        offset(v, quadCount * 4);
-        FinishVertices(v, format, quadCount * 4, param);
-    }
-    for (uint32_t q = 0; q < quadCount; ++q)
-    {
-        auto n = static_cast<uint16_t>(vr.first + q * 4);
-        uint16_t* o = idx + q * 6;
-        o[0] = n;
-        o[1] = static_cast<uint16_t>(n + 1);
-        o[2] = static_cast<uint16_t>(n + 2);
-        o[3] = n;
-        o[4] = static_cast<uint16_t>(n + 2);
-        o[5] = static_cast<uint16_t>(n + 3);
-    }
+    const uint32_t vertexCount = quadCount * 4;
+    std::memcpy(v, quads, sizeof(SVertex2D) * vertexCount);
+    if (offsetX != 0 || offsetY != 0)
+        for (uint32_t i = 0; i < vertexCount; ++i)
+        {
+            v[i].x += offsetX;
+            v[i].y += offsetY;
+        }
+    FinishVertices(v, VertexFormats()[VertexFormatIndex<SVertex2D>::value], vertexCount, param);
     const bool texelExact = texture && TexelExact(v, quadCount, *texture);
-    UseBuffers(vr.buffer->Impl(), ir.buffer->Impl(), mTexturedShader->Impl());
+    UseBuffers(vr.buffer->Impl(), nullptr, mTexturedShader->Impl());
     if (VNResultEnum r = mRender.SetState(mState, mStateChanged); r != VN_OK)
         return r;
     mStateChanged = false;
     mTexturedShader->SetTexture(texture);
     mTexturedShader->SetProjection(GetProjection());
-    return mRender.DrawIndexedPrimitive(PT_TRIANGLE_LIST, ir.first, quadCount * 2, vr.first, quadCount * 4,
-                                        texelExact);
+    return mRender.DrawPrimitive(PT_QUAD_LIST, vr.first, quadCount, texelExact);
 }
 
 bool Graphics::PixelPositions() const
 {
     // The screen's orthographic projection, or a target's own.
     return mTarget ? mTarget->Projection() != nullptr : mRender.ScreenProjectionIsPixels();
-}
-
-bool Graphics::ToPointSprites(const SVertex2D* quads, uint32_t quadCount)
-{
-    const float width = static_cast<float>(mTarget ? mTarget->Width() : mRender.ScreenWidth());
-    const float height = static_cast<float>(mTarget ? mTarget->Height() : mRender.ScreenHeight());
-    tPoints.resize(quadCount);
-    for (uint32_t q = 0; q < quadCount; ++q)
-        if (!PointSpriteOf(quads + q * 4, width, height, tPoints[q]))
-            return false;
-    return true;
-}
-
-VNResultEnum Graphics::DrawPointSprites(uint32_t quadCount, Texture& texture)
-{
-    ShaderTextured* shader = mRender.TexturedPointShader();
-    VertexCachePoint* cache = mRender.GetVertexCachePoint();
-    SVertexPoint* points = nullptr;
-    BufferRange<VertexBuffer<SVertexPoint>> range;
-    if (VNResultEnum r = cache->Alloc(quadCount, points, range); r != VN_OK)
-        return r;
-    std::memcpy(points, tPoints.data(), sizeof(SVertexPoint) * quadCount);
-    UseBuffers(range.buffer->Impl(), mState.indexBuffer, shader->Impl());
-    if (VNResultEnum r = mRender.SetState(mState, mStateChanged); r != VN_OK)
-        return r;
-    mStateChanged = false;
-    shader->SetTexture(&texture);
-    shader->SetProjection(GetProjection());
-    return mRender.DrawPrimitive(PT_POINT_LIST, range.first, quadCount);
-}
-
-bool PointSpriteOf(const SVertex2D* quad, float targetWidth, float targetHeight, SVertexPoint& out)
-{
-    const SVertex2D &a = quad[0], &b = quad[1], &c = quad[2], &d = quad[3];
-    // Upright (mirrored or not), one colour, and the texture region along the same axes.
-    if (a.y != b.y || b.x != c.x || c.y != d.y || d.x != a.x || a.v != b.v || b.u != c.u || c.v != d.v ||
-        d.u != a.u || a.diffuse != b.diffuse || a.diffuse != c.diffuse || a.diffuse != d.diffuse)
-        return false;
-    if (a.w != 1.0f || b.w != 1.0f || c.w != 1.0f || d.w != 1.0f)
-        return false;
-    const float size = std::fabs(b.x - a.x);
-    if (!(size >= 1.0f && size <= kMaxPointSprite) || std::fabs(std::fabs(d.y - a.y) - size) > 1.0f / 1024.0f)
-        return false;
-    // A point whose centre leaves the viewport is dropped whole, where a quad would show in part.
-    const float x = 0.5f * (a.x + b.x), y = 0.5f * (a.y + d.y);
-    if (!(x >= 0.0f && x < targetWidth && y >= 0.0f && y < targetHeight))
-        return false;
-    const bool leftFirst = a.x < b.x, topFirst = a.y < d.y;
-    out = {x,
-           y,
-           0.0f,
-           size,
-           a.diffuse,
-           leftFirst ? a.u : b.u,
-           topFirst ? a.v : d.v,
-           leftFirst ? b.u : a.u,
-           topFirst ? d.v : a.v};
-    return true;
 }
 
 bool Graphics::TexelExact(const SVertex2D* quads, uint32_t quadCount, const Texture& texture) const

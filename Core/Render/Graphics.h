@@ -62,14 +62,6 @@ struct DrawCustomParam
 // then gives what filtering gives.
 bool IsTexelExactQuad(const SVertex2D* quad, float pixelShift, uint32_t textureWidth, uint32_t textureHeight);
 
-// The longest edge of a sprite drawn as a point; larger sprites gain little from it.
-constexpr float kMaxPointSprite = 64.0f;
-// Whether a finished quad (pixel positions, corners in the order DrawTexturedQuads takes) is a square
-// sprite that one point draws pixel for pixel in a `targetWidth` x `targetHeight` target, and that
-// point when it is: upright (mirrored or not), 1 to kMaxPointSprite pixels across, of one colour, its
-// texture region along the same axes, and its centre inside the target.
-bool PointSpriteOf(const SVertex2D* quad, float targetWidth, float targetHeight, SVertexPoint& out);
-
 class Graphics : base::NoCopy
 {
 public:
@@ -154,10 +146,6 @@ private:
     bool TexelExact(const SVertex2D* quads, uint32_t quadCount, const Texture& texture) const;
     // Vertex positions are pixels of the current target.
     bool PixelPositions() const;
-    // Makes finished quads into points (kept for DrawPointSprites) when every quad is a point sprite.
-    bool ToPointSprites(const SVertex2D* quads, uint32_t quadCount);
-    // Draws the points that ToPointSprites made.
-    VNResultEnum DrawPointSprites(uint32_t quadCount, Texture& texture);
 
     Render& mRender;
     Image* mTarget = nullptr;

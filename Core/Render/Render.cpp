@@ -35,16 +35,14 @@ Render::~Render()
 void Render::ReleaseCommon()
 {
     mVertexCaches.clear();
-    mIndexCache16.reset();
     mIndexCache32.reset();
     for (Shader* s : {static_cast<Shader*>(mGeomShader.get()), static_cast<Shader*>(mMultShader.get()),
-                      static_cast<Shader*>(mTintShader.get()), static_cast<Shader*>(mPointShader.get())})
+                      static_cast<Shader*>(mTintShader.get())})
         if (s && s->IsLoaded())
             s->UnLoad();
     mGeomShader.reset();
     mMultShader.reset();
     mTintShader.reset();
-    mPointShader.reset();
 }
 
 // A device object that goes away must not stay in the state blocks, where a later flush would
@@ -88,12 +86,6 @@ void Render::UnregisterShader(ShaderImpl* s)
     mStateDirty = true;
 }
 
-VNResultEnum Render::CreateTexturedPointShaderImpl(std::unique_ptr<ShaderImpl>& out)
-{
-    out.reset();
-    return VN_OK;
-}
-
 void Render::BuildOrthoProjection(uint32_t width, uint32_t height, math::Matrix4& out) const
 {
     float w = width ? static_cast<float>(width) : 1.0f;
@@ -104,8 +96,6 @@ void Render::BuildOrthoProjection(uint32_t width, uint32_t height, math::Matrix4
 void Render::SetProjectionFrom(const RenderInitParam& param)
 {
     mProjectionIsPixels = param.orthoProjection;
-    mScreenWidth = param.width;
-    mScreenHeight = param.height;
     if (param.orthoProjection)
         BuildOrthoProjection(param.width, param.height, mProjection);
     else
@@ -114,14 +104,12 @@ void Render::SetProjectionFrom(const RenderInitParam& param)
 
 VNResultEnum Render::InitCommon(const RenderInitParam& param)
 {
-    std::unique_ptr<ShaderImpl> geom, mult, tint, point;
+    std::unique_ptr<ShaderImpl> geom, mult, tint;
     if (VNResultEnum r = CreateGeomShaderImpl(geom); r != VN_OK)
         return r;
     if (VNResultEnum r = CreateTexturedMultShaderImpl(mult); r != VN_OK)
         return r;
     if (VNResultEnum r = CreateTexturedTintShaderImpl(tint); r != VN_OK)
-        return r;
-    if (VNResultEnum r = CreateTexturedPointShaderImpl(point); r != VN_OK)
         return r;
     mGeomShader = std::make_unique<Shader>(*this);
     mMultShader = std::make_unique<ShaderTextured>(*this);
@@ -133,13 +121,6 @@ VNResultEnum Render::InitCommon(const RenderInitParam& param)
     mGeomShader->InitVariables();
     mMultShader->InitVariables();
     mTintShader->InitVariables();
-    mPointShader.reset();
-    if (point)
-    {
-        mPointShader = std::make_unique<ShaderTextured>(*this);
-        mPointShader->Adopt(std::move(point));
-        mPointShader->InitVariables();
-    }
 
     const auto& formats = VertexFormats();
     mVertexCaches.clear();
@@ -156,16 +137,9 @@ VNResultEnum Render::InitCommon(const RenderInitParam& param)
             return static_cast<VNResultEnum>(r);
         mVertexCaches[f.index].reset(cache);
     }
-    // Room for the six indices of every quad the primary and overflow 2D vertex blocks hold: with
-    // fewer, a frame of small sprites ran out of index space first and split one texture's batch into
-    // a draw call per 1024-index overflow block (5,000 sprites took 21 calls).
-    auto c16 = std::make_unique<IndexCache16>(*this, 61440, 15360);
-    if (VNResultEnum r = c16->Init(); r != VN_OK)
-        return r;
     auto c32 = std::make_unique<IndexCache32>(*this, 61440, 10240);
     if (VNResultEnum r = c32->Init(); r != VN_OK)
         return r;
-    mIndexCache16 = std::move(c16);
     mIndexCache32 = std::move(c32);
 
     SetProjectionFrom(param);
@@ -206,16 +180,6 @@ VertexCache2D* Render::GetVertexCache2D() const
 VertexCacheGeom* Render::GetVertexCacheGeom() const
 {
     return static_cast<VertexCacheGeom*>(VertexCache(VertexFormatIndex<SVertexGeom>::value));
-}
-
-VertexCachePoint* Render::GetVertexCachePoint() const
-{
-    return static_cast<VertexCachePoint*>(VertexCache(VertexFormatIndex<SVertexPoint>::value));
-}
-
-IndexCache16* Render::GetIndexCache16() const
-{
-    return static_cast<IndexCache16*>(mIndexCache16.get());
 }
 
 IndexCache32* Render::GetIndexCache32() const
@@ -266,7 +230,6 @@ VNResultEnum Render::BeginFrame()
     };
     for (auto& c : mVertexCaches)
         begin(c.get());
-    begin(mIndexCache16.get());
     begin(mIndexCache32.get());
     return result;
 }
@@ -283,7 +246,6 @@ VNResultEnum Render::EndFrame()
     };
     for (auto& c : mVertexCaches)
         end(c.get());
-    end(mIndexCache16.get());
     end(mIndexCache32.get());
     if (VNResultEnum r = FlushPending(); r != VN_OK)
         return r;
@@ -466,7 +428,8 @@ VNResultEnum Render::FlushPending()
     return ok ? VN_OK : Fail();
 }
 
-VNResultEnum Render::DrawPrimitive(int32_t type, uint32_t startVertex, uint32_t primitiveCount)
+VNResultEnum Render::DrawPrimitive(int32_t type, uint32_t startVertex, uint32_t primitiveCount,
+                                   bool texelExact)
 {
     bool dirty = IsDirty();
     uint32_t per = VerticesPerPrimitive(type);
@@ -475,6 +438,7 @@ VNResultEnum Render::DrawPrimitive(int32_t type, uint32_t startVertex, uint32_t 
         !dirty)
     {
         p.count += primitiveCount;
+        p.texelExact = p.texelExact && texelExact;
         return VN_OK;
     }
     if (VNResultEnum r = FlushPending(); r != VN_OK)
@@ -486,6 +450,7 @@ VNResultEnum Render::DrawPrimitive(int32_t type, uint32_t startVertex, uint32_t 
     p.type = type;
     p.start = startVertex;
     p.count = primitiveCount;
+    p.texelExact = texelExact;
     return VN_OK;
 }
 
@@ -495,6 +460,11 @@ VNResultEnum Render::DrawIndexedPrimitive(int32_t type, uint32_t startIndex, uin
     if (!mRequested.indexBuffer)
     {
         VN_LOG(u"Render: indexed draw without an index buffer\n");
+        return VN_FAIL;
+    }
+    if (type == PT_QUAD_LIST)
+    {
+        VN_LOG(u"Render: a quad list brings its own indices; it cannot be drawn indexed\n");
         return VN_FAIL;
     }
     bool dirty = IsDirty();

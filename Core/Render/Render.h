@@ -61,9 +61,6 @@ public:
     virtual VNResultEnum CreateGeomShaderImpl(std::unique_ptr<ShaderImpl>& out) = 0;
     virtual VNResultEnum CreateTexturedMultShaderImpl(std::unique_ptr<ShaderImpl>& out) = 0;
     virtual VNResultEnum CreateTexturedTintShaderImpl(std::unique_ptr<ShaderImpl>& out) = 0;
-    // The texture-times-colour program for square sprites drawn as points (SVertexPoint). A back end
-    // that leaves `out` empty has them drawn as quads.
-    virtual VNResultEnum CreateTexturedPointShaderImpl(std::unique_ptr<ShaderImpl>& out);
     virtual VNResultEnum CreateVertexBufferImpl(const VertexFormat& format, uint32_t count, bool dynamic,
                                                 std::unique_ptr<VertexBufferImpl>& out) = 0;
     virtual VNResultEnum CreateIndexBufferImpl(uint32_t indexSize, uint32_t count, bool dynamic,
@@ -100,9 +97,10 @@ public:
     VNResultEnum Clear(uint32_t flags, const float colour[4], float depth, uint32_t stencil);
     // Passing the block last passed again without `force` costs nothing.
     VNResultEnum SetState(const RenderState& state, bool force);
-    VNResultEnum DrawPrimitive(int32_t type, uint32_t startVertex, uint32_t primitiveCount);
     // `texelExact`: every texel of the draw lands on exactly one pixel centre. Draws merged into one
     // call keep the hint only when all of them have it.
+    VNResultEnum DrawPrimitive(int32_t type, uint32_t startVertex, uint32_t primitiveCount,
+                               bool texelExact = false);
     VNResultEnum DrawIndexedPrimitive(int32_t type, uint32_t startIndex, uint32_t primitiveCount,
                                       uint32_t minVertex, uint32_t vertexCount, bool texelExact = false);
     VNResultEnum EndFrame();
@@ -125,18 +123,11 @@ public:
     Shader* GeomShader() const { return mGeomShader.get(); }
     ShaderTextured* TexturedMultShader() const { return mMultShader.get(); }
     ShaderTextured* TexturedTintShader() const { return mTintShader.get(); }
-    // Null when the back end has no point program.
-    ShaderTextured* TexturedPointShader() const { return mPointShader.get(); }
     const math::Matrix4& ScreenProjection() const { return mProjection; }
     // The screen projection maps one unit to one pixel of the back buffer (an orthographic one).
     bool ScreenProjectionIsPixels() const { return mProjectionIsPixels; }
     BufferDoubleCache<VertexBuffer<SVertex2D>>* GetVertexCache2D() const;
     BufferDoubleCache<VertexBuffer<SVertexGeom>>* GetVertexCacheGeom() const;
-    BufferDoubleCache<VertexBuffer<SVertexPoint>>* GetVertexCachePoint() const;
-    // The back buffer's size in pixels, which the screen's draws are clipped to.
-    uint32_t ScreenWidth() const { return mScreenWidth; }
-    uint32_t ScreenHeight() const { return mScreenHeight; }
-    BufferDoubleCache<IndexBuffer<uint16_t>>* GetIndexCache16() const;
     BufferDoubleCache<IndexBuffer<uint32_t>>* GetIndexCache32() const;
     BufferDoubleCacheBase* VertexCache(uint32_t formatIndex) const;
     CommandBuffer& Commands() { return mCommands; }
@@ -204,7 +195,6 @@ private:
     bool mInScene = false;
     math::Matrix4 mProjection;
     bool mProjectionIsPixels = false;
-    uint32_t mScreenWidth = 0, mScreenHeight = 0;
     uint32_t mDrawCallsPlayed = 0;
     uint32_t mTexelExactCallsPlayed = 0;
     bool mPlayedTexelExact = false; // the hint the back end was last given
@@ -212,9 +202,7 @@ private:
     std::unique_ptr<Shader> mGeomShader;
     std::unique_ptr<ShaderTextured> mMultShader;
     std::unique_ptr<ShaderTextured> mTintShader;
-    std::unique_ptr<ShaderTextured> mPointShader;
     std::vector<std::unique_ptr<BufferDoubleCacheBase>> mVertexCaches; // by format index, null without cache
-    std::unique_ptr<BufferDoubleCacheBase> mIndexCache16;
     std::unique_ptr<BufferDoubleCacheBase> mIndexCache32;
 };
 } // namespace render

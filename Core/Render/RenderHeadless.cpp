@@ -131,12 +131,6 @@ VNResultEnum RenderHeadless::CreateTexturedTintShaderImpl(std::unique_ptr<Shader
     return VN_OK;
 }
 
-VNResultEnum RenderHeadless::CreateTexturedPointShaderImpl(std::unique_ptr<ShaderImpl>& out)
-{
-    out = std::make_unique<ShaderImplHeadless>(*this, "Point");
-    return VN_OK;
-}
-
 VNResultEnum RenderHeadless::CreateVertexBufferImpl(const VertexFormat& format, uint32_t count, bool dynamic,
                                                     std::unique_ptr<VertexBufferImpl>& out)
 {

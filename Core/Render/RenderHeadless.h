@@ -27,7 +27,6 @@ public:
     VNResultEnum CreateGeomShaderImpl(std::unique_ptr<ShaderImpl>& out) override;
     VNResultEnum CreateTexturedMultShaderImpl(std::unique_ptr<ShaderImpl>& out) override;
     VNResultEnum CreateTexturedTintShaderImpl(std::unique_ptr<ShaderImpl>& out) override;
-    VNResultEnum CreateTexturedPointShaderImpl(std::unique_ptr<ShaderImpl>& out) override;
     VNResultEnum CreateVertexBufferImpl(const VertexFormat& format, uint32_t count, bool dynamic,
                                         std::unique_ptr<VertexBufferImpl>& out) override;
     VNResultEnum CreateIndexBufferImpl(uint32_t indexSize, uint32_t count, bool dynamic,

@@ -22,7 +22,10 @@ enum PrimitiveType : int32_t
     PT_TRIANGLE_LIST = 3,
     PT_TRIANGLE_STRIP = 4,
     PT_TRIANGLE_FAN = 5,
-    PT_NONE = 6, // no draw pending
+    // Every four vertices make a quad, the triangles (0, 1, 2) and (0, 2, 3); the back end brings the
+    // indices. Not for indexed draws.
+    PT_QUAD_LIST = 6,
+    PT_NONE = 7, // no draw pending
 };
 
 enum BlendMode : int32_t
@@ -68,6 +71,8 @@ constexpr uint32_t VerticesPerPrimitive(int32_t type)
 {
     switch (type)
     {
+    case PT_QUAD_LIST:
+        return 4;
     case PT_TRIANGLE_LIST:
         return 3;
     case PT_LINE_LIST:
@@ -92,6 +97,8 @@ constexpr uint32_t PrimitiveCountFor(int32_t type, uint32_t n)
         return n >= 1 ? n - 1 : 0;
     case PT_TRIANGLE_LIST:
         return n / 3;
+    case PT_QUAD_LIST:
+        return n / 4;
     case PT_TRIANGLE_STRIP:
     case PT_TRIANGLE_FAN:
         return n >= 2 ? n - 2 : 0;

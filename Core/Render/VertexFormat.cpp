@@ -16,7 +16,7 @@ struct Registry
 
 Registry& TheRegistry()
 {
-    // Built on first use so the four engine formats get indices 0 to 3 whatever the order of
+    // Built on first use so the three engine formats get indices 0, 1, 2 whatever the order of
     // static initialisation.
     static Registry* registry = []
     {
@@ -24,18 +24,18 @@ Registry& TheRegistry()
         static BufferDoubleCacheCreatorConcrete<SVertex2D> c2d;
         static BufferDoubleCacheCreatorConcrete<SVertexGeom> cGeom;
         static BufferDoubleCacheCreatorConcrete<SVertexRT> cRt;
-        static BufferDoubleCacheCreatorConcrete<SVertexPoint> cPoint;
         auto add = [r](VertexFormat f, const BufferDoubleCacheCreator* c)
         {
             f.index = static_cast<uint32_t>(r->formats.size());
             r->formats.push_back(std::move(f));
             r->creators.push_back(c);
         };
-        add(DescribeVertexFormat({VE_POSITION_XYZW, VE_DIFFUSE, VE_SPECULAR, VE_TEXCOORD}, 40960, 10240),
+        // Quads: the primary block holds 20,480, so that one texture's sprites batch into one draw
+        // however many a frame has, up to that.
+        add(DescribeVertexFormat({VE_POSITION_XYZW, VE_DIFFUSE, VE_SPECULAR, VE_TEXCOORD}, 81920, 10240),
             &c2d);
         add(DescribeVertexFormat({VE_POSITION_XYZ, VE_DIFFUSE}, 5120, 1024), &cGeom);
         add(DescribeVertexFormat({VE_POSITION_XYZW, VE_TEXCOORD}, 0, 0), &cRt);
-        add(DescribeVertexFormat({VE_POSITION_XYZW, VE_DIFFUSE, VE_TEXRECT}, 20480, 5120), &cPoint);
         return r;
     }();
     return *registry;
@@ -76,13 +76,6 @@ VertexFormat DescribeVertexFormat(const std::vector<uint32_t>& kinds, uint32_t c
         case VE_SPECULAR:
             e = {"spec", kind, 4, 4, offset};
             f.fvf |= 0x080;
-            break;
-        case VE_TEXRECT:
-            e = {"rect", kind, 4, 16, offset};
-            // a four-component set: size code 2 in the set's two bits
-            f.fvf |= 2u << (16 + 2 * texSets);
-            f.texCoords.emplace_back(4, offset);
-            ++texSets;
             break;
         default:
             e = {"tutv", VE_TEXCOORD, 2, 8, offset};

@@ -27,17 +27,8 @@ struct SVertexRT
     float x, y, z, w;
     float u, v;
 };
-// A square sprite drawn as one point: its centre, its edge in pixels, and the corners of its texture
-// region, (u0, v0) at the sprite's top-left and (u1, v1) at its bottom-right.
-struct SVertexPoint
-{
-    float x, y, z, size;
-    uint32_t diffuse; // ARGB
-    float u0, v0, u1, v1;
-};
 #pragma pack(pop)
-static_assert(sizeof(SVertex2D) == 32 && sizeof(SVertexGeom) == 16 && sizeof(SVertexRT) == 24 &&
-              sizeof(SVertexPoint) == 36);
+static_assert(sizeof(SVertex2D) == 32 && sizeof(SVertexGeom) == 16 && sizeof(SVertexRT) == 24);
 
 enum VertexElementKind : uint32_t
 {
@@ -47,12 +38,11 @@ enum VertexElementKind : uint32_t
     VE_DIFFUSE = 3,
     VE_SPECULAR = 4,
     VE_TEXCOORD = 5,
-    VE_TEXRECT = 6, // four floats: two corners of a texture region
 };
 
 struct VertexElement
 {
-    std::string name; // "pos", "diff", "spec", "tutv", "rect"
+    std::string name; // "pos", "diff", "spec", "tutv"
     uint32_t kind = 0;
     uint32_t components = 0;
     uint32_t size = 0;
@@ -88,7 +78,7 @@ public:
 VertexFormat DescribeVertexFormat(const std::vector<uint32_t>& kinds, uint32_t cacheSize,
                                   uint32_t overflowSize);
 
-// The registry. SVertex2D, SVertexGeom, SVertexRT and SVertexPoint are always entries 0 to 3.
+// The registry. SVertex2D, SVertexGeom and SVertexRT are always entries 0, 1 and 2.
 const std::vector<VertexFormat>& VertexFormats();
 const BufferDoubleCacheCreator* VertexCacheCreator(uint32_t index);
 // Adds a format with the next index; returns that index.
@@ -106,9 +96,5 @@ template <> struct VertexFormatIndex<SVertexGeom>
 template <> struct VertexFormatIndex<SVertexRT>
 {
     static constexpr uint32_t value = 2;
-};
-template <> struct VertexFormatIndex<SVertexPoint>
-{
-    static constexpr uint32_t value = 3;
 };
 } // namespace render

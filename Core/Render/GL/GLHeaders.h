@@ -22,8 +22,7 @@ enum AttributeSlot : GLuint
     ATTR_DIFFUSE = 1,
     ATTR_SPECULAR = 2,
     ATTR_TEXCOORD = 3,
-    ATTR_TEXRECT = 4,
-    ATTR_COUNT = 5,
+    ATTR_COUNT = 4,
 };
 
 // Texture unit that uploads use, so that creating a texture never disturbs the binding a recorded

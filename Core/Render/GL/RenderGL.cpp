@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace render
@@ -51,6 +52,30 @@ GLsizei ElementsFor(int32_t type, uint32_t count)
     }
 }
 
+// Long triangle lists and quad lists go as one glMultiDraw call whose parts hold at most this many
+// elements, each a whole number of quads. Mesa's software rasteriser fills two triangles that make an
+// upright rectangle as one rectangle, in about 60% of the time, but only looks for them where the piece
+// of a draw it is handling holds a multiple of six elements, and it cuts longer draws into pieces of
+// 1023.
+constexpr GLsizei kQuadsPerPart = 170;
+constexpr GLsizei kTrianglePart = kQuadsPerPart * 6;
+
+// `elements` from `first` in parts of kTrianglePart; false when one part holds them all.
+bool SplitTriangleList(GLint first, GLsizei elements, std::vector<GLint>& firsts,
+                       std::vector<GLsizei>& counts)
+{
+    if (elements <= kTrianglePart)
+        return false;
+    firsts.clear();
+    counts.clear();
+    for (GLsizei done = 0; done < elements; done += kTrianglePart)
+    {
+        firsts.push_back(first + done);
+        counts.push_back(std::min(kTrianglePart, elements - done));
+    }
+    return true;
+}
+
 VNResultEnum Checked()
 {
     return glGetError() == GL_NO_ERROR ? VN_OK : VN_FAIL;
@@ -82,6 +107,8 @@ RenderGL::~RenderGL()
         glDeleteVertexArrays(1, &mVertexArray);
     if (mNearestSampler)
         glDeleteSamplers(1, &mNearestSampler);
+    if (mQuadIndices)
+        glDeleteBuffers(1, &mQuadIndices);
 }
 
 void RenderGL::RequestWindowFormat()
@@ -129,6 +156,20 @@ VNResultEnum RenderGL::InitRender(app::Window* window, const RenderInitParam& pa
     }
     glGenVertexArrays(1, &mVertexArray);
     glBindVertexArray(mVertexArray);
+    // The indices of one part of a quad list; every part uses them from its own first vertex.
+    std::vector<uint16_t> quadIndices(kTrianglePart);
+    for (GLsizei q = 0; q < kQuadsPerPart; ++q)
+    {
+        const auto n = static_cast<uint16_t>(q * 4);
+        const uint16_t quad[6] = {n, static_cast<uint16_t>(n + 1), static_cast<uint16_t>(n + 2),
+                                  n, static_cast<uint16_t>(n + 2), static_cast<uint16_t>(n + 3)};
+        std::copy(quad, quad + 6, quadIndices.begin() + q * 6);
+    }
+    glGenBuffers(1, &mQuadIndices);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, mQuadIndices);
+    glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(quadIndices.size() * sizeof(uint16_t)),
+                 quadIndices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
     // Texel-exact draws sample through this instead of the texture's own filtering: on a software
     // rasteriser a filtered full-screen picture costs about twice a nearest one, for the same pixels.
     glGenSamplers(1, &mNearestSampler);
@@ -157,9 +198,6 @@ void RenderGL::SetFixedState()
     glDepthMask(GL_TRUE);
     // Mirrored images (negative scale) turn their triangles around; they must still be drawn.
     glDisable(GL_CULL_FACE);
-    // The point program sets each sprite's size; its texture runs down from the sprite's top.
-    glEnable(GL_PROGRAM_POINT_SIZE);
-    glPointParameteri(GL_POINT_SPRITE_COORD_ORIGIN, GL_UPPER_LEFT);
     glBindSampler(0, 0);
     glUseProgram(0);
     mBoundProgram = 0;
@@ -264,12 +302,6 @@ VNResultEnum RenderGL::CreateTexturedMultShaderImpl(std::unique_ptr<ShaderImpl>&
 VNResultEnum RenderGL::CreateTexturedTintShaderImpl(std::unique_ptr<ShaderImpl>& out)
 {
     return MakeShader<ShaderImplGL>(*this, kVertexShaderTexturedTintText, kPixelShaderTexturedTintText, out);
-}
-
-VNResultEnum RenderGL::CreateTexturedPointShaderImpl(std::unique_ptr<ShaderImpl>& out)
-{
-    return MakeShader<ShaderImplGL>(*this, kVertexShaderTexturedPointText, kPixelShaderTexturedPointText,
-                                    out);
 }
 
 VNResultEnum RenderGL::CreateVertexBufferImpl(const VertexFormat& format, uint32_t count, bool dynamic,
@@ -417,10 +449,6 @@ void RenderGL::BindVertexAttributes()
                 used[gl::ATTR_TEXCOORD] = true;
             }
             break;
-        case VE_TEXRECT:
-            glVertexAttribPointer(gl::ATTR_TEXRECT, 4, GL_FLOAT, GL_FALSE, stride, offset);
-            used[gl::ATTR_TEXRECT] = true;
-            break;
         default:
             break;
         }
@@ -458,7 +486,8 @@ VNResultEnum RenderGL::DoSetVertexBuffer(VertexBufferImpl* buffer)
 
 VNResultEnum RenderGL::DoSetIndexBuffer(IndexBufferImpl* buffer)
 {
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer ? static_cast<IndexBufferImplGL*>(buffer)->Id() : 0);
+    mIndexBuffer = buffer ? static_cast<IndexBufferImplGL*>(buffer)->Id() : 0;
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mIndexBuffer);
     return Checked();
 }
 
@@ -534,7 +563,33 @@ VNResultEnum RenderGL::DoDrawPrimitive(int32_t type, uint32_t startVertex, uint3
 {
     if (!mVertexBuffer)
         return VN_FAIL;
-    glDrawArrays(PrimitiveMode(type), static_cast<GLint>(startVertex), ElementsFor(type, primitiveCount));
+    if (type == PT_QUAD_LIST)
+        return DrawQuadList(startVertex, primitiveCount);
+    const GLsizei elements = ElementsFor(type, primitiveCount);
+    if (type == PT_TRIANGLE_LIST &&
+        SplitTriangleList(static_cast<GLint>(startVertex), elements, mPartFirsts, mPartCounts))
+        glMultiDrawArrays(GL_TRIANGLES, mPartFirsts.data(), mPartCounts.data(),
+                          static_cast<GLsizei>(mPartCounts.size()));
+    else
+        glDrawArrays(PrimitiveMode(type), static_cast<GLint>(startVertex), elements);
+    return Checked();
+}
+
+VNResultEnum RenderGL::DrawQuadList(uint32_t startVertex, uint32_t quadCount)
+{
+    mPartFirsts.clear();
+    mPartCounts.clear();
+    mPartOffsets.clear();
+    for (uint32_t done = 0; done < quadCount; done += kQuadsPerPart)
+    {
+        mPartFirsts.push_back(static_cast<GLint>(startVertex + done * 4));
+        mPartCounts.push_back(static_cast<GLsizei>(std::min<uint32_t>(kQuadsPerPart, quadCount - done) * 6));
+        mPartOffsets.push_back(nullptr);
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mQuadIndices);
+    glMultiDrawElementsBaseVertex(GL_TRIANGLES, mPartCounts.data(), GL_UNSIGNED_SHORT, mPartOffsets.data(),
+                                  static_cast<GLsizei>(mPartCounts.size()), mPartFirsts.data());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mIndexBuffer);
     return Checked();
 }
 
@@ -542,13 +597,23 @@ VNResultEnum RenderGL::DoDrawIndexedPrimitive(int32_t type, uint32_t indexSize, 
                                               uint32_t primitiveCount, uint32_t minVertex,
                                               uint32_t vertexCount)
 {
-    if (!mVertexBuffer || (indexSize != 2 && indexSize != 4))
+    if (!mVertexBuffer || (indexSize != 2 && indexSize != 4) || type == PT_QUAD_LIST)
         return VN_FAIL;
     GLenum indexType = indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
+    const GLsizei elements = ElementsFor(type, primitiveCount);
+    if (type == PT_TRIANGLE_LIST &&
+        SplitTriangleList(static_cast<GLint>(startIndex), elements, mPartFirsts, mPartCounts))
+    {
+        mPartOffsets.clear();
+        for (GLint first : mPartFirsts)
+            mPartOffsets.push_back(reinterpret_cast<const void*>(static_cast<uintptr_t>(first) * indexSize));
+        glMultiDrawElements(GL_TRIANGLES, mPartCounts.data(), indexType, mPartOffsets.data(),
+                            static_cast<GLsizei>(mPartCounts.size()));
+        return Checked();
+    }
     const void* offset = reinterpret_cast<const void*>(static_cast<uintptr_t>(startIndex) * indexSize);
     GLuint last = vertexCount ? minVertex + vertexCount - 1 : minVertex;
-    glDrawRangeElements(PrimitiveMode(type), minVertex, last, ElementsFor(type, primitiveCount), indexType,
-                        offset);
+    glDrawRangeElements(PrimitiveMode(type), minVertex, last, elements, indexType, offset);
     return Checked();
 }
 

@@ -9,6 +9,8 @@
 #include "Core/Render/GL/GLHeaders.h"
 #include "Core/Render/Render.h"
 
+#include <vector>
+
 struct SDL_Window;
 
 namespace render
@@ -39,7 +41,6 @@ public:
     VNResultEnum CreateGeomShaderImpl(std::unique_ptr<ShaderImpl>& out) override;
     VNResultEnum CreateTexturedMultShaderImpl(std::unique_ptr<ShaderImpl>& out) override;
     VNResultEnum CreateTexturedTintShaderImpl(std::unique_ptr<ShaderImpl>& out) override;
-    VNResultEnum CreateTexturedPointShaderImpl(std::unique_ptr<ShaderImpl>& out) override;
     VNResultEnum CreateVertexBufferImpl(const VertexFormat& format, uint32_t count, bool dynamic,
                                         std::unique_ptr<VertexBufferImpl>& out) override;
     VNResultEnum CreateIndexBufferImpl(uint32_t indexSize, uint32_t count, bool dynamic,
@@ -80,6 +81,7 @@ private:
     void ApplyViewportAndFlip();
     void ApplyScissorRect();
     void BindVertexAttributes();
+    VNResultEnum DrawQuadList(uint32_t startVertex, uint32_t quadCount);
 
     SDL_Window* mSdlWindow = nullptr;
     uint32_t mWidth = 0;
@@ -92,11 +94,17 @@ private:
 
     GLuint mVertexArray = 0;
     GLuint mNearestSampler = 0;
+    GLuint mQuadIndices = 0;
+    GLuint mIndexBuffer = 0; // the bound index buffer, which a quad list's own replaces for its draw
     GLuint mBoundProgram = 0;
     GLint mBoundFlipLocation = -1;
     uint32_t mFormatIndex = 0;
     VertexBufferImpl* mVertexBuffer = nullptr;
     Texture* mTarget = nullptr;
     int32_t mScissor[4] = {0, 0, 0, 0};
+    // The parts of a long triangle list, kept to spare an allocation per draw.
+    std::vector<GLint> mPartFirsts;
+    std::vector<GLsizei> mPartCounts;
+    std::vector<const void*> mPartOffsets;
 };
 } // namespace render

@@ -122,7 +122,7 @@ TEST_F(LayerDraw, InvisibleParentDrawsNothingAndGraphicsStateIsRestored)
     size_t draws = 0, additive = 0;
     for (const auto& c : r->mCalls)
     {
-        draws += c.rfind("DrawIndexedPrimitive", 0) == 0;
+        draws += c.rfind("Draw", 0) == 0;
         additive += c == "SetBlendMode 2";
     }
     EXPECT_EQ(draws, 1u); // only the second, visible pass drew

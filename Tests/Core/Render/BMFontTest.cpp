@@ -147,23 +147,17 @@ TEST_F(BMFontFixture, DrawsOneBatchPerRunOfGlyphsOnAPage)
     EXPECT_FLOAT_EQ(v[2].u, 8.0f / 64.0f);
     EXPECT_FLOAT_EQ(v[2].v, 12.0f / 32.0f);
     EXPECT_EQ(v[0].diffuse, 0xFFFF0000u);
-    // 'b' follows at pen 10, the last 'a' at pen 48.
+    // 'b' follows at pen 10, 'W' at pen 25 on page 1, the last 'a' at pen 48.
     EXPECT_FLOAT_EQ(v[4].x, 111.0f - shift);
     EXPECT_FLOAT_EQ(v[4].u, 8.0f / 64.0f);
-    EXPECT_FLOAT_EQ(v[8].x, 149.0f - shift);
-    // 'W' at pen 25 on page 1 (32 x 32) is square: it goes as a point, centred 8 pixels in.
-    auto* points = static_cast<VertexBufferHeadless*>(r->GetVertexCachePoint()->Primary()->Impl());
-    const auto* w = reinterpret_cast<const SVertexPoint*>(points->Storage());
-    EXPECT_FLOAT_EQ(w->x, 133.0f - shift);
-    EXPECT_FLOAT_EQ(w->y, 58.0f - shift);
-    EXPECT_FLOAT_EQ(w->size, 16.0f);
-    EXPECT_FLOAT_EQ(w->u1, 16.0f / 32.0f);
+    EXPECT_FLOAT_EQ(v[8].x, 125.0f - shift);
+    EXPECT_FLOAT_EQ(v[10].u, 16.0f / 32.0f);
+    EXPECT_FLOAT_EQ(v[12].x, 149.0f - shift);
 
     r->mCalls.clear();
     r->EndFrame();
     r->Playback();
-    EXPECT_EQ(CountPrefix(r->mCalls, "DrawIndexedPrimitive"), 2u); // page 0, page 0
-    EXPECT_EQ(CountPrefix(r->mCalls, "DrawPrimitive 0 0 1"), 1u);  // page 1
+    EXPECT_EQ(CountPrefix(r->mCalls, "DrawPrimitive 6 "), 3u); // page 0, page 1, page 0
 }
 
 TEST_F(BMFontFixture, AlignmentUsesTheMeasuredBlock)

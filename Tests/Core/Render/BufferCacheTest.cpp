@@ -11,7 +11,7 @@ TEST(VertexFormats, EngineFormatsAreRegisteredInOrder)
     {
         uint32_t stride, fvf, cache, overflow;
         size_t elements;
-    } expect[] = {{32, 0x41C2, 40960, 10240, 4}, {16, 0x042, 5120, 1024, 2}, {24, 0x4102, 0, 0, 2}};
+    } expect[] = {{32, 0x41C2, 81920, 10240, 4}, {16, 0x042, 5120, 1024, 2}, {24, 0x4102, 0, 0, 2}};
     for (uint32_t i = 0; i < 3; ++i)
     {
         EXPECT_EQ(f[i].index, i);
@@ -33,9 +33,7 @@ TEST(VertexFormats, RendererMakesCachesOnlyForFormatsWithSizes)
     EXPECT_NE(r->VertexCache(0), nullptr);
     EXPECT_NE(r->VertexCache(1), nullptr);
     EXPECT_EQ(r->VertexCache(2), nullptr);
-    EXPECT_EQ(r->GetVertexCache2D()->Primary()->Impl()->Count(), 40960u);
-    // Six 16-bit indices for each quad of the primary 2D vertex block.
-    EXPECT_EQ(r->GetIndexCache16()->Primary()->Impl()->Count(), 61440u);
+    EXPECT_EQ(r->GetVertexCache2D()->Primary()->Impl()->Count(), 81920u);
     EXPECT_EQ(r->GetIndexCache32()->Primary()->Impl()->Count(), 61440u);
 }
 

@@ -89,8 +89,8 @@ TEST_F(GraphicsDraw, ConversionChainDrawsOnceWithTheLastTransform)
     ExpectCorners(Vertices() + 4, 4.5f, -0.5f, 20.5f, 7.5f);
     auto calls = Finish();
     // Both quads follow each other with the same state: one draw of two quads, no third one.
-    EXPECT_EQ(CountPrefix(calls, "DrawIndexedPrimitive"), 1u);
-    EXPECT_EQ(CountPrefix(calls, "DrawIndexedPrimitive 3 2 0 4 0 8"), 1u);
+    EXPECT_EQ(CountPrefix(calls, "Draw"), 1u);
+    EXPECT_EQ(CountPrefix(calls, "DrawPrimitive 6 0 2"), 1u);
 }
 
 TEST_F(GraphicsDraw, AlignmentCentresAndFlipMirrorsTheTextureOnly)
@@ -152,9 +152,8 @@ TEST_F(GraphicsDraw, TintWeightsTravelInTheSecondColour)
     EXPECT_EQ(CountPrefix(calls, "SetShader Tint"), 1u);
 }
 
-// Sprites of one atlas batch into one draw call for as long as the primary vertex block lasts: the
-// 16-bit index block has room for the indices of every quad the vertex block holds. Past it, each
-// overflow block of vertices is one more call.
+// Sprites of one atlas batch into one draw call for as long as the primary vertex block lasts (a quad
+// list needs no index space). Past it, each overflow block of vertices is one more call.
 TEST_F(GraphicsDraw, OneTexturesQuadsBatchIntoOneCallPerVertexBlock)
 {
     const uint32_t primaryQuads = r->GetVertexCache2D()->Primary()->Impl()->Count() / 4;
@@ -164,7 +163,7 @@ TEST_F(GraphicsDraw, OneTexturesQuadsBatchIntoOneCallPerVertexBlock)
         uint32_t sprites;
         size_t calls;
     };
-    for (const Case& c : {Case{5000, 1}, Case{primaryQuads, 1}, Case{primaryQuads + 1, 2},
+    for (const Case& c : {Case{5000, 1}, Case{20000, 1}, Case{primaryQuads, 1}, Case{primaryQuads + 1, 2},
                           Case{primaryQuads + overflowQuads + 1, 3}})
     {
         {
@@ -173,7 +172,7 @@ TEST_F(GraphicsDraw, OneTexturesQuadsBatchIntoOneCallPerVertexBlock)
                 ASSERT_EQ(g.DrawImage(image).Translate(float(i % 100), float(i / 100)).Execute(), VN_OK);
         }
         std::vector<std::string> calls = Finish();
-        EXPECT_EQ(CountPrefix(calls, "DrawIndexedPrimitive"), c.calls) << c.sprites << " sprites";
+        EXPECT_EQ(CountPrefix(calls, "DrawPrimitive 6 "), c.calls) << c.sprites << " sprites";
         EXPECT_EQ(r->DrawCallsLastFrame(), c.calls) << c.sprites << " sprites";
         ASSERT_EQ(r->BeginFrame(), VN_OK);
     }
@@ -262,109 +261,6 @@ TEST(TexelExactQuad, OnlyAxisAlignedOneTexelPerPixelFromWholePixelsAndTexels)
                                   {-0.5f, 3.5f, 0, 1, 0, 0, 0, 1}};
     EXPECT_TRUE(IsTexelExactQuad(shifted, 0.5f, 8, 4));
     EXPECT_FALSE(IsTexelExactQuad(shifted, 0.0f, 8, 4));
-}
-
-// A draw whose quads are all upright squares goes as one point per sprite through the point program;
-// any other draw, or one quad in it that is not such a square, keeps its quads.
-TEST_F(GraphicsDraw, SquareSpritesGoAsOnePointEachWhenTheWholeDrawCan)
-{
-    Image square;
-    square.mOwnedTexture = std::make_unique<TextureHeadless>(*r);
-    ASSERT_EQ(square.mOwnedTexture->CreateLockable(8, 8), VN_OK);
-    square.mTexture = square.mOwnedTexture.get();
-    square.mWidth = square.mHeight = 8;
-    struct Case
-    {
-        const char* what;
-        std::function<void(Graphics&)> draw;
-        bool points;
-    };
-    const std::vector<Case> cases = {
-        {"a square", [&](Graphics& g) { g.DrawImage(square).Translate(10.25f, 20); }, true},
-        {"scaled evenly", [&](Graphics& g) { g.DrawImage(square).Scale(2).Translate(10, 20); }, true},
-        {"mirrored", [&](Graphics& g) { g.DrawImage(square).Flip(true, true).Translate(10, 20); }, true},
-        {"over the edge, centre inside", [&](Graphics& g) { g.DrawImage(square).Translate(-3, 44); }, true},
-        {"centre outside", [&](Graphics& g) { g.DrawImage(square).Translate(-5, 10); }, false},
-        {"not square", [&](Graphics& g) { g.DrawImage(image).Translate(10, 20); }, false},
-        {"scaled unevenly", [&](Graphics& g) { g.DrawImage(square).Scale(2, 1).Translate(10, 20); }, false},
-        {"larger than a point sprite", [&](Graphics& g) { g.DrawImage(square).Scale(9).Translate(0, 0); },
-         false},
-        {"turned",
-         [&](Graphics& g)
-         { g.DrawImage(square).Transform(math::Transform2D().Rotate(0.1f).Translate(10, 20)); },
-         false},
-        {"tinted",
-         [&](Graphics& g)
-         {
-             g.SetShaderKind(2);
-             g.DrawImage(square).Translate(10, 20);
-         },
-         false},
-        {"one of two quads not square",
-         [&](Graphics& g)
-         {
-             SVertex2D q[8] = {{0, 0, 0, 1, 0, 0, 0, 0},  {8, 0, 0, 1, 0, 0, 1, 0},
-                               {8, 8, 0, 1, 0, 0, 1, 1},  {0, 8, 0, 1, 0, 0, 0, 1},
-                               {20, 0, 0, 1, 0, 0, 0, 0}, {28, 0, 0, 1, 0, 0, 1, 0},
-                               {28, 4, 0, 1, 0, 0, 1, 1}, {20, 4, 0, 1, 0, 0, 0, 1}};
-             g.DrawTexturedQuads(q, 2, square.GetTexture(), nullptr);
-         },
-         false},
-    };
-    for (const Case& c : cases)
-    {
-        {
-            Graphics g(*r);
-            c.draw(g);
-        }
-        std::vector<std::string> calls = Finish();
-        EXPECT_EQ(CountPrefix(calls, "DrawPrimitive 0 "), c.points ? 1u : 0u) << c.what;
-        EXPECT_EQ(CountPrefix(calls, "DrawIndexedPrimitive"), c.points ? 0u : 1u) << c.what;
-        ASSERT_EQ(r->BeginFrame(), VN_OK);
-    }
-
-    // The point carries the quad's centre, edge, colour and texture corners (the mirrored one swaps them).
-    {
-        Graphics g(*r);
-        g.SetColour(1, 0, 0, 0.5f);
-        g.DrawImage(square).Scale(2).Translate(10, 20);
-        g.DrawImage(square).Flip(true, false).Translate(30, 20);
-    }
-    auto* vb = static_cast<VertexBufferHeadless*>(r->GetVertexCachePoint()->Primary()->Impl());
-    auto* p = reinterpret_cast<const SVertexPoint*>(vb->Storage());
-    EXPECT_FLOAT_EQ(p[0].x, 17.5f); // 10 + 16 / 2, less the half-pixel shift
-    EXPECT_FLOAT_EQ(p[0].y, 27.5f);
-    EXPECT_FLOAT_EQ(p[0].size, 16.0f);
-    EXPECT_EQ(p[0].diffuse, 0x7FFF0000u);
-    EXPECT_FLOAT_EQ(p[0].u0, 0);
-    EXPECT_FLOAT_EQ(p[0].u1, 1);
-    EXPECT_FLOAT_EQ(p[0].v0, 0);
-    EXPECT_FLOAT_EQ(p[0].v1, 1);
-    EXPECT_FLOAT_EQ(p[1].u0, 1);
-    EXPECT_FLOAT_EQ(p[1].u1, 0);
-    EXPECT_FLOAT_EQ(p[1].v0, 0);
-    std::vector<std::string> calls = Finish();
-    // Both sprites follow each other with the same state: one call.
-    EXPECT_EQ(CountPrefix(calls, "DrawPrimitive 0 0 2"), 1u);
-}
-
-// Corners a quad can have that no single point reproduces.
-TEST(PointSprite, OnlyOneColourAndFlatPositionsMakeAPoint)
-{
-    SVertex2D q[4] = {{0, 0, 0, 1, 0xFFFFFFFF, 0, 0, 0},
-                      {8, 0, 0, 1, 0xFFFFFFFF, 0, 1, 0},
-                      {8, 8, 0, 1, 0xFFFFFFFF, 0, 1, 1},
-                      {0, 8, 0, 1, 0xFFFFFFFF, 0, 0, 1}};
-    SVertexPoint p;
-    ASSERT_TRUE(PointSpriteOf(q, 64, 48, p));
-    q[2].diffuse = 0xFF000000; // a gradient
-    EXPECT_FALSE(PointSpriteOf(q, 64, 48, p));
-    q[2].diffuse = 0xFFFFFFFF;
-    q[3].w = 2; // projected
-    EXPECT_FALSE(PointSpriteOf(q, 64, 48, p));
-    q[3].w = 1;
-    q[1].v = 0.5f; // the texture region sheared
-    EXPECT_FALSE(PointSpriteOf(q, 64, 48, p));
 }
 
 TEST_F(GraphicsDraw, GeometryUsesGeomCacheAndRelativeIndices)

@@ -259,7 +259,7 @@ TEST_F(ParticleSystemTest, DrawsBatchesThroughTheRendererWithColourBlendAndTrans
     ASSERT_EQ(mRender->EndFrame(), VN_OK);
     ASSERT_EQ(mRender->Playback(), VN_OK);
     EXPECT_EQ(CountPrefix(mRender->mCalls, "SetBlendMode 2"), 1u);
-    EXPECT_EQ(CountPrefix(mRender->mCalls, "DrawIndexedPrimitive 3"), 1u);
+    EXPECT_EQ(CountPrefix(mRender->mCalls, "DrawPrimitive 6 "), 1u);
 }
 
 TEST_F(ParticleSystemTest, StoppedEmitterDrawsNothingEvenWithParticlesLeft)
@@ -282,7 +282,7 @@ TEST_F(ParticleSystemTest, StoppedEmitterDrawsNothingEvenWithParticlesLeft)
     mRender->mCalls.clear();
     mRender->EndFrame();
     mRender->Playback();
-    EXPECT_EQ(CountPrefix(mRender->mCalls, "DrawIndexedPrimitive"), 0u);
+    EXPECT_EQ(CountPrefix(mRender->mCalls, "Draw"), 0u);
 }
 
 TEST_F(ParticleSystemTest, ParticlesLayerShowsEmittersAtItsPositionOwnedOrBorrowed)
@@ -313,13 +313,13 @@ TEST_F(ParticleSystemTest, ParticlesLayerShowsEmittersAtItsPositionOwnedOrBorrow
     mRender->mCalls.clear();
     ASSERT_EQ(mRender->EndFrame(), VN_OK);
     ASSERT_EQ(mRender->Playback(), VN_OK);
-    // Both emitters' live particles (three each) go into one batch of twelve triangles.
+    // Both emitters' live particles (three each) go into one batch of six quads.
     auto call = std::find_if(mRender->mCalls.begin(), mRender->mCalls.end(),
-                             [](const std::string& c) { return c.starts_with("DrawIndexedPrimitive 3"); });
+                             [](const std::string& c) { return c.starts_with("DrawPrimitive 6 "); });
     ASSERT_NE(call, mRender->mCalls.end());
-    EXPECT_EQ(CountPrefix(mRender->mCalls, "DrawIndexedPrimitive 3"), 1u);
-    std::istringstream fields(call->substr(std::string("DrawIndexedPrimitive").size()));
-    uint32_t type = 0, indexSize = 0, start = 0, primitives = 0;
-    fields >> type >> indexSize >> start >> primitives;
-    EXPECT_EQ(primitives, 12u);
+    EXPECT_EQ(CountPrefix(mRender->mCalls, "DrawPrimitive 6 "), 1u);
+    std::istringstream fields(call->substr(std::string("DrawPrimitive").size()));
+    uint32_t type = 0, start = 0, quads = 0;
+    fields >> type >> start >> quads;
+    EXPECT_EQ(quads, 6u);
 }

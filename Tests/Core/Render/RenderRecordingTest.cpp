@@ -51,7 +51,7 @@ TEST_F(RenderRecording, ConsecutiveQuadsWithSameStateBecomeOneDraw)
             DrawQuad(*r, state, true); // forced but unchanged: still the same batch
         });
     ASSERT_EQ(CountPrefix(calls, "DrawIndexedPrimitive"), 1u);
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "DrawIndexedPrimitive 3 2 0 6 0 12"), calls.end());
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "DrawIndexedPrimitive 3 4 0 6 0 12"), calls.end());
     EXPECT_EQ(r->DrawCallsLastFrame(), 1u);
     // The stream sets every state the draw needs once, in the fixed order.
     std::vector<std::string> expectOrder = {"BeginScene",
@@ -79,9 +79,9 @@ TEST_F(RenderRecording, BlendChangeEndsTheBatch)
             state.blendMode = BLEND_ADDITIVE;
             DrawQuad(*r, state);
         });
-    auto first = std::find(calls.begin(), calls.end(), "DrawIndexedPrimitive 3 2 0 2 0 4");
+    auto first = std::find(calls.begin(), calls.end(), "DrawIndexedPrimitive 3 4 0 2 0 4");
     auto blend = std::find(calls.begin(), calls.end(), "SetBlendMode 2");
-    auto second = std::find(calls.begin(), calls.end(), "DrawIndexedPrimitive 3 2 6 2 4 4");
+    auto second = std::find(calls.begin(), calls.end(), "DrawIndexedPrimitive 3 4 6 2 4 4");
     ASSERT_NE(first, calls.end());
     ASSERT_NE(second, calls.end());
     EXPECT_TRUE(first < blend && blend < second);
@@ -107,14 +107,28 @@ TEST_F(RenderRecording, OnlyListsOfContiguousPrimitivesMerge)
             r->DrawPrimitive(PT_TRIANGLE_LIST, 20, 1); // gap: new draw
             r->DrawPrimitive(PT_LINE_LIST, 22, 1);
             r->DrawPrimitive(PT_LINE_LIST, 24, 3);
+            r->DrawPrimitive(PT_QUAD_LIST, 30, 2);
+            r->DrawPrimitive(PT_QUAD_LIST, 38, 1); // contiguous quads: merge
         });
     std::vector<std::string> draws;
     for (auto& c : calls)
         if (c.rfind("DrawPrimitive", 0) == 0)
             draws.push_back(c);
-    EXPECT_EQ(draws,
-              (std::vector<std::string>{"DrawPrimitive 4 0 2", "DrawPrimitive 4 4 2", "DrawPrimitive 3 8 3",
-                                        "DrawPrimitive 3 20 1", "DrawPrimitive 1 22 4"}));
+    EXPECT_EQ(draws, (std::vector<std::string>{"DrawPrimitive 4 0 2", "DrawPrimitive 4 4 2",
+                                               "DrawPrimitive 3 8 3", "DrawPrimitive 3 20 1",
+                                               "DrawPrimitive 1 22 4", "DrawPrimitive 6 30 3"}));
+}
+
+// A quad list's indices come from the back end, so it has no indexed form.
+TEST_F(RenderRecording, AQuadListIsNeverDrawnIndexed)
+{
+    auto calls = Frame(
+        [&]
+        {
+            DrawQuad(*r, state); // an index buffer is set
+            EXPECT_EQ(r->DrawIndexedPrimitive(PT_QUAD_LIST, 0, 1, 0, 4), VN_FAIL);
+        });
+    EXPECT_EQ(CountPrefix(calls, "Draw"), 1u);
 }
 
 TEST_F(RenderRecording, NothingIsRecordedAgainAfterClearButTheTarget)
@@ -138,7 +152,7 @@ TEST_F(RenderRecording, NothingIsRecordedAgainAfterClearButTheTarget)
             DrawQuad(*r, state);
         });
     EXPECT_EQ(calls, (std::vector<std::string>{"BeginScene", "SetRenderTarget null", "Clear 1 0 0 0 1 1 0",
-                                               "DrawIndexedPrimitive 3 2 0 2 0 4", "EndScene", "Present"}));
+                                               "DrawIndexedPrimitive 3 4 0 2 0 4", "EndScene", "Present"}));
 }
 
 TEST_F(RenderRecording, DepthCommandCarriesTheWriteFlagOnlyWhenEnabled)

@@ -22,17 +22,17 @@ inline std::unique_ptr<RenderHeadless> MakeHeadless(uint32_t width = 64, uint32_
     return r;
 }
 
-// Takes a quad's space from the caches, as image drawing does, and draws it with `state`.
+// Takes a quad's space from the caches and draws it indexed with `state`, as mesh drawing does.
 inline void DrawQuad(Render& r, RenderState& state, bool force = true)
 {
     SVertex2D* v = nullptr;
-    uint16_t* i = nullptr;
+    uint32_t* i = nullptr;
     BufferRange<VertexBuffer<SVertex2D>> vr;
-    BufferRange<IndexBuffer<uint16_t>> ir;
+    BufferRange<IndexBuffer<uint32_t>> ir;
     ASSERT_EQ(r.GetVertexCache2D()->Alloc(4, v, vr), VN_OK);
-    ASSERT_EQ(r.GetIndexCache16()->Alloc(6, i, ir), VN_OK);
-    for (uint16_t k : {0, 1, 2, 0, 2, 3})
-        *i++ = static_cast<uint16_t>(vr.first + k);
+    ASSERT_EQ(r.GetIndexCache32()->Alloc(6, i, ir), VN_OK);
+    for (uint32_t k : {0, 1, 2, 0, 2, 3})
+        *i++ = vr.first + k;
     state.vertexBuffer = vr.buffer->Impl();
     state.indexBuffer = ir.buffer->Impl();
     ASSERT_EQ(r.SetState(state, force), VN_OK);

@@ -93,36 +93,4 @@ void main()
     fragColour = vec4(t.rgb * vWeights.y + vColour.rgb * vWeights.x, t.a * vColour.a);
 }
 )";
-const char* const kVertexShaderTexturedPointText = R"(#version 330 core
-// gVertexShaderTexturedPointText: a square sprite as one point, texture times vertex colour
-uniform mat4 Proj;
-uniform float uYFlip;
-in vec4 aPos; // w: the sprite's edge in pixels
-in vec4 aDiffuse;
-in vec4 aRect; // the texture region's top-left (xy) and bottom-right (zw) corners
-// A point has one vertex: flat values are the same and spare the rasteriser their interpolation.
-flat out vec4 vColour;
-flat out vec4 vRect;
-void main()
-{
-    gl_Position = Proj * vec4(aPos.xyz, 1.0);
-    gl_Position.y *= uYFlip;
-    gl_PointSize = aPos.w;
-    vColour = aDiffuse;
-    // gl_PointCoord runs down the framebuffer, which a flipped target turns upside down.
-    vRect = uYFlip < 0.0 ? aRect.xwzy : aRect;
-}
-)";
-
-const char* const kPixelShaderTexturedPointText = R"(#version 330 core
-// gPixelShaderTexturedPointText
-uniform sampler2D TextureSampler;
-flat in vec4 vColour;
-flat in vec4 vRect;
-out vec4 fragColour;
-void main()
-{
-    fragColour = vColour * texture(TextureSampler, mix(vRect.xy, vRect.zw, gl_PointCoord));
-}
-)";
 } // namespace render

@@ -143,7 +143,6 @@ VNResultEnum ShaderImplGL::Compile(const std::string& vertexSource, const std::s
     glBindAttribLocation(mProgram, gl::ATTR_DIFFUSE, "aDiffuse");
     glBindAttribLocation(mProgram, gl::ATTR_SPECULAR, "aSpecular");
     glBindAttribLocation(mProgram, gl::ATTR_TEXCOORD, "aTexCoord");
-    glBindAttribLocation(mProgram, gl::ATTR_TEXRECT, "aRect");
     glBindFragDataLocation(mProgram, 0, "fragColour");
     glLinkProgram(mProgram);
     glDetachShader(mProgram, vs);

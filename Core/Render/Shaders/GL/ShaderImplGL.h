@@ -42,6 +42,4 @@ extern const char* const kVertexShaderTexturedMultText;
 extern const char* const kPixelShaderTexturedMultText;
 extern const char* const kVertexShaderTexturedTintText;
 extern const char* const kPixelShaderTexturedTintText;
-extern const char* const kVertexShaderTexturedPointText;
-extern const char* const kPixelShaderTexturedPointText;
 } // namespace render

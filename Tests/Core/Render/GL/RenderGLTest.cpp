@@ -250,62 +250,49 @@ TEST_F(RenderGLDraw, TexelExactDrawsKeepTheirPixelsAndOthersStayFiltered)
     EXPECT_TRUE(Near(At(px, 3, 4), 0xFF800080, 2));
 }
 
-// Square sprites go as points; the same sprites through the tint program (no tint, white) go as quads.
-// Both give the same pixels: between pixels, mirrored, scaled, over the target's edge, in a target
-// (drawn upside down) and on the back buffer.
-TEST_F(RenderGLDraw, PointSpritesDrawThePixelsOfTheirQuads)
+// Long lists go to the driver in parts: one texture's quads, and the triangles of filled rectangles.
+// Every part lands where it should: one pixel per quad or rectangle, each in its own colour, over more
+// than two parts of each list.
+TEST_F(RenderGLDraw, LongQuadAndTriangleListsDrawEveryPart)
 {
-    std::vector<uint32_t> texels(16);
-    for (uint32_t i = 0; i < 16; ++i)
-        texels[i] = (0x40u + i * 12) << 24 | (i * 16) << 16 | (255 - i * 16) << 8 | (i % 4) * 80;
-    auto sprite = MakeImage(4, 4, texels);
-    auto draw = [&](Graphics& g, int kind, float width, float height)
-    {
-        g.SetShaderKind(kind);
-        g.SetColour(1, 1, 1, 1);
-        g.DrawImage(*sprite).Translate(1.3f, 0.7f);
-        g.DrawImage(*sprite).Flip(true, true).Translate(6.6f, 2.1f);
-        g.DrawImage(*sprite).Scale(1.5f).Translate(2.2f, 8.4f);
-        g.DrawImage(*sprite).Translate(width - 2.6f, height - 3.2f);
+    constexpr int kSide = 20; // 400 of each
+    auto colourOf = [](int i, bool quad) {
+        return math::Colour((i % kSide) * 12 / 255.0f, (i / kSide) * 12 / 255.0f, quad ? 0.25f : 0.75f, 1.0f);
     };
-    auto inTarget = [&](int kind)
+    auto dot = MakeImage(1, 1, {kWhite});
+    EXPECT_TRUE(r.CheckReady());
+    r.BeginFrame();
     {
+        Graphics g(r);
+        const float black[4] = {0, 0, 0, 1};
+        g.Clear(CLEAR_TARGET, black, 1, 0);
+        g.SetBlendMode(BLEND_OPAQUE);
+        for (int i = 0; i < kSide * kSide; ++i)
         {
-            Graphics g(*target);
-            ClearTarget(g, 0.1f, 0.2f, 0.3f, 1);
-            draw(g, kind, 16, 16);
+            const math::Colour c = colourOf(i, true);
+            g.SetColour(c.r, c.g, c.b, c.a);
+            g.DrawImage(*dot).Translate(float(i % kSide), float(i / kSide));
         }
-        return Read();
-    };
-    auto onScreen = [&](int kind)
-    {
-        EXPECT_TRUE(r.CheckReady());
-        r.BeginFrame();
+        for (int i = 0; i < kSide * kSide; ++i)
         {
-            Graphics g(r);
-            const float c[4] = {0.1f, 0.2f, 0.3f, 1};
-            g.Clear(CLEAR_TARGET, c, 1, 0);
-            draw(g, kind, GLTestContext::kWidth, GLTestContext::kHeight);
+            const math::Colour c = colourOf(i, false);
+            g.SetColour(c.r, c.g, c.b, c.a);
+            g.FillRect({float(32 + i % kSide), float(i / kSide), 1, 1});
         }
-        r.EndFrame();
-        EXPECT_EQ(r.Playback(), VN_OK);
-        std::vector<uint32_t> px;
-        EXPECT_EQ(r.ReadBackBuffer(px), VN_OK);
-        return px;
-    };
-    for (bool screen : {false, true})
-    {
-        const std::vector<uint32_t> points = screen ? onScreen(1) : inTarget(1);
-        const std::vector<uint32_t> quads = screen ? onScreen(2) : inTarget(2);
-        ASSERT_EQ(points.size(), quads.size());
-        size_t drawn = 0;
-        for (size_t i = 0; i < points.size(); ++i)
-        {
-            EXPECT_TRUE(Near(points[i], quads[i], 1)) << (screen ? "screen" : "target") << " pixel " << i;
-            drawn += quads[i] != quads[0];
-        }
-        EXPECT_GT(drawn, 60u) << (screen ? "screen" : "target");
     }
+    r.EndFrame();
+    EXPECT_EQ(r.Playback(), VN_OK);
+    EXPECT_EQ(r.DrawCallsLastFrame(), 2u); // one for each list
+    std::vector<uint32_t> px;
+    ASSERT_EQ(r.ReadBackBuffer(px), VN_OK);
+    for (int i = 0; i < kSide * kSide; ++i)
+        for (bool quad : {true, false})
+        {
+            const int x = (quad ? 0 : 32) + i % kSide, y = i / kSide;
+            EXPECT_TRUE(Near(px[static_cast<size_t>(y) * GLTestContext::kWidth + x],
+                             math::PackARGB(colourOf(i, quad))))
+                << (quad ? "quad " : "rectangle ") << i;
+        }
 }
 
 namespace

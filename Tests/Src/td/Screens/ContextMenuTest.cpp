@@ -197,7 +197,7 @@ TEST_F(ContextMenuTest, RangeCircleFollowsTheHoveredTowerAndMissingArtIsSkipped)
         r->mCalls.clear();
         r->EndFrame();
         r->Playback();
-        EXPECT_EQ(render::test::CountPrefix(r->mCalls, "DrawIndexedPrimitive"), 1u);
-        EXPECT_EQ(render::test::CountPrefix(r->mCalls, "DrawIndexedPrimitive 3 2 "), 1u); // one quad
+        EXPECT_EQ(render::test::CountPrefix(r->mCalls, "Draw"), 1u);
+        EXPECT_EQ(render::test::CountPrefix(r->mCalls, "DrawPrimitive 6 0 1"), 1u); // one quad
     }
 }

@@ -156,8 +156,7 @@ inline size_t CountCalls(const std::vector<std::string>& calls, const std::strin
 
 namespace hudtest
 {
-// Triangles drawn by one frame of `draw` (image and glyph quads count two each, also a square one that
-// went as a point).
+// Triangles drawn by one frame of `draw` (image and glyph quads count two each).
 template <class F> size_t DrawnTriangles(render::RenderHeadless& r, F&& draw)
 {
     EXPECT_EQ(r.BeginFrame(), VN_OK);
@@ -171,16 +170,16 @@ template <class F> size_t DrawnTriangles(render::RenderHeadless& r, F&& draw)
     size_t triangles = 0;
     for (const auto& call : r.mCalls)
     {
-        const bool quads = call.rfind("DrawIndexedPrimitive ", 0) == 0;
-        const bool points = call.rfind("DrawPrimitive 0 ", 0) == 0; // type 0: a point list
-        if (!quads && !points)
+        const bool indexed = call.rfind("DrawIndexedPrimitive ", 0) == 0;
+        const bool quads = call.rfind("DrawPrimitive 6 ", 0) == 0; // type 6: a quad list
+        if (!indexed && !quads)
             continue;
         std::vector<std::string> parts;
         size_t start = 0;
         for (size_t space; (space = call.find(' ', start)) != std::string::npos; start = space + 1)
             parts.push_back(call.substr(start, space - start));
         parts.push_back(call.substr(start));
-        triangles += quads ? std::stoul(parts.at(4)) : 2 * std::stoul(parts.at(3));
+        triangles += indexed ? std::stoul(parts.at(4)) : 2 * std::stoul(parts.at(3));
     }
     return triangles;
 }

@@ -142,7 +142,7 @@ TEST_F(TDLevelViewContentTest, ShippedLevelShowsEveryKindOfPicture)
         EXPECT_EQ(log.find(mark), std::string::npos) << log;
     // The ground came from the off-screen background: one draw of it, after a switch of target.
     EXPECT_GT(std::count_if(calls.begin(), calls.end(),
-                            [](const std::string& c) { return c.rfind("DrawIndexedPrimitive", 0) == 0; }),
+                            [](const std::string& c) { return c.rfind("DrawPrimitive 6 ", 0) == 0; }),
               0);
 }
 
