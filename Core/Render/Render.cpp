@@ -37,11 +37,12 @@ void Render::ReleaseCommon()
     mVertexCaches.clear();
     mIndexCache32.reset();
     for (Shader* s : {static_cast<Shader*>(mGeomShader.get()), static_cast<Shader*>(mMultShader.get()),
-                      static_cast<Shader*>(mTintShader.get())})
+                      static_cast<Shader*>(mPlainShader.get()), static_cast<Shader*>(mTintShader.get())})
         if (s && s->IsLoaded())
             s->UnLoad();
     mGeomShader.reset();
     mMultShader.reset();
+    mPlainShader.reset();
     mTintShader.reset();
 }
 
@@ -104,22 +105,27 @@ void Render::SetProjectionFrom(const RenderInitParam& param)
 
 VNResultEnum Render::InitCommon(const RenderInitParam& param)
 {
-    std::unique_ptr<ShaderImpl> geom, mult, tint;
+    std::unique_ptr<ShaderImpl> geom, mult, plain, tint;
     if (VNResultEnum r = CreateGeomShaderImpl(geom); r != VN_OK)
         return r;
     if (VNResultEnum r = CreateTexturedMultShaderImpl(mult); r != VN_OK)
+        return r;
+    if (VNResultEnum r = CreateTexturedPlainShaderImpl(plain); r != VN_OK)
         return r;
     if (VNResultEnum r = CreateTexturedTintShaderImpl(tint); r != VN_OK)
         return r;
     mGeomShader = std::make_unique<Shader>(*this);
     mMultShader = std::make_unique<ShaderTextured>(*this);
+    mPlainShader = std::make_unique<ShaderTextured>(*this);
     mTintShader = std::make_unique<ShaderTextured>(*this);
     mGeomShader->Adopt(std::move(geom));
     mMultShader->Adopt(std::move(mult));
+    mPlainShader->Adopt(std::move(plain));
     mTintShader->Adopt(std::move(tint));
     // A shader without one of its variables still draws; it just sets nothing through it.
     mGeomShader->InitVariables();
     mMultShader->InitVariables();
+    mPlainShader->InitVariables();
     mTintShader->InitVariables();
 
     const auto& formats = VertexFormats();

@@ -60,6 +60,8 @@ public:
                                           std::unique_ptr<ShaderImpl>& out) = 0;
     virtual VNResultEnum CreateGeomShaderImpl(std::unique_ptr<ShaderImpl>& out) = 0;
     virtual VNResultEnum CreateTexturedMultShaderImpl(std::unique_ptr<ShaderImpl>& out) = 0;
+    // The texture alone: what the texture-times-colour program draws when the colour is opaque white.
+    virtual VNResultEnum CreateTexturedPlainShaderImpl(std::unique_ptr<ShaderImpl>& out) = 0;
     virtual VNResultEnum CreateTexturedTintShaderImpl(std::unique_ptr<ShaderImpl>& out) = 0;
     virtual VNResultEnum CreateVertexBufferImpl(const VertexFormat& format, uint32_t count, bool dynamic,
                                                 std::unique_ptr<VertexBufferImpl>& out) = 0;
@@ -122,6 +124,7 @@ public:
     bool InScene() const { return mInScene; }
     Shader* GeomShader() const { return mGeomShader.get(); }
     ShaderTextured* TexturedMultShader() const { return mMultShader.get(); }
+    ShaderTextured* TexturedPlainShader() const { return mPlainShader.get(); }
     ShaderTextured* TexturedTintShader() const { return mTintShader.get(); }
     const math::Matrix4& ScreenProjection() const { return mProjection; }
     // The screen projection maps one unit to one pixel of the back buffer (an orthographic one).
@@ -201,6 +204,7 @@ private:
 
     std::unique_ptr<Shader> mGeomShader;
     std::unique_ptr<ShaderTextured> mMultShader;
+    std::unique_ptr<ShaderTextured> mPlainShader;
     std::unique_ptr<ShaderTextured> mTintShader;
     std::vector<std::unique_ptr<BufferDoubleCacheBase>> mVertexCaches; // by format index, null without cache
     std::unique_ptr<BufferDoubleCacheBase> mIndexCache32;

@@ -125,6 +125,12 @@ VNResultEnum RenderHeadless::CreateTexturedMultShaderImpl(std::unique_ptr<Shader
     return VN_OK;
 }
 
+VNResultEnum RenderHeadless::CreateTexturedPlainShaderImpl(std::unique_ptr<ShaderImpl>& out)
+{
+    out = std::make_unique<ShaderImplHeadless>(*this, "Plain");
+    return VN_OK;
+}
+
 VNResultEnum RenderHeadless::CreateTexturedTintShaderImpl(std::unique_ptr<ShaderImpl>& out)
 {
     out = std::make_unique<ShaderImplHeadless>(*this, "Tint");

@@ -26,6 +26,7 @@ public:
                                   std::unique_ptr<ShaderImpl>& out) override;
     VNResultEnum CreateGeomShaderImpl(std::unique_ptr<ShaderImpl>& out) override;
     VNResultEnum CreateTexturedMultShaderImpl(std::unique_ptr<ShaderImpl>& out) override;
+    VNResultEnum CreateTexturedPlainShaderImpl(std::unique_ptr<ShaderImpl>& out) override;
     VNResultEnum CreateTexturedTintShaderImpl(std::unique_ptr<ShaderImpl>& out) override;
     VNResultEnum CreateVertexBufferImpl(const VertexFormat& format, uint32_t count, bool dynamic,
                                         std::unique_ptr<VertexBufferImpl>& out) override;

@@ -299,6 +299,12 @@ VNResultEnum RenderGL::CreateTexturedMultShaderImpl(std::unique_ptr<ShaderImpl>&
     return MakeShader<ShaderImplGL>(*this, kVertexShaderTexturedMultText, kPixelShaderTexturedMultText, out);
 }
 
+VNResultEnum RenderGL::CreateTexturedPlainShaderImpl(std::unique_ptr<ShaderImpl>& out)
+{
+    return MakeShader<ShaderImplGL>(*this, kVertexShaderTexturedPlainText, kPixelShaderTexturedPlainText,
+                                    out);
+}
+
 VNResultEnum RenderGL::CreateTexturedTintShaderImpl(std::unique_ptr<ShaderImpl>& out)
 {
     return MakeShader<ShaderImplGL>(*this, kVertexShaderTexturedTintText, kPixelShaderTexturedTintText, out);

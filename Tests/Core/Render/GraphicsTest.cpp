@@ -138,6 +138,61 @@ TEST_F(GraphicsDraw, AtlasRegionAndLayerTransformApply)
     EXPECT_FLOAT_EQ(v[2].v, 0.75f);
 }
 
+// Texture times opaque white is the texture alone: such a draw goes through the plain program. Any
+// other colour, in any corner, keeps the colour's program, and a tint or a caller's own program is kept.
+TEST_F(GraphicsDraw, OpaqueWhiteQuadsGoThroughThePlainProgram)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(Graphics&)> draw;
+        const char* shader;
+    };
+    const std::vector<Case> cases = {
+        {"white", [&](Graphics& g) { g.DrawImage(image); }, "Plain"},
+        {"half transparent",
+         [&](Graphics& g)
+         {
+             g.SetColour(1, 1, 1, 0.5f);
+             g.DrawImage(image);
+         },
+         "Mult"},
+        {"one corner coloured",
+         [&](Graphics& g)
+         {
+             SVertex2D q[4] = {{0, 0, 0, 1, 0xFFFFFFFF, 0, 0, 0},
+                               {8, 0, 0, 1, 0xFFFFFFFF, 0, 1, 0},
+                               {8, 8, 0, 1, 0xFFFF0000, 0, 1, 1},
+                               {0, 8, 0, 1, 0xFFFFFFFF, 0, 0, 1}};
+             g.DrawTexturedQuads(q, 1, image.GetTexture(), nullptr);
+         },
+         "Mult"},
+        {"tinted",
+         [&](Graphics& g)
+         {
+             g.SetShaderKind(2);
+             g.DrawImage(image);
+         },
+         "Tint"},
+    };
+    std::string current; // a frame sets only a program that differs from the last frame's
+    for (const Case& c : cases)
+    {
+        {
+            Graphics g(*r);
+            c.draw(g);
+        }
+        std::vector<std::string> drawnWith;
+        for (const std::string& call : Finish())
+            if (call.rfind("SetShader ", 0) == 0)
+                current = call.substr(10);
+            else if (call.rfind("DrawPrimitive ", 0) == 0)
+                drawnWith.push_back(current);
+        EXPECT_EQ(drawnWith, std::vector<std::string>{c.shader}) << c.what;
+        ASSERT_EQ(r->BeginFrame(), VN_OK);
+    }
+}
+
 TEST_F(GraphicsDraw, TintWeightsTravelInTheSecondColour)
 {
     EXPECT_EQ(Graphics::TintColour(0), 255u);

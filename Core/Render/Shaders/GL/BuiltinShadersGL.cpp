@@ -59,6 +59,32 @@ void main()
 }
 )";
 
+const char* const kVertexShaderTexturedPlainText = R"(#version 330 core
+// gVertexShaderTexturedPlainText: the texture alone, for quads whose colour is opaque white
+uniform mat4 Proj;
+uniform float uYFlip;
+in vec4 aPos;
+in vec2 aTexCoord;
+out vec2 vTexCoord;
+void main()
+{
+    gl_Position = Proj * aPos;
+    gl_Position.y *= uYFlip;
+    vTexCoord = aTexCoord;
+}
+)";
+
+const char* const kPixelShaderTexturedPlainText = R"(#version 330 core
+// gPixelShaderTexturedPlainText
+uniform sampler2D TextureSampler;
+in vec2 vTexCoord;
+out vec4 fragColour;
+void main()
+{
+    fragColour = texture(TextureSampler, vTexCoord);
+}
+)";
+
 const char* const kVertexShaderTexturedTintText = R"(#version 330 core
 // gVertexShaderTexturedTintText: texture moved toward the vertex colour by the tint weights
 uniform mat4 Proj;
