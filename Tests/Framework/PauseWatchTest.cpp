@@ -9,8 +9,11 @@ TEST(PauseWatch, AFrameOverlapsThePausesThatFallInsideItOrAcrossItsEnds)
 {
     PauseWatch watch;
     const PauseWatch::Clock::time_point t0 = PauseWatch::Clock::now();
-    watch.Record(t0 + 10ms, t0 + 20ms);
+    // Two processors' threads note pauses in any order, and one pause on both.
     watch.Record(t0 + 50ms, t0 + 60ms);
+    watch.Record(t0 + 10ms, t0 + 14ms);
+    watch.Record(t0 + 12ms, t0 + 20ms);
+    watch.Record(t0 + 52ms, t0 + 58ms);
     EXPECT_EQ(watch.Count(), 2u);
     struct Case
     {
@@ -24,7 +27,7 @@ TEST(PauseWatch, AFrameOverlapsThePausesThatFallInsideItOrAcrossItsEnds)
             << c.from.count() << " to " << c.to.count() << " ms";
 }
 
-TEST(PauseWatch, ItsThreadNotesOnlyWakeUpsLaterThanTheThreshold)
+TEST(PauseWatch, ItsThreadsNoteOnlyWakeUpsLaterThanTheThreshold)
 {
     // Every wake-up is later than asked by more than -1 ms; none by more than a minute.
     PauseWatch always(-1ms), never(60s);
