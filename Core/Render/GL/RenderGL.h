@@ -103,7 +103,7 @@ private:
     VertexBufferImpl* mVertexBuffer = nullptr;
     Texture* mTarget = nullptr;
     int32_t mScissor[4] = {0, 0, 0, 0};
-    // The parts of a long triangle list, kept to spare an allocation per draw.
+    // The parts of a long triangle or quad list, kept to spare an allocation per draw.
     std::vector<GLint> mPartFirsts;
     std::vector<GLsizei> mPartCounts;
     std::vector<const void*> mPartOffsets;
