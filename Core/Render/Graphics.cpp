@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <vector>
 
 namespace render
 {
@@ -258,7 +257,7 @@ VNResultEnum Graphics::DrawTexturedQuads(const SVertex2D* quads, uint32_t quadCo
     // software rasteriser then no longer interpolates and multiplies at every pixel (small sprites
     // draw about 5% faster).
     ShaderTextured* shader = mTexturedShader;
-    if (shader == mRender.TexturedMultShader() && mRender.TexturedPlainShader() &&
+    if (shader == mRender.TexturedMultShader() &&
         std::all_of(v, v + vertexCount, [](const SVertex2D& c) { return c.diffuse == 0xFFFFFFFFu; }))
         shader = mRender.TexturedPlainShader();
     UseBuffers(vr.buffer->Impl(), nullptr, shader->Impl());
@@ -270,18 +269,13 @@ VNResultEnum Graphics::DrawTexturedQuads(const SVertex2D* quads, uint32_t quadCo
     return mRender.DrawPrimitive(PT_QUAD_LIST, vr.first, quadCount, texelExact);
 }
 
-bool Graphics::PixelPositions() const
-{
-    // The screen's orthographic projection, or a target's own.
-    return mTarget ? mTarget->Projection() != nullptr : mRender.ScreenProjectionIsPixels();
-}
-
 bool Graphics::TexelExact(const SVertex2D* quads, uint32_t quadCount, const Texture& texture) const
 {
     // A program of the caller's may sample between texels on purpose; the built-in ones sample once.
     if (mTexturedShader != mRender.TexturedMultShader() && mTexturedShader != mRender.TexturedTintShader())
         return false;
-    if (!PixelPositions())
+    // Positions must be pixels: the screen's orthographic projection, or a target's own.
+    if (mTarget ? mTarget->Projection() == nullptr : !mRender.ScreenProjectionIsPixels())
         return false;
     const float shift = mRender.PixelCentreShift();
     for (uint32_t q = 0; q < quadCount; ++q)

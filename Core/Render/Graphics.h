@@ -144,8 +144,6 @@ private:
     void UseBuffers(VertexBufferImpl* vertices, IndexBufferImpl* indices, ShaderImpl* shader);
     // Finished quads that the built-in textured shaders draw texel for pixel.
     bool TexelExact(const SVertex2D* quads, uint32_t quadCount, const Texture& texture) const;
-    // Vertex positions are pixels of the current target.
-    bool PixelPositions() const;
 
     Render& mRender;
     Image* mTarget = nullptr;

@@ -301,8 +301,7 @@ VNResultEnum RenderGL::CreateTexturedMultShaderImpl(std::unique_ptr<ShaderImpl>&
 
 VNResultEnum RenderGL::CreateTexturedPlainShaderImpl(std::unique_ptr<ShaderImpl>& out)
 {
-    return MakeShader<ShaderImplGL>(*this, kVertexShaderTexturedPlainText, kPixelShaderTexturedPlainText,
-                                    out);
+    return MakeShader<ShaderImplGL>(*this, kVertexShaderTexturedMultText, kPixelShaderTexturedPlainText, out);
 }
 
 VNResultEnum RenderGL::CreateTexturedTintShaderImpl(std::unique_ptr<ShaderImpl>& out)

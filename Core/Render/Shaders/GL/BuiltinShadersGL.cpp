@@ -59,21 +59,8 @@ void main()
 }
 )";
 
-const char* const kVertexShaderTexturedPlainText = R"(#version 330 core
-// gVertexShaderTexturedPlainText: the texture alone, for quads whose colour is opaque white
-uniform mat4 Proj;
-uniform float uYFlip;
-in vec4 aPos;
-in vec2 aTexCoord;
-out vec2 vTexCoord;
-void main()
-{
-    gl_Position = Proj * aPos;
-    gl_Position.y *= uYFlip;
-    vTexCoord = aTexCoord;
-}
-)";
-
+// The texture alone, for quads whose colour is opaque white. It runs after the texture-times-colour
+// vertex program, whose colour it leaves unread.
 const char* const kPixelShaderTexturedPlainText = R"(#version 330 core
 // gPixelShaderTexturedPlainText
 uniform sampler2D TextureSampler;

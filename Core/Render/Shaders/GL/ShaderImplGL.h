@@ -40,7 +40,6 @@ extern const char* const kVertexShaderGeomText;
 extern const char* const kPixelShaderGeomText;
 extern const char* const kVertexShaderTexturedMultText;
 extern const char* const kPixelShaderTexturedMultText;
-extern const char* const kVertexShaderTexturedPlainText;
 extern const char* const kPixelShaderTexturedPlainText;
 extern const char* const kVertexShaderTexturedTintText;
 extern const char* const kPixelShaderTexturedTintText;
