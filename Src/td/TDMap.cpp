@@ -286,9 +286,20 @@ std::string TDMap::CheckPlayable() const
     const TDPoint* goal = mMap.FirstGoal();
     if (!goal)
         return "level file " + path + " has no goal point";
-    for (const TDWaveProto* wave : mWaves.Protos())
+    const auto& protos = mWaves.Protos();
+    for (const TDWaveProto* wave : protos)
     {
         std::string where = path + ":" + std::to_string(wave->mLine) + ": ";
+        // A group starts only from an unlinked wave; a wave linked anywhere else would never start,
+        // and a level whose waves all do that would be won at once.
+        if (int linked = wave->mLinked; linked != -1)
+        {
+            bool head = linked >= 0 && linked < static_cast<int>(protos.size()) && protos[linked] != wave &&
+                        protos[linked]->mLinked == -1;
+            if (!head)
+                return where + "wave is linked to wave " + std::to_string(linked) +
+                       ", which is not an unlinked wave of the level; it would never start";
+        }
         const TDPoint* spawn = mWaves.SpawnPoint(*wave);
         if (!spawn)
             return where + (wave->mSpawn == -1
