@@ -365,6 +365,8 @@ void TDMap::Update(float dt)
     {
         // A unit's own abilities come after what holds or stuns it, so a held healer sees its slowing.
         TDUnit* unit = units[i].get();
+        if (unit->IsDying())
+            continue; // nothing may pull a dying unit back into another pose
         for (int kind : {TDModifier::Ordinary, TDModifier::Ability})
             for (size_t m = 0; m < unit->mModifiers.size(); ++m)
                 if (unit->mModifiers[m]->mKind == kind)
@@ -550,7 +552,8 @@ void TDMap::SellTower(const TDTower& which)
     if (tower.mState == TDTower::Beaming && tower.mTarget)
     {
         tower.mTarget->RemoveModifiersOf(&tower);
-        tower.mTarget->mState = TDUnit::Walking;
+        if (!tower.mTarget->IsDying())
+            tower.mTarget->mState = TDUnit::Walking;
     }
     Effect("build", tower.mSpotCentre);
     PlaySound("sellTower");
