@@ -452,7 +452,7 @@ const TDTower* TDMap::BuildTower(int recordId, const TDSpot& which)
         return nullptr;
     int paid = static_cast<int>(price);
     mStats.mMoney -= paid;
-    mStats.mSpent += paid;
+    mStats.mSpent = TDSaturatingAdd(mStats.mSpent, paid);
     auto tower = std::make_unique<TDTower>(*mHost, record, &spot);
     tower->RebuildModifiers();
     SortTowers();
@@ -484,7 +484,7 @@ bool TDMap::UpgradeTower(const TDTower& which, int levelId)
         return false;
     int paid = static_cast<int>(std::floor(price));
     mStats.mMoney -= paid;
-    mStats.mSpent += paid;
+    mStats.mSpent = TDSaturatingAdd(mStats.mSpent, paid);
     tower.mAnimTime = 0.0f;
     tower.mLevelId = levelId;
     tower.mState = TDTower::Idle;
@@ -545,7 +545,7 @@ void TDMap::SellTower(const TDTower& which)
         return;
     TDTower& tower = *own;
     const int value = SellValue(tower);
-    mStats.mMoney += value;
+    mStats.AddMoney(value);
     // The refund rises from the spot like any other gold, so the player sees what came back.
     Popup(4, "+ " + std::to_string(value), tower.mSpotCentre);
     mBullets.OnTowerRemoved(&tower, mWaves);
@@ -575,7 +575,7 @@ bool TDMap::BuySpot(const TDSpot& which)
                            [&](const auto& s) { return s.get() == &spot; });
     mProgress.SetSpotBought("#" + std::to_string(it - mMap.Spots().begin()), mEpisode, mLevel);
     Tutorial("buildspot_bought");
-    mStats.mSpent += spot.costGold;
+    mStats.mSpent = TDSaturatingAdd(mStats.mSpent, spot.costGold);
     mStats.mMoney -= spot.costGold;
     if (mStats.mGems >= spot.costReal)
     {
@@ -648,8 +648,8 @@ bool TDMap::ForceWave()
 
 void TDMap::CollectDrop(TDCrystallSpecial& drop)
 {
-    mStats.mGems += 1;
-    mStats.mGemsCollected += 1;
+    mStats.mGems = TDSaturatingAdd(mStats.mGems, 1);
+    mStats.mGemsCollected = TDSaturatingAdd(mStats.mGemsCollected, 1);
     mProgress.SetGems(mStats.mGems);
     drop.SetState(TDCrystallSpecial::Collected);
 }
@@ -678,7 +678,7 @@ void TDMap::AddAreaModifier(std::unique_ptr<TDModifier> modifier)
 
 int TDMap::Score() const
 {
-    return static_cast<int>(mLives * 100.0f) + mStats.mKillScore;
+    return TDSaturatingAdd(static_cast<int>(mLives * 100.0f), mStats.mKillScore);
 }
 
 int TDMap::Stars() const
@@ -719,8 +719,8 @@ void TDMap::EndLevel()
     const int lying = static_cast<int>(
         std::count_if(mDrops.begin(), mDrops.end(),
                       [](const auto& drop) { return drop->mState != TDCrystallSpecial::Collected; }));
-    mStats.mGems += lying;
-    mStats.mGemsCollected += lying;
+    mStats.mGems = TDSaturatingAdd(mStats.mGems, lying);
+    mStats.mGemsCollected = TDSaturatingAdd(mStats.mGemsCollected, lying);
     mDrops.clear();
     // A defeat is kept too (with no stars), so the level counts as tried.
     TDLevelResult result;
@@ -729,7 +729,7 @@ void TDMap::EndLevel()
     result.healthBonus = static_cast<int>(mLives * 100.0f);
     result.stars = Stars();
     result.gems = mStats.mGemsCollected;
-    result.high = result.kills + result.healthBonus;
+    result.high = TDSaturatingAdd(result.kills, result.healthBonus);
     result.mode = mDifficulty;
     mProgress.SaveLevelResult(mEpisode, mLevel, result);
     // The profile adds a saved result's gems to the purse, but every gem of this level was already
