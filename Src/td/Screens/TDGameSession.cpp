@@ -376,6 +376,12 @@ void TDGameSession::NextLevel()
 
 void TDGameSession::Update(float dt)
 {
+    if (dt > kLongGap && mScreen == ScreenState::Playing && !mHeldByDialog)
+    {
+        VN_LOG(u"A frame of %.1f s: the level is paused\n", dt);
+        OpenIngameMenu();
+    }
+    dt = std::min(dt, kMaxFrame);
     // The level stands still under every screen but its own, and while a dialog asks something.
     const bool levelOnTop = mScreen == ScreenState::Playing && !mHeldByDialog;
     if (levelOnTop)

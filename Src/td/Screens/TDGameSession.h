@@ -54,6 +54,11 @@ public:
     static constexpr const char* kLevelMusic = "td/data/music/ingame.ogg";
     // The longest simulation step a frame is cut into (seconds of real time).
     static constexpr float kMaxStep = 0.02f;
+    // The most time one frame may advance: a longer frame plays as this long.
+    static constexpr float kMaxFrame = 0.25f;
+    // A frame this long means the process was not running (stopped, in a debugger, a suspended
+    // machine): the time was not the player's, so the level waits under its menu.
+    static constexpr float kLongGap = 1.0f;
 
     // Where the shop was opened from: the menus, or a level's result.
     enum class ShopOrigin
