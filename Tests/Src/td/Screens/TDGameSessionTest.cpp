@@ -627,6 +627,8 @@ TEST_F(TDGameSessionTest, LongFramesPlayTheLevelLikeShortOnes)
 TEST_F(TDGameSessionTest, ALongGapPausesTheLevelAndAFrameAdvancesItAtMostTheCap)
 {
     Begin(Spot(300, 160), "<wave spawn=\"-1\" timeout=\"1000\"><u id=\"1\" upgrade=\"1\"/></wave>");
+    session->Update(5.0f); // the level's loading and first drawing: not a gap
+    EXPECT_EQ(session->Screen(), ScreenState::Playing);
     session->Update(0.02f);
     float time = Map().GameTime();
     session->Update(0.9f); // slow, but no gap
