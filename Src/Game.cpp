@@ -8,6 +8,8 @@
 #include "Core/Base/StringConv.h"
 #include "Core/File/Archiver.h" // Container.h needs it complete
 #include "Core/File/FileManager.h"
+#include "Core/File/Path.h"
+#include "Core/Render/FontDescription.h"
 #include "Core/Render/Graphics.h"
 #include "LocalStrings.h"
 #include "OptionsDialog.h"
@@ -105,6 +107,16 @@ VNResultEnum Game::InitGameData()
         return VN_FAIL;
     }
     files.SetAlias(u"td/", u"data.dat");
+    // A damaged archive mounts with no files and a missing folder has none: without this the player
+    // would get a black window and no word.
+    WString damaged = files.FileExists(u"td/strings.csv") ? DamagedFont() : WString(u"td/strings.csv");
+    if (!damaged.empty())
+    {
+        Stop();
+        VN_LOG(u"The game data is damaged or missing: %s cannot be read\n", damaged);
+        ShowError(DAMAGED_DATA_TEXT);
+        return VN_FAIL;
+    }
     mCaption = LocalStrings::Instance().Get(u"game_caption");
     PlayerProgress progress;
     mWindowed = !progress.GetFullScreen();
@@ -114,6 +126,18 @@ VNResultEnum Game::InitGameData()
     if (mBench)
         progress.SetTutorialAvailable(false);
     return VN_OK;
+}
+
+WString Game::DamagedFont()
+{
+    // A cut font would leave every text of its size empty; the fonts are small, so all are read.
+    std::vector<WString> names;
+    file::FileManager::Instance().ListFiles(FONT_FOLDER, names, false, true);
+    for (const WString& name : names)
+        if (file::GetExtension(name) == u".fnt" &&
+            render::FontDescription().Parse(file::ReadTextFile(WString(FONT_FOLDER) + name), name) != VN_OK)
+            return WString(FONT_FOLDER) + name;
+    return {};
 }
 
 std::unique_ptr<render::Image> Game::LoadImage(WStringView name)

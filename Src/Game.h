@@ -55,12 +55,18 @@ public:
     // What the message box says when "play.url" is missing.
     static constexpr const char* MISSING_PLAY_URL_TEXT =
         "The file \"play.url\" is missing next to the game. Please reinstall the game.";
+    // What it says when the game's data cannot be read.
+    static constexpr const char* DAMAGED_DATA_TEXT =
+        "The game's data is damaged or missing. Please reinstall the game.";
 
 protected:
     // Shows the error message box (and waits for the player to close it).
     virtual void ShowError(const char* text);
 
 private:
+    static constexpr WStringView FONT_FOLDER = u"td/data/fonts/";
+    // The first font description of the data that cannot be read, or nothing when all can.
+    static WString DamagedFont();
     // Loads one image of the start; a missing one is logged and left empty.
     std::unique_ptr<render::Image> LoadImage(WStringView name);
     VNResultEnum DrawLoadingFrame();

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace app
@@ -30,7 +31,15 @@ InstanceLock::~InstanceLock()
 
 bool InstanceLock::Acquire(const std::string& pathUtf8)
 {
-    int fd = ::open(pathUtf8.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // Never through a link, and only a regular file: the lock is truncated and written below.
+    int fd = ::open(pathUtf8.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    struct stat st = {};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)))
+    {
+        ::close(fd);
+        fd = -1;
+        errno = EINVAL;
+    }
     if (fd < 0)
     {
         VN_LOG(u"InstanceLock: cannot open '%s' (%s); running without the single-instance check\n", pathUtf8,

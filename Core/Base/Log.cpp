@@ -2,13 +2,19 @@
 
 #include "Core/Base/StringConv.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace base
 {
 namespace
 {
 constexpr WStringView kHtmlHead =
-    u"<html><head><meta http-equiv=Content-Type content=\"text/html; charset=windows-1251\">"
-    u"<meta http-equiv=Content-Language content=ru><style>\n"
+    u"<html><head><meta http-equiv=Content-Type content=\"text/html; charset=utf-8\">"
+    u"<style>\n"
     u"body {font-family:verdana;}\n"
     u"hr { size:1px;color:000000 }\n"
     u"div.error { border-width:0 0 0 0px;border-style:solid;border-color:FF0000;color:AA0000;"
@@ -26,21 +32,61 @@ void LogDebugOutput::Write(WStringView text)
     std::fflush(stderr);
 }
 
-LogUtf8File::LogUtf8File(const std::string& pathUtf8)
+namespace
 {
-    // Binary mode: the line-feed conversion is ours, so the file looks the same on every platform.
-    mFile = std::fopen(pathUtf8.c_str(), "wb");
+void Complain(const std::string& what, const std::string& path)
+{
+    const std::string line = "log: " + what + " '" + path + "'" +
+                             (errno ? std::string(" (") + std::strerror(errno) + ")" : "") +
+                             "; the log is not written to a file\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+bool WriteAll(int fd, const std::string& bytes)
+{
+    for (size_t done = 0; done < bytes.size();)
+    {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+} // namespace
+
+LogUtf8File::LogUtf8File(const std::string& pathUtf8) : mPath(pathUtf8), mFresh(pathUtf8 + ".new")
+{
+    // Only a regular file is replaced: a link placed there must not lead the log onto another file.
+    struct stat st = {};
+    errno = 0;
+    if (::lstat(pathUtf8.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    {
+        Complain("not a regular file:", pathUtf8);
+        return;
+    }
+    // The new log is written beside the old one and replaces it only once its first entry is on disk,
+    // so a full disk keeps the last run's log rather than leaving an empty one.
+    ::unlink(mFresh.c_str());
+    mFd = ::open(mFresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (mFd < 0)
+        Complain("cannot create", mFresh);
 }
 
 LogUtf8File::~LogUtf8File()
 {
-    if (mFile)
-        std::fclose(mFile);
+    if (mFd < 0)
+        return;
+    ::close(mFd);
+    if (!mPath.empty() && !mReplaced)
+        ::unlink(mFresh.c_str()); // nothing reached it: the old log stays
 }
 
 void LogUtf8File::Write(WStringView text)
 {
-    if (!mFile)
+    if (mFd < 0)
         return;
     std::string bytes;
     const std::string utf8 = ToUtf8(text);
@@ -52,8 +98,46 @@ void LogUtf8File::Write(WStringView text)
             bytes += '\r';
         bytes += utf8[i];
     }
-    std::fwrite(bytes.data(), 1, bytes.size(), mFile);
-    std::fflush(mFile);
+    if (!WriteAll(mFd, bytes))
+    {
+        if (!mReplaced)
+        {
+            Complain("cannot write", mFresh);
+            ::close(mFd);
+            ::unlink(mFresh.c_str());
+            mFd = -1;
+        }
+        return; // a later entry may fit again
+    }
+    if (!mReplaced)
+    {
+        mReplaced = ::rename(mFresh.c_str(), mPath.c_str()) == 0;
+        if (!mReplaced)
+        {
+            Complain("cannot replace", mPath);
+            ::close(mFd);
+            ::unlink(mFresh.c_str());
+            mFd = -1;
+        }
+    }
+}
+
+WString EscapeHtml(WStringView text)
+{
+    WString out;
+    out.reserve(text.size());
+    for (char16_t c : text)
+    {
+        if (c == u'<')
+            out += u"&lt;";
+        else if (c == u'>')
+            out += u"&gt;";
+        else if (c == u'&')
+            out += u"&amp;";
+        else
+            out += c;
+    }
+    return out;
 }
 
 LogDecoration LogDecoration::Class(WStringView className)
@@ -150,6 +234,7 @@ void LogEntry::Close()
         return;
     mClosed = true;
     for (auto& part : mParts)
-        part.sink->Write(part.prefix + part.format.Text() + part.suffix);
+        part.sink->Write(part.html ? part.prefix + EscapeHtml(part.format.Text()) + part.suffix
+                                   : part.format.Text());
 }
 } // namespace base

@@ -26,8 +26,9 @@ public:
     void Write(WStringView text) override;
 };
 
-// A UTF-8 file, truncated when opened and flushed after every entry. Line feeds are stored as CR LF.
-// A file that cannot be opened loses its writes silently.
+// A UTF-8 file, written unbuffered entry by entry. Line feeds are stored as CR LF. The file starts
+// afresh beside the old one, which it replaces once the first entry is written; a path that is not a
+// regular file (a link, a folder) or that cannot be written loses the writes, with a line on stderr.
 class LogUtf8File : public LogOutput
 {
 public:
@@ -36,8 +37,14 @@ public:
     void Write(WStringView text) override;
 
 private:
-    std::FILE* mFile = nullptr;
+    std::string mPath;
+    std::string mFresh;
+    int mFd = -1;
+    bool mReplaced = false;
 };
+
+// The text with <, > and & written as entities: what the log quotes from files must not become markup.
+WString EscapeHtml(WStringView text);
 
 struct LogDecoration
 {

@@ -3,6 +3,8 @@
 #include "Core/Base/Log.h"
 #include "Core/File/Path.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <set>
 
@@ -17,18 +19,21 @@ uint32_t LittleEndian32(const uint8_t* bytes)
 }
 
 // Reads the directory strictly in order; every read is bounded by the bytes the file still holds.
+// It keeps the checksum of what it has read.
 class DirectoryReader
 {
 public:
     explicit DirectoryReader(base::Stream& stream) : mStream(stream), mLeft(stream.GetSize()) {}
 
     uint64_t Left() const { return mLeft; }
+    uint32_t Crc() const { return mCrc; }
 
     bool Bytes(void* out, uint32_t count)
     {
         if (count > mLeft || mStream.Read(out, count) != count)
             return false;
         mLeft -= count;
+        mCrc = Archiver::Crc32(out, count, mCrc);
         return true;
     }
 
@@ -44,8 +49,32 @@ public:
 private:
     base::Stream& mStream;
     uint64_t mLeft;
+    uint32_t mCrc = 0;
 };
+
+std::array<uint32_t, 256> MakeCrcTable()
+{
+    std::array<uint32_t, 256> table{};
+    for (uint32_t i = 0; i < 256; ++i)
+    {
+        uint32_t c = i;
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[i] = c;
+    }
+    return table;
+}
 } // namespace
+
+uint32_t Archiver::Crc32(const void* data, size_t size, uint32_t crc)
+{
+    static const std::array<uint32_t, 256> table = MakeCrcTable();
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    crc = ~crc;
+    for (size_t i = 0; i < size; ++i)
+        crc = table[(crc ^ bytes[i]) & 0xFFu] ^ (crc >> 8);
+    return ~crc;
+}
 
 Archiver::Archiver(Container* parent, WStringView mountPath, WStringView archiveName,
                    std::unique_ptr<base::Stream> stream)
@@ -53,12 +82,17 @@ Archiver::Archiver(Container* parent, WStringView mountPath, WStringView archive
 {
     if (!mStream)
         return;
-    if (const char* problem = ReadDirectory())
+    const char* problem = ReadDirectory();
+    if (!problem && mChecked)
+        problem = VerifyContents();
+    if (problem)
     {
         mEntries.clear();
         VN_LOG(u"Archive %s is damaged (%s); it is mounted with no files\n", WString(archiveName), problem);
         return;
     }
+    if (!mChecked)
+        VN_LOG(u"Archive %s is an older one without checksums; it is read unchecked\n", WString(archiveName));
     mValid = true;
 }
 
@@ -70,9 +104,11 @@ const char* Archiver::ReadDirectory()
 
     uint32_t tagLength = 0;
     char tag[TAG_LENGTH];
-    if (!in.U32(tagLength) || tagLength != TAG_LENGTH || !in.Bytes(tag, TAG_LENGTH) ||
-        std::memcmp(tag, TAG, TAG_LENGTH) != 0)
-        return "not a pack archive: the tag \"vnpack\" is missing";
+    if (!in.U32(tagLength) || tagLength != TAG_LENGTH || !in.Bytes(tag, TAG_LENGTH))
+        return "not a pack archive: the tag \"vnpak2\" is missing";
+    mChecked = std::memcmp(tag, TAG, TAG_LENGTH) == 0;
+    if (!mChecked && std::memcmp(tag, UNCHECKED_TAG, TAG_LENGTH) != 0)
+        return "not a pack archive: the tag \"vnpak2\" is missing";
 
     uint32_t count = 0;
     if (!in.U32(count))
@@ -107,7 +143,39 @@ const char* Archiver::ReadDirectory()
             return "an entry's data lies past the end of the file";
         if (end > MAX_ARCHIVE_BYTES)
             return "an entry's data lies beyond 2 GiB";
+        if (mChecked && entry.flag != FLAG_CHECKED)
+            return "an entry has no checksum";
         mEntries.emplace(std::move(name), entry);
+    }
+    if (mChecked)
+    {
+        const uint32_t computed = in.Crc();
+        uint32_t stored = 0;
+        if (!in.U32(stored))
+            return "the directory's checksum is cut off";
+        if (stored != computed)
+            return "the directory does not match its checksum";
+    }
+    return nullptr;
+}
+
+const char* Archiver::VerifyContents()
+{
+    std::vector<uint8_t> buffer(64 * 1024);
+    for (const auto& [name, entry] : mEntries)
+    {
+        base::FrameStream data(*mStream, entry.offset, entry.size);
+        uint32_t crc = 0;
+        for (uint32_t left = entry.size; left > 0;)
+        {
+            const uint32_t chunk = std::min<uint32_t>(left, static_cast<uint32_t>(buffer.size()));
+            if (data.Read(buffer.data(), chunk) != chunk)
+                return "an entry cannot be read";
+            crc = Crc32(buffer.data(), chunk, crc);
+            left -= chunk;
+        }
+        if (crc != entry.value)
+            return "a file does not match its checksum";
     }
     return nullptr;
 }

@@ -50,7 +50,7 @@ VNResultEnum BuildPack(WStringView folderPath, WStringView archiveName)
         return Fail(archiveName, u"cannot list the folder", folder);
 
     std::map<WString, Archiver::Entry> directory;
-    uint64_t headerLength = 4 + Archiver::TAG_LENGTH + 4;
+    uint64_t headerLength = 4 + Archiver::TAG_LENGTH + 4 + 4; // the directory's checksum last
     std::erase_if(names,
                   [&](const WString& name)
                   {
@@ -65,7 +65,13 @@ VNResultEnum BuildPack(WStringView folderPath, WStringView archiveName)
         std::unique_ptr<base::Stream> source = files.OpenFile(folder + name);
         if (!source)
             return Fail(archiveName, u"cannot open", folder + name);
-        directory[name].size = source->GetSize();
+        Archiver::Entry& entry = directory[name];
+        entry.size = source->GetSize();
+        entry.flag = Archiver::FLAG_CHECKED;
+        std::vector<uint8_t> bytes(entry.size);
+        if (source->Read(bytes.data(), entry.size) != entry.size)
+            return Fail(archiveName, u"could not read all of", folder + name);
+        entry.value = Archiver::Crc32(bytes.data(), bytes.size());
         headerLength += Archiver::ENTRY_FIXED_BYTES + 2 * static_cast<uint64_t>(name.size());
     }
 
@@ -96,9 +102,10 @@ VNResultEnum BuildPack(WStringView folderPath, WStringView archiveName)
         }
         PutU32(header, entry.size);
         PutU32(header, entry.offset);
-        header.push_back(0); // reserved flag
-        PutU32(header, 0);   // reserved value
+        header.push_back(entry.flag);
+        PutU32(header, entry.value);
     }
+    PutU32(header, Archiver::Crc32(header.data(), header.size()));
 
     base::FileStream archive;
     if (archive.Open(base::ToUtf8(ToForwardSlashes(archiveName)), base::FileStream::WRITE,
@@ -112,9 +119,11 @@ VNResultEnum BuildPack(WStringView folderPath, WStringView archiveName)
         std::unique_ptr<base::Stream> source = files.OpenFile(folder + name);
         if (!source)
             return Fail(archiveName, u"cannot open", folder + name);
-        // A file that changed size since it was measured would shift every later entry.
-        if (archive.CopyFrom(*source, base::Stream::COPY_ALL) != entry.size ||
-            source->GetSize() != entry.size)
+        // A file that changed since it was measured would shift every later entry or fail its check.
+        std::vector<uint8_t> bytes(entry.size);
+        if (source->Read(bytes.data(), entry.size) != entry.size || source->GetSize() != entry.size ||
+            Archiver::Crc32(bytes.data(), bytes.size()) != entry.value ||
+            archive.Write(bytes.data(), entry.size) != entry.size)
             return Fail(archiveName, u"could not copy all of", folder + name);
     }
 

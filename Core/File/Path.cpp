@@ -66,4 +66,26 @@ WString NormalizeFolder(WStringView path)
         out.push_back(u'/');
     return out;
 }
+
+bool IsNameInsideFolder(WStringView name)
+{
+    if (name.empty() || name.front() == u'/' || name.front() == u'\\' || name.find(u':') != WStringView::npos)
+        return false;
+    size_t start = 0;
+    while (start <= name.size())
+    {
+        size_t end = name.find_first_of(u"/\\", start);
+        if (end == WStringView::npos)
+            end = name.size();
+        if (name.substr(start, end - start) == u"..")
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+bool IsConfinedPath(WStringView path)
+{
+    return path.empty() || IsNameInsideFolder(path);
+}
 } // namespace file

@@ -12,4 +12,8 @@ WString GetDirectory(WStringView path); // up to and including the last separato
 WString StripTrailingSeparators(WStringView path);
 WString NormalizeFolder(WStringView path);  // '\' to '/', exactly one trailing '/'; empty stays empty
 WString ToForwardSlashes(WStringView path); // every '\' becomes '/'
+// Whether a name from a data file stays inside its folder: relative, no ".." part, no drive.
+bool IsNameInsideFolder(WStringView name);
+// What a data file may name as a path: nothing at all, or a name inside the folder it is read from.
+bool IsConfinedPath(WStringView path);
 } // namespace file

@@ -228,12 +228,17 @@ VNResultEnum Profiles::Save()
     if (!mDocument || !mRoot)
         return VN_FAIL; // nothing loaded: never replace the player's file with an empty one
     const WString path = GetPath();
-    const std::string narrow = base::ToNarrow(path, base::CONV_ANSI);
+    std::string narrow = base::ToNarrow(path, base::CONV_ANSI);
+    std::error_code ec;
+    // A store the player linked elsewhere (a synchronised folder, say) is saved where the link
+    // leads, so the link stays a link instead of being replaced by a file.
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(narrow, ec)))
+        if (std::filesystem::path target = std::filesystem::weakly_canonical(narrow, ec); !ec)
+            narrow = target.string();
     const std::string temporary = narrow + ".tmp";
 
     // A temporary left behind that is not a plain file (a folder, a link, a FIFO) would make every
     // save fail or write elsewhere: move it aside, keeping whatever it holds.
-    std::error_code ec;
     const std::filesystem::file_status stale = std::filesystem::symlink_status(temporary, ec);
     if (std::filesystem::exists(stale) && !std::filesystem::is_regular_file(stale))
     {

@@ -34,23 +34,6 @@ void ReadFloat(const tinyxml2::XMLElement& e, const char* name, float& field, WS
 }
 } // namespace
 
-bool IsNameInsideFolder(WStringView name)
-{
-    if (name.empty() || name.front() == u'/' || name.front() == u'\\' || name.find(u':') != WStringView::npos)
-        return false;
-    size_t start = 0;
-    while (start <= name.size())
-    {
-        size_t end = name.find_first_of(u"/\\", start);
-        if (end == WStringView::npos)
-            end = name.size();
-        if (name.substr(start, end - start) == u"..")
-            return false;
-        start = end + 1;
-    }
-    return true;
-}
-
 PsdFolder::PsdFolder(WString name, Container* parent) : ImageContainer(std::move(name), parent)
 {
     if (!mParent)

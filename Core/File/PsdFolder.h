@@ -3,12 +3,10 @@
 // regions of shared atlas images.
 
 #include "Core/File/ImageContainer.h"
+#include "Core/File/Path.h"
 
 namespace file
 {
-// Whether a name from a layout stays inside the layout's folder: relative, no ".." part, no drive.
-bool IsNameInsideFolder(WStringView name);
-
 class PsdFolder : public ImageContainer
 {
 public:

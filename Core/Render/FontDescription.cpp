@@ -2,6 +2,7 @@
 
 #include "Core/Base/Log.h"
 #include "Core/Base/StringConv.h"
+#include "Core/File/Path.h"
 
 #include <cmath>
 #include <tinyxml2.h>
@@ -189,6 +190,8 @@ VNResultEnum FontDescription::Parse(std::string_view xml, WStringView source, Fa
             return result;
         if (id >= parsed.pageFiles.size())
             return Fail(source, u"page id beyond the page count", page, failure);
+        if (!file::IsConfinedPath(base::FromUtf8(file)))
+            return Fail(source, u"page file leads out of the font's folder", page, failure);
         parsed.pageFiles[id] = base::FromUtf8(file);
     }
 

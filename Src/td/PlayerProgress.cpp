@@ -3,6 +3,7 @@
 #include "Core/Base/Log.h"
 #include "Core/Base/StringConv.h"
 #include "Core/File/Profiles.h"
+#include "td/TDSaturating.h"
 
 #include <algorithm>
 #include <charconv>
@@ -147,7 +148,7 @@ int32_t PlayerProgress::GetMode()
         mMode = 0;
         return 0;
     }
-    mMode = mode->IntAttribute("v", 0);
+    mMode = std::clamp(mode->IntAttribute("v", 0), 0, 2);
     return mMode;
 }
 
@@ -161,7 +162,8 @@ void PlayerProgress::SetMode(int32_t mode)
 int32_t PlayerProgress::CurrentMode()
 {
     const tinyxml2::XMLElement* mode = Profile()->FirstChildElement("mode");
-    mMode = mode ? mode->IntAttribute("v", 0) : 0;
+    // An edited profile may hold any number; only the three difficulties exist.
+    mMode = mode ? std::clamp(mode->IntAttribute("v", 0), 0, 2) : 0;
     return mMode;
 }
 
@@ -173,12 +175,12 @@ int32_t PlayerProgress::GetGems()
         Ensure("gems")->SetAttribute("amount", mStartGems);
         return mStartGems;
     }
-    return gems->IntAttribute("amount", 0);
+    return std::max(0, gems->IntAttribute("amount", 0)); // an edited purse is never in debt
 }
 
 void PlayerProgress::SetGems(int32_t gems)
 {
-    Ensure("gems")->SetAttribute("amount", gems);
+    Ensure("gems")->SetAttribute("amount", std::max(0, gems));
     Save();
 }
 
@@ -186,9 +188,10 @@ void PlayerProgress::AddGems(int32_t gems)
 {
     tinyxml2::XMLElement* purse = Profile()->FirstChildElement("gems");
     if (purse)
-        purse->SetAttribute("amount", purse->IntAttribute("amount", 0) + gems);
+        purse->SetAttribute(
+            "amount", std::max(0, TDSaturatingAdd(std::max(0, purse->IntAttribute("amount", 0)), gems)));
     else
-        Ensure("gems")->SetAttribute("amount", gems);
+        Ensure("gems")->SetAttribute("amount", std::max(0, gems));
     Save();
 }
 
@@ -465,7 +468,7 @@ std::optional<LevelResult> PlayerProgress::GetLevelResult(int32_t episode, int32
 
 void PlayerProgress::SaveLevelResult(int32_t episode, int32_t n, const LevelResult& result)
 {
-    const int32_t score = result.kills + result.healthBonus;
+    const int32_t score = TDSaturatingAdd(result.kills, result.healthBonus);
     tinyxml2::XMLElement* level = FindLevel(episode, n, CurrentMode());
     if (level)
     {

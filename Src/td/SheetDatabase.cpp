@@ -1,5 +1,7 @@
 #include "SheetDatabase.h"
 
+#include "Core/Base/StringConv.h"
+#include "Core/File/Path.h"
 #include "StringTokenizer.h"
 #include "TDDataFiles.h"
 #include "TDLog.h"
@@ -81,6 +83,14 @@ SheetRecord ParseRow(const std::vector<std::string>& c, const std::string& sourc
         return kept;
     };
     auto b = [&](Cell k) { return ParseLeadingInt(c[k]) != 0; };
+    auto path = [&](Cell k)
+    {
+        if (file::IsConfinedPath(base::FromUtf8(c[k])))
+            return c[k];
+        TDLog(source + ":" + std::to_string(line) + ": cell " + std::to_string(int(k) + 1) + " path '" +
+              c[k] + "' leads out of the data folder; it is not read");
+        return std::string();
+    };
     SheetRecord r;
     r.parent = i(cParent);
     r.type = i(cType);
@@ -90,8 +100,8 @@ SheetRecord ParseRow(const std::vector<std::string>& c, const std::string& sourc
     r.health = f(cHealth);
     r.speed = f(cSpeed);
     r.r = f(cR);
-    r.psd = c[cPsd];
-    r.img = c[cImg];
+    r.psd = path(cPsd);
+    r.img = path(cImg);
     r.blocktower = b(cBlocktower);
     r.healer = b(cHealer);
     r.commander = b(cCommander);

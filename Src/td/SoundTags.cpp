@@ -1,8 +1,10 @@
 #include "SoundTags.h"
 
 #include "Core/Base/StringConv.h"
+#include "Core/File/Path.h"
 #include "StringTokenizer.h"
 #include "TDDataFiles.h"
+#include "TDLog.h"
 
 #include <algorithm>
 
@@ -36,6 +38,12 @@ void SoundTags::ParseSheet(const std::string& text)
         SoundTagEntry entry;
         entry.tag = base::FromUtf8(fields[0]);
         entry.file = base::FromUtf8(fields[1]);
+        if (!file::IsConfinedPath(entry.file))
+        {
+            TDLog("td/sounds_sheet.csv: sound file '" + fields[1] +
+                  "' leads out of the data folder; it is not read");
+            entry.file.clear();
+        }
         entry.value = ParseLeadingFloat(fields[2]);
         entry.group = ParseLeadingInt(fields[3]);
         mEntries.push_back(std::move(entry));

@@ -1,5 +1,7 @@
 #include "TDLevelMap.h"
 
+#include "Core/Base/StringConv.h"
+#include "Core/File/Path.h"
 #include "StringTokenizer.h"
 #include "TDLog.h"
 #include "TDRouteFinder.h"
@@ -69,7 +71,15 @@ void TDLevelMap::Load(const tinyxml2::XMLElement* map, const std::string& source
         return;
     // A level without "li" keeps the previous level's art.
     if (const auto* li = map->FirstChildElement("li"); li && li->GetText())
+    {
         mLi = li->GetText();
+        if (!file::IsConfinedPath(base::FromUtf8(LayoutFromLi(mLi))))
+        {
+            TDLog(source + ":" + std::to_string(li->GetLineNum()) + ": layer list path '" + mLi +
+                  "' leads out of the data folder; the level is drawn without it");
+            mLi.clear();
+        }
+    }
     if (const auto* budget = map->FirstChildElement("budget"); budget && budget->GetText())
         mBudget = Clamped(ParseLeadingInt(StringTokenizer::Trim(budget->GetText())), 0, 10000000, source,
                           budget, "budget");

@@ -18,8 +18,8 @@ void TDLevelStats::PayCombo()
     if (mComboCount > 1)
     {
         int bonus = ComboBonusFor(mComboCount);
-        mComboBonus += bonus;
-        mMoney += bonus;
+        mComboBonus = TDSaturatingAdd(mComboBonus, bonus);
+        AddMoney(bonus);
     }
 }
 
@@ -41,13 +41,13 @@ void TDLevelStats::AddKillGold(int gold, float x, float y)
         mComboCount += 1;
         mSinceKill = 0.0f;
         mComboPos = {x, y};
-        mKillScore += gold;
-        mMoney += gold;
+        mKillScore = TDSaturatingAdd(mKillScore, gold);
+        AddMoney(gold);
         return;
     }
     PayCombo();
-    mKillScore += gold;
-    mMoney += gold;
+    mKillScore = TDSaturatingAdd(mKillScore, gold);
+    AddMoney(gold);
     mSinceKill = 0.0f;
     mComboCount = 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Money, gems, kill score, combo and lives counters of the running level.
 
+#include "TDSaturating.h"
 #include "TDVec2.h"
 
 class TDLevelStats
@@ -11,7 +12,7 @@ public:
 
     void Clear();
     void AddKillGold(int gold, float x, float y);
-    void AddMoney(int amount) { mMoney += amount; }
+    void AddMoney(int amount) { mMoney = TDSaturatingAdd(mMoney, amount); }
     // Advances the combo timer and pays a finished combo.
     void UpdateCombo(float dt);
     int ComboBonusFor(int count) const;

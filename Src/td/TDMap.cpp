@@ -286,9 +286,20 @@ std::string TDMap::CheckPlayable() const
     const TDPoint* goal = mMap.FirstGoal();
     if (!goal)
         return "level file " + path + " has no goal point";
-    for (const TDWaveProto* wave : mWaves.Protos())
+    const auto& protos = mWaves.Protos();
+    for (const TDWaveProto* wave : protos)
     {
         std::string where = path + ":" + std::to_string(wave->mLine) + ": ";
+        // A group starts only from an unlinked wave; a wave linked anywhere else would never start,
+        // and a level whose waves all do that would be won at once.
+        if (int linked = wave->mLinked; linked != -1)
+        {
+            bool head = linked >= 0 && linked < static_cast<int>(protos.size()) && protos[linked] != wave &&
+                        protos[linked]->mLinked == -1;
+            if (!head)
+                return where + "wave is linked to wave " + std::to_string(linked) +
+                       ", which is not an unlinked wave of the level; it would never start";
+        }
         const TDPoint* spawn = mWaves.SpawnPoint(*wave);
         if (!spawn)
             return where + (wave->mSpawn == -1
@@ -354,6 +365,8 @@ void TDMap::Update(float dt)
     {
         // A unit's own abilities come after what holds or stuns it, so a held healer sees its slowing.
         TDUnit* unit = units[i].get();
+        if (unit->IsDying())
+            continue; // nothing may pull a dying unit back into another pose
         for (int kind : {TDModifier::Ordinary, TDModifier::Ability})
             for (size_t m = 0; m < unit->mModifiers.size(); ++m)
                 if (unit->mModifiers[m]->mKind == kind)
@@ -439,7 +452,7 @@ const TDTower* TDMap::BuildTower(int recordId, const TDSpot& which)
         return nullptr;
     int paid = static_cast<int>(price);
     mStats.mMoney -= paid;
-    mStats.mSpent += paid;
+    mStats.mSpent = TDSaturatingAdd(mStats.mSpent, paid);
     auto tower = std::make_unique<TDTower>(*mHost, record, &spot);
     tower->RebuildModifiers();
     SortTowers();
@@ -471,7 +484,7 @@ bool TDMap::UpgradeTower(const TDTower& which, int levelId)
         return false;
     int paid = static_cast<int>(std::floor(price));
     mStats.mMoney -= paid;
-    mStats.mSpent += paid;
+    mStats.mSpent = TDSaturatingAdd(mStats.mSpent, paid);
     tower.mAnimTime = 0.0f;
     tower.mLevelId = levelId;
     tower.mState = TDTower::Idle;
@@ -532,14 +545,15 @@ void TDMap::SellTower(const TDTower& which)
         return;
     TDTower& tower = *own;
     const int value = SellValue(tower);
-    mStats.mMoney += value;
+    mStats.AddMoney(value);
     // The refund rises from the spot like any other gold, so the player sees what came back.
     Popup(4, "+ " + std::to_string(value), tower.mSpotCentre);
     mBullets.OnTowerRemoved(&tower, mWaves);
     if (tower.mState == TDTower::Beaming && tower.mTarget)
     {
         tower.mTarget->RemoveModifiersOf(&tower);
-        tower.mTarget->mState = TDUnit::Walking;
+        if (!tower.mTarget->IsDying())
+            tower.mTarget->mState = TDUnit::Walking;
     }
     Effect("build", tower.mSpotCentre);
     PlaySound("sellTower");
@@ -561,7 +575,7 @@ bool TDMap::BuySpot(const TDSpot& which)
                            [&](const auto& s) { return s.get() == &spot; });
     mProgress.SetSpotBought("#" + std::to_string(it - mMap.Spots().begin()), mEpisode, mLevel);
     Tutorial("buildspot_bought");
-    mStats.mSpent += spot.costGold;
+    mStats.mSpent = TDSaturatingAdd(mStats.mSpent, spot.costGold);
     mStats.mMoney -= spot.costGold;
     if (mStats.mGems >= spot.costReal)
     {
@@ -634,8 +648,8 @@ bool TDMap::ForceWave()
 
 void TDMap::CollectDrop(TDCrystallSpecial& drop)
 {
-    mStats.mGems += 1;
-    mStats.mGemsCollected += 1;
+    mStats.mGems = TDSaturatingAdd(mStats.mGems, 1);
+    mStats.mGemsCollected = TDSaturatingAdd(mStats.mGemsCollected, 1);
     mProgress.SetGems(mStats.mGems);
     drop.SetState(TDCrystallSpecial::Collected);
 }
@@ -664,7 +678,7 @@ void TDMap::AddAreaModifier(std::unique_ptr<TDModifier> modifier)
 
 int TDMap::Score() const
 {
-    return static_cast<int>(mLives * 100.0f) + mStats.mKillScore;
+    return TDSaturatingAdd(static_cast<int>(mLives * 100.0f), mStats.mKillScore);
 }
 
 int TDMap::Stars() const
@@ -705,8 +719,8 @@ void TDMap::EndLevel()
     const int lying = static_cast<int>(
         std::count_if(mDrops.begin(), mDrops.end(),
                       [](const auto& drop) { return drop->mState != TDCrystallSpecial::Collected; }));
-    mStats.mGems += lying;
-    mStats.mGemsCollected += lying;
+    mStats.mGems = TDSaturatingAdd(mStats.mGems, lying);
+    mStats.mGemsCollected = TDSaturatingAdd(mStats.mGemsCollected, lying);
     mDrops.clear();
     // A defeat is kept too (with no stars), so the level counts as tried.
     TDLevelResult result;
@@ -715,7 +729,7 @@ void TDMap::EndLevel()
     result.healthBonus = static_cast<int>(mLives * 100.0f);
     result.stars = Stars();
     result.gems = mStats.mGemsCollected;
-    result.high = result.kills + result.healthBonus;
+    result.high = TDSaturatingAdd(result.kills, result.healthBonus);
     result.mode = mDifficulty;
     mProgress.SaveLevelResult(mEpisode, mLevel, result);
     // The profile adds a saved result's gems to the purse, but every gem of this level was already

@@ -123,7 +123,8 @@ void HealerModifier::Apply(TDUnit* healer, float)
     for (size_t i = 0; i < mWorld.Units().size(); ++i)
     {
         TDUnit* unit = mWorld.Units()[i].get();
-        if (unit == healer || !unit->mAlive || TDDistance(unit->mPos, healer->mPos) >= reach)
+        if (unit == healer || !unit->mAlive || unit->IsDying() ||
+            TDDistance(unit->mPos, healer->mPos) >= reach)
             continue;
         float max = unit->MaxHealth();
         if (unit->mHealth >= max)

@@ -1,7 +1,10 @@
 #include "TDSpellTable.h"
 
+#include "Core/Base/StringConv.h"
+#include "Core/File/Path.h"
 #include "StringTokenizer.h"
 #include "TDDataFiles.h"
+#include "TDLog.h"
 
 void TDSpellTable::Load(const std::string& path)
 {
@@ -27,6 +30,13 @@ void TDSpellTable::Parse(const std::string& text)
         entry.id = ParseLeadingInt(fields[1]);
         entry.icon = fields[2];
         entry.iconCooling = fields[3];
+        for (std::string* icon : {&entry.icon, &entry.iconCooling})
+            if (!file::IsConfinedPath(base::FromUtf8(*icon)))
+            {
+                TDLog("td/spells_sheet.csv: image '" + *icon +
+                      "' leads out of the data folder; it is not read");
+                icon->clear();
+            }
         entry.cooldown = ParseLeadingInt(fields[4]);
         mEntries.push_back(std::move(entry));
     }

@@ -364,7 +364,8 @@ void TDTower::UpdateBeaming(float dt)
         if (mTarget)
         {
             mTarget->RemoveModifiersOf(this);
-            mTarget->mState = TDUnit::Walking;
+            if (!mTarget->IsDying()) // a target killed in the beam goes on dying
+                mTarget->mState = TDUnit::Walking;
         }
         mAnimTime = 0.0f;
         mState = Idle;

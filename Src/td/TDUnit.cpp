@@ -123,6 +123,7 @@ void TDUnit::Die()
     if (rec.carrier)
         ReleaseCarried();
     mState = Dying;
+    mDied = true;
     mWorld.PlaySound("enemy" + std::to_string(KindId()) + "die");
     float bonus = 0.0f;
     for (const auto& tower : mWorld.Towers())
@@ -156,7 +157,10 @@ void TDUnit::Update(float dt)
             mAlpha = 0.0f, mAlphaRate = 0.0f;
     }
 
-    if (mHealth <= 0.0f && mState != Dying)
+    // A unit dies once: whatever changed its pose since, it goes on dying and pays nothing more.
+    if (mDied)
+        mState = Dying;
+    else if (mHealth <= 0.0f)
     {
         Die();
         return;

@@ -96,6 +96,7 @@ private:
     TDWorld& mWorld;
     const SheetRecord* mLevelRecord = nullptr;
     const SheetRecord* mBaseRecord = nullptr;
+    bool mDied = false;
     const TDLink* mLink = nullptr;
     Curve mCurve;     // the current link
     Curve mNextCurve; // the link after it, when the route goes on

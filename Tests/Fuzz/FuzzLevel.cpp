@@ -26,6 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     if (map->StartLevel(0, 0))
         for (int i = 0; i < 20; ++i) // a few steps: spawning and walking read what was loaded
+        {
             map->Update(0.25f);
+            // A unit dies or leaks once: the counts never exceed what was spawned.
+            if (map->UnitsKilled() + map->Stats().mLeaked > map->UnitsSpawned())
+                std::abort();
+        }
     return 0;
 }

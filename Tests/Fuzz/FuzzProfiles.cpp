@@ -19,8 +19,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)store.TakeWarning();
     {
         PlayerProgress progress;
-        (void)progress.GetMode();
-        (void)progress.GetGems();
+        // Whatever the file says, the difficulty is one of the three and the purse is never in debt,
+        // not even after a won level adds its gems.
+        const int32_t mode = progress.GetMode();
+        if (mode < 0 || mode > 2)
+            std::abort();
+        if (progress.GetGems() < 0)
+            std::abort();
+        LevelResult won;
+        won.gems = 1000;
+        progress.SaveLevelResult(0, 0, won);
+        if (progress.GetGems() < 0)
+            std::abort();
         (void)progress.GetLevelResult(0, 0);
         (void)progress.GetUpgradeLevel(1);
         (void)progress.IsTutorialAvailable();

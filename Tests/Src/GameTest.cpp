@@ -111,6 +111,41 @@ TEST_F(GameFixture, WithoutPlayUrlStartUpStopsBeforeAnyWindow)
     EXPECT_EQ(game->GetExitCode(), 0);
 }
 
+// Data that cannot be read ends the start with a message rather than a black window.
+TEST_F(GameFixture, DamagedPackStopsTheStartWithAMessage)
+{
+    std::ofstream(dir / "play.url") << "[InternetShortcut]\n";
+    std::filesystem::current_path(dir);
+    ASSERT_EQ(file::BuildPack(u"td", u"data.dat"), VN_OK);
+    std::filesystem::remove_all(dir / "td"); // only the archive holds the data now
+    std::string pack = ReadAll(dir / "data.dat");
+    pack[pack.size() - 3] ^= 0x20; // one wrong byte in the strings
+    std::ofstream(dir / "data.dat", std::ios::binary | std::ios::trunc) << pack;
+    EXPECT_EQ(game->InitGameData(), VN_FAIL);
+    EXPECT_EQ(game->shownError, Game::DAMAGED_DATA_TEXT);
+    EXPECT_TRUE(game->IsStopping());
+}
+
+TEST_F(GameFixture, CutFontStopsTheStartWithAMessage)
+{
+    std::ofstream(dir / "play.url") << "[InternetShortcut]\n";
+    std::filesystem::current_path(dir);
+    std::filesystem::create_directories(dir / "td" / "data" / "fonts");
+    std::ofstream(dir / "td" / "data" / "fonts" / "main_32_1.fnt")
+        << "<?xml version=\"1.0\"?><font><info face=";
+    EXPECT_EQ(game->InitGameData(), VN_FAIL);
+    EXPECT_EQ(game->shownError, Game::DAMAGED_DATA_TEXT);
+}
+
+TEST_F(GameFixture, MissingDataFolderStopsTheStartWithAMessage)
+{
+    std::ofstream(dir / "play.url") << "[InternetShortcut]\n";
+    std::filesystem::current_path(dir);
+    std::filesystem::remove_all(dir / "td");
+    EXPECT_EQ(game->InitGameData(), VN_FAIL);
+    EXPECT_EQ(game->shownError, Game::DAMAGED_DATA_TEXT);
+}
+
 TEST_F(GameFixture, AnInstalledProgramFindsItsDataWhereTheInstallPutIt)
 {
     // The installed layout: the program in games/, the data in share/games/gemhold/ beside it.

@@ -1,5 +1,8 @@
 #include "Core/Render/Particles/EffectFile.h"
 
+#include "Core/Base/StringConv.h"
+#include "Core/File/Path.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -219,6 +222,8 @@ private:
                 Arity(t, 3, 3);
                 AtlasDesc atlas;
                 atlas.file = std::string(t[1]);
+                if (!file::IsNameInsideFolder(base::FromUtf8(atlas.file)))
+                    Fail("the atlas file leads out of the effect file's folder");
                 atlas.width = ToCount(t[2], 65536);
                 atlas.height = ToCount(t[3], 65536);
                 if (atlas.width == 0 || atlas.height == 0)

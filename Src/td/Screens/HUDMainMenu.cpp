@@ -1,6 +1,7 @@
 #include "HUDMainMenu.h"
 
 #include "Core/Render/Graphics.h"
+#include "HUDModalInput.h"
 #include "LocalStrings.h"
 
 #include <utility>
@@ -30,7 +31,10 @@ void HUDMainMenu::SetPlayerName(WString name)
 void HUDMainMenu::Refresh()
 {
     LocalStrings& strings = LocalStrings::Instance();
-    const WString& name = mPlayerName.empty() ? strings.Get(u"unnamed_player") : mPlayerName;
+    WString name = mPlayerName.empty() ? strings.Get(u"unnamed_player") : mPlayerName;
+    // An edited profile may hold a name far longer than can be typed; it must not cover the menu.
+    if (name.size() > HUDModalInput::MAX_LENGTH)
+        name = name.substr(0, HUDModalInput::MAX_LENGTH) + u"...";
     // The table trims its texts, so the words are joined here.
     SetText(u"greet", strings.Get(u"greet_1") + u" " + name + strings.Get(u"greet_2"));
 }

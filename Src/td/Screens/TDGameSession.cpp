@@ -334,6 +334,7 @@ void TDGameSession::AfterLevelStart()
     mPopups.Clear();
     mPopupAt.reset();
     mResultShown = false;
+    mFramesOnTop = 0;
     mBestBefore = mProgress.BestScore(mEpisode, mLevel);
     mView->OnLevelStarted(mRender);
     mImages.SetLibrary(mView->Library());
@@ -376,8 +377,17 @@ void TDGameSession::NextLevel()
 
 void TDGameSession::Update(float dt)
 {
+    // The first frames of a level carry its loading and first drawing: only a gap while the level
+    // was already running means the process stood still.
+    if (dt > kLongGap && mScreen == ScreenState::Playing && !mHeldByDialog && mFramesOnTop >= 2)
+    {
+        VN_LOG(u"A frame of %.1f s: the level is paused\n", dt);
+        OpenIngameMenu();
+    }
+    dt = std::min(dt, kMaxFrame);
     // The level stands still under every screen but its own, and while a dialog asks something.
     const bool levelOnTop = mScreen == ScreenState::Playing && !mHeldByDialog;
+    mFramesOnTop = levelOnTop ? mFramesOnTop + 1 : 0;
     if (levelOnTop)
     {
         // The rules step at most kMaxStep at a time: on a slow machine a long frame must not let

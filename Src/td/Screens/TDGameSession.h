@@ -54,6 +54,11 @@ public:
     static constexpr const char* kLevelMusic = "td/data/music/ingame.ogg";
     // The longest simulation step a frame is cut into (seconds of real time).
     static constexpr float kMaxStep = 0.02f;
+    // The most time one frame may advance: a longer frame plays as this long.
+    static constexpr float kMaxFrame = 0.25f;
+    // A frame this long means the process was not running (stopped, in a debugger, a suspended
+    // machine): the time was not the player's, so the level waits under its menu.
+    static constexpr float kLongGap = 2.0f;
 
     // Where the shop was opened from: the menus, or a level's result.
     enum class ShopOrigin
@@ -214,6 +219,7 @@ private:
     WString mReturnTo; // "mmenu" or "levels": where the shop's "back" leads
     bool mResultShown = false;
     bool mHeldByDialog = false;
+    int mFramesOnTop = 0;           // frames in a row that ran the level
     std::optional<int> mBestBefore; // the profile's best score of the level when it started
     bool mPressActed = false;       // the last press cast a spell or called a wave
     ScreenState mMessageReturn = ScreenState::MainMenu;

@@ -5,6 +5,7 @@
 #include "Core/File/Archiver.h" // Container.h needs it complete
 #include "Core/File/Container.h"
 #include "Core/File/FileManager.h"
+#include "Core/File/Path.h"
 #include "Core/Render/DrawTextParam.h"
 #include "Core/Render/Graphics.h"
 #include "Core/Render/Image.h"
@@ -80,6 +81,12 @@ TDSplashScreens::TDSplashScreens(render::Render* render, std::function<void()> o
         VN_LOG(u"Splash screens: '%s' is missing; going straight to the main menu\n", WString(LIST));
     for (const WString& name : ParseList(file::ReadTextFile(LIST)))
     {
+        if (!file::IsConfinedPath(name))
+        {
+            VN_LOG(u"Splash screens: '%s' names '%s', which leads out of the logo folder; skipped\n",
+                   WString(LIST), name);
+            continue;
+        }
         SplashEntry& entry = mEntries.emplace_back();
         const WString path = u"logo/" + name;
         if (mRender && (mRender->CreateImage(path, nullptr, entry.mImage) != VN_OK || !entry.mImage))

@@ -158,6 +158,28 @@ TEST(InstanceLock, SecondHolderIsRefusedAndAsksTheFirstToComeForward)
     std::filesystem::remove(path);
 }
 
+// A link or a folder named like the lock is not opened: the file behind a link keeps its contents.
+TEST(InstanceLock, LinkOrFolderIsNotWrittenThrough)
+{
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("gemhold_lock_links_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "folder.lock");
+    std::ofstream(dir / "victim.txt") << "precious";
+    std::filesystem::create_symlink(dir / "victim.txt", dir / "link.lock");
+    for (const char* name : {"link.lock", "folder.lock"})
+    {
+        SCOPED_TRACE(name);
+        app::InstanceLock lock;
+        EXPECT_TRUE(lock.Acquire((dir / name).string())); // the game runs, without the check
+        EXPECT_FALSE(lock.IsHeld());
+    }
+    std::ifstream in(dir / "victim.txt");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "precious");
+    std::filesystem::remove_all(dir);
+}
+
 // The child half of the test below, run in a fresh process of this executable: a window on a private
 // X server that then goes away. The process must save the profiles and end, not spin.
 TEST(WindowDisplayLost, ChildSavesAndEnds)

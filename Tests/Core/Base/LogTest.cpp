@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
 
 namespace
 {
@@ -33,8 +35,8 @@ private:
 };
 
 const WString kHead =
-    u"<html><head><meta http-equiv=Content-Type content=\"text/html; charset=windows-1251\"><meta "
-    u"http-equiv=Content-Language content=ru><style>\nbody {font-family:verdana;}\nhr { "
+    u"<html><head><meta http-equiv=Content-Type content=\"text/html; charset=utf-8\"><style>\nbody "
+    u"{font-family:verdana;}\nhr { "
     u"size:1px;color:000000 "
     u"}\ndiv.error { border-width:0 0 0 "
     u"0px;border-style:solid;border-color:FF0000;color:AA0000;background:#CCCCCC;font-weight:bold;padding-"
@@ -64,7 +66,6 @@ TEST_F(MainLogTest, SinksReceiveHeadEntriesAndClosingLines)
     VN_LOG(u"Layers count: %d\n", 12);
     VN_LOG_BLOCK(u"Trying to Load already loaded resource '%s'.\n", u"td/data/x");
 
-    ASSERT_EQ(kHead.size(), 589u);
     EXPECT_EQ(html, (std::vector<WString>{kHead, u"<div class=\"\">Layers count: 12\n</div>",
                                           u"<div class=\"block\">Trying to Load already loaded resource "
                                           u"'td/data/x'.\n</div>"}));
@@ -93,6 +94,23 @@ TEST(LogEntry, DecorationsNestOnHtmlOnly)
     }
     EXPECT_EQ(html.back(), u"<div class=\"outer\"><div class=\"block\">v=5</div></div>");
     EXPECT_EQ(text.back(), u"v=5");
+}
+
+// Texts quoted from data files must not turn into markup in the HTML log; the text sinks keep them.
+TEST(LogEntry, HtmlSinksGetMarkupCharactersEscaped)
+{
+    std::vector<WString> html, text;
+    Log log;
+    log.AddHtmlOutput(std::make_unique<RecordingOutput>(&html));
+    log.AddTextOutput(std::make_unique<RecordingOutput>(&text));
+    {
+        base::LogEntry entry(log, u"name '%s' & more\n");
+        entry.Decorate(base::LogDecoration::Class(u"c"));
+        entry.Add(u"<script>a&amp;b</div>");
+    }
+    EXPECT_EQ(html.back(),
+              u"<div class=\"c\">name '&lt;script&gt;a&amp;amp;b&lt;/div&gt;' &amp; more\n</div>");
+    EXPECT_EQ(text.back(), u"name '<script>a&amp;b</div>' & more\n");
 }
 
 TEST(LogEntry, EntryIsWrittenOnceAndSinksGetOneFormatEach)
@@ -142,6 +160,70 @@ TEST(LogUtf8File, WritesUtf8WithCrLfAndEndsWithBodyClose)
     ASSERT_GE(bytes.size(), tail.size());
     EXPECT_EQ(bytes.substr(bytes.size() - tail.size()), tail);
     std::filesystem::remove(path);
+}
+
+std::string ReadAll(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+// A link or a folder where the log goes is left as it is, and nothing is written through the link.
+TEST(LogUtf8File, PathThatIsNotARegularFileIsLeftAlone)
+{
+    const auto dir = std::filesystem::temp_directory_path() / "gemhold_log_links";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "folder.html");
+    {
+        std::ofstream(dir / "victim.txt") << "precious";
+    }
+    std::filesystem::create_symlink(dir / "victim.txt", dir / "link.html");
+    std::filesystem::create_symlink(dir / "nowhere.txt", dir / "dangling.html");
+    for (const char* name : {"link.html", "dangling.html", "folder.html"})
+    {
+        SCOPED_TRACE(name);
+        {
+            Log log;
+            log.AddHtmlOutput(std::make_unique<base::LogUtf8File>((dir / name).string()));
+            base::LogEntry(log, u"entry\n").Close();
+        }
+        EXPECT_EQ(ReadAll(dir / "victim.txt"), "precious");
+        EXPECT_FALSE(std::filesystem::exists(dir / "nowhere.txt"));
+        EXPECT_FALSE(std::filesystem::is_regular_file(std::filesystem::symlink_status(dir / name)));
+    }
+    EXPECT_EQ(std::filesystem::read_symlink(dir / "link.html"), dir / "victim.txt");
+    std::filesystem::remove_all(dir);
+}
+
+// With no room for a single entry the last run's log stays as it was instead of being emptied.
+TEST(LogUtf8File, FullDiskKeepsThePreviousLog)
+{
+    const auto dir = std::filesystem::temp_directory_path() / "gemhold_log_full";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const auto path = dir / "log.html";
+    {
+        std::ofstream(path) << "last run";
+    }
+    // A file size limit makes every write that grows a file fail as on a full disk.
+    rlimit old = {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit none = old;
+    none.rlim_cur = 0;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &none), 0);
+    {
+        Log log;
+        log.AddHtmlOutput(std::make_unique<base::LogUtf8File>(path.string()));
+        base::LogEntry(log, u"lost\n").Close();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(ReadAll(path), "last run");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1); // no leftover
+    std::filesystem::remove_all(dir);
 }
 
 TEST(LogUtf8File, UnopenableFileLosesWritesSilently)

@@ -38,3 +38,17 @@ TEST(Path, Helpers)
     EXPECT_EQ(NormalizeFolder(u"C:\\games\\td\\\\"), u"C:/games/td/");
     EXPECT_EQ(NormalizeFolder(u""), u"");
 }
+
+TEST(Path, ConfinedPathsStayUnderTheirFolder)
+{
+    using file::IsConfinedPath;
+    const std::pair<WStringView, bool> cases[] = {
+        {u"td/data/a.png", true}, {u"a..b/c", true},      {u"", true},
+        {u"./x", true},           {u"..", false},         {u"../x", false},
+        {u"td/../../x", false},   {u"td\\..\\x", false},  {u"x/..", false},
+        {u"/etc/passwd", false},  {u"\\share\\x", false}, {u"C:/x", false},
+        {u"c:x", false},
+    };
+    for (const auto& [path, confined] : cases)
+        EXPECT_EQ(IsConfinedPath(path), confined) << base::ToUtf8(WString(path));
+}

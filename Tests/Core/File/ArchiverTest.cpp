@@ -16,15 +16,19 @@ void Put32(std::vector<uint8_t>& out, uint32_t value)
 }
 
 // Writes an archive straight from the format, independently of BuildPack; `entries` must already be
-// in directory order.
-std::vector<uint8_t> MakeArchive(const std::vector<std::pair<WString, std::string>>& entries)
+// in directory order. Unchecked, it is an older archive without checksums.
+std::vector<uint8_t> MakeArchive(const std::vector<std::pair<WString, std::string>>& entries,
+                                 bool checked = true)
 {
-    uint32_t offset = 14;
+    uint32_t offset = checked ? 18 : 14;
     for (const auto& [name, data] : entries)
         offset += 17 + 2 * static_cast<uint32_t>(name.size());
     std::vector<uint8_t> out;
     Put32(out, 6);
-    out.insert(out.end(), {'v', 'n', 'p', 'a', 'c', 'k'});
+    if (checked)
+        out.insert(out.end(), {'v', 'n', 'p', 'a', 'k', '2'});
+    else
+        out.insert(out.end(), {'v', 'n', 'p', 'a', 'c', 'k'});
     Put32(out, static_cast<uint32_t>(entries.size()));
     for (const auto& [name, data] : entries)
     {
@@ -33,10 +37,12 @@ std::vector<uint8_t> MakeArchive(const std::vector<std::pair<WString, std::strin
             out.insert(out.end(), {static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8)});
         Put32(out, static_cast<uint32_t>(data.size()));
         Put32(out, offset);
-        out.push_back(0);
-        Put32(out, 0);
+        out.push_back(checked ? 1 : 0);
+        Put32(out, checked ? Archiver::Crc32(data.data(), data.size()) : 0);
         offset += static_cast<uint32_t>(data.size());
     }
+    if (checked)
+        Put32(out, Archiver::Crc32(out.data(), out.size()));
     for (const auto& [name, data] : entries)
         out.insert(out.end(), data.begin(), data.end());
     return out;
@@ -83,17 +89,24 @@ class ArchiveTest : public filetest::ScratchFolderTest
 
 TEST_F(ArchiveTest, BuildPackWritesTheFormatByteForByte)
 {
+    // The common CRC-32: its check value, and "hello" as zlib computes it.
+    EXPECT_EQ(Archiver::Crc32("123456789", 9), 0xCBF43926u);
+    EXPECT_EQ(Archiver::Crc32("hello", 5), 0x3610A686u);
+    EXPECT_EQ(Archiver::Crc32("lo", 2, Archiver::Crc32("hel", 3)), 0x3610A686u);
+
     std::filesystem::create_directory("empty");
     ASSERT_EQ(file::BuildPack(u"empty", u"empty.dat"), VN_OK);
-    EXPECT_EQ(ReadBytes("empty.dat"),
-              (std::vector<uint8_t>{6, 0, 0, 0, 'v', 'n', 'p', 'a', 'c', 'k', 0, 0, 0, 0}));
+    std::vector<uint8_t> expected = {6, 0, 0, 0, 'v', 'n', 'p', 'a', 'k', '2', 0, 0, 0, 0};
+    Put32(expected, Archiver::Crc32(expected.data(), expected.size()));
+    EXPECT_EQ(ReadBytes("empty.dat"), expected);
 
-    // One 5-byte file: its data starts at 6 + 8 + 4 + 10 + 13 = 41 and the archive is 46 bytes long.
+    // One 5-byte file: its data starts at 6 + 8 + 4 + 10 + 13 + 4 = 45 and the archive is 50 bytes long.
     Write("one/a.txt", "hello");
     ASSERT_EQ(file::BuildPack(u"one", u"one.dat"), VN_OK);
-    const std::vector<uint8_t> expected = {
-        6, 0,   0, 0,   'v', 'n', 'p', 'a', 'c', 'k', 1, 0, 0, 0, 5, 0, 0, 0, 'a', 0,   '.', 0,   't',
-        0, 'x', 0, 't', 0,   5,   0,   0,   0,   41,  0, 0, 0, 0, 0, 0, 0, 0, 'h', 'e', 'l', 'l', 'o'};
+    expected = {6, 0,   0, 0,   'v', 'n', 'p', 'a', 'k', '2', 1, 0,  0, 0, 5, 0, 0,    0,    'a',  0,   '.',
+                0, 't', 0, 'x', 0,   't', 0,   5,   0,   0,   0, 45, 0, 0, 0, 1, 0x86, 0xA6, 0x10, 0x36};
+    Put32(expected, Archiver::Crc32(expected.data(), expected.size()));
+    expected.insert(expected.end(), {'h', 'e', 'l', 'l', 'o'});
     EXPECT_EQ(ReadBytes("one.dat"), expected);
 
     // Sub-folders are named with '/'; the order compares UTF-16 units, so upper case comes first and a
@@ -213,8 +226,9 @@ TEST_F(ArchiveTest, EntryStreamsShareTheFileAndMayBeReadAlternately)
 TEST_F(ArchiveTest, DamagedArchivesMountEmptyWithALogLine)
 {
     const std::vector<uint8_t> good = MakeArchive({{u"a.txt", "hello"}, {u"b", "xy"}});
-    const uint32_t headerLength = 14 + (17 + 10) + (17 + 2);
+    const uint32_t headerLength = 14 + (17 + 10) + (17 + 2) + 4;
     ASSERT_TRUE(MountBytes(good)->IsValid());
+    ASSERT_TRUE(MountBytes(good)->IsChecked());
 
     auto with = [&](size_t at, std::vector<uint8_t> bytes)
     {
@@ -236,7 +250,14 @@ TEST_F(ArchiveTest, DamagedArchivesMountEmptyWithALogLine)
         {"absurd entry count", with(10, {0xFF, 0xFF, 0xFF, 0x7F})},
         {"absurd name length", with(14, {0xFF, 0xFF, 0xFF, 0xFF})},
         {"directory cut in a name", cut(20)},
-        {"directory cut in the fixed fields", cut(headerLength - 3)},
+        {"directory cut in the fixed fields", cut(headerLength - 7)},
+        {"directory's checksum cut off", cut(headerLength - 2)},
+        {"one wrong byte in a name", with(18, {'A'})},
+        {"one wrong byte in the directory's checksum",
+         with(headerLength - 1, {static_cast<uint8_t>(good[headerLength - 1] ^ 0x40)})},
+        {"an entry's check turned off", with(14 + 4 + 10 + 8, {0})},
+        {"one wrong byte in a file", with(headerLength + 1, {'E'})},
+        {"one wrong byte in the last file", with(good.size() - 1, {'Y'})},
         {"last entry's data cut short", cut(good.size() - 1)},
         {"offset wraps past 4 GiB", with(14 + 4 + 10 + 4, {0xFE, 0xFF, 0xFF, 0xFF})},
         {"size past the end", with(14 + 4 + 10, {0x00, 0x01, 0x00, 0x00})},
@@ -257,6 +278,14 @@ TEST_F(ArchiveTest, DamagedArchivesMountEmptyWithALogLine)
     Archiver huge(nullptr, u"", u"huge.dat", std::make_unique<PaddedStream>(far, 0x90000000u));
     EXPECT_FALSE(huge.IsValid());
     EXPECT_NE(mLog.find(u"2 GiB"), WString::npos);
+
+    // An older archive without checksums is still read, and the log says it is unchecked.
+    mLog.clear();
+    auto old = MountBytes(MakeArchive({{u"a.txt", "hello"}}, false));
+    EXPECT_TRUE(old->IsValid());
+    EXPECT_FALSE(old->IsChecked());
+    EXPECT_EQ(ReadEntry(*old, u"a.txt"), "hello");
+    EXPECT_NE(mLog.find(u"without checksums"), WString::npos);
 
     // No stream at all (the archive file vanished between the check and the open).
     Archiver none(nullptr, u"", u"gone.dat", nullptr);

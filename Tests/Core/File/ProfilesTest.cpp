@@ -290,3 +290,26 @@ TEST_F(ProfilesTest, StoreThatIsNoRegularFileIsSetAsideWithoutReadingIt)
             fs::remove_all(entry.path());
     }
 }
+
+// A store the player linked to another folder is saved there; the link stays a link.
+TEST_F(ProfilesTest, LinkedStoreIsSavedWhereTheLinkLeadsAndStaysALink)
+{
+    const fs::path elsewhere = mFolder / "synced";
+    fs::create_directories(elsewhere);
+    {
+        Profiles& store = Store();
+        ASSERT_EQ(store.Load(), VN_OK);
+        ASSERT_EQ(store.Save(), VN_OK);
+        Profiles::Destroy();
+    }
+    fs::rename(mFile, elsewhere / "profiles.xml");
+    fs::create_symlink(fs::path("synced") / "profiles.xml", mFile); // relative, as a player might
+    Profiles& store = Store();
+    ASSERT_EQ(store.Load(), VN_OK);
+    store.Select(u"Ann"); // a new profile
+    ASSERT_EQ(store.Save(), VN_OK);
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(mFile)));
+    EXPECT_NE(ReadBytes(elsewhere / "profiles.xml").find("Ann"), std::string::npos);
+    EXPECT_FALSE(fs::exists(elsewhere / "profiles.xml.tmp"));
+    EXPECT_FALSE(fs::exists(mFolder / "profiles.xml.tmp"));
+}

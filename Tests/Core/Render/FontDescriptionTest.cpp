@@ -81,6 +81,8 @@ TEST(FontDescription, RejectsBrokenAndUnsupportedFonts)
          VN_BAD_NUMBER},
         {"infinite advance", Replace(kValid, "xadvance=\"18.5\"", "xadvance=\"inf\""), VN_BAD_NUMBER},
         {"page beyond count", Replace(kValid, "page id=\"1\"", "page id=\"2\""), VN_FAIL},
+        {"page file above the folder", Replace(kValid, "main_32_1.png", "../../secret.png"), VN_FAIL},
+        {"page file at an absolute path", Replace(kValid, "main_32_1.png", "/etc/secret.png"), VN_FAIL},
         {"glyph on missing page", Replace(kValid, "page=\"1\" chnl", "page=\"7\" chnl"), VN_FAIL},
         {"no chars", Replace(Replace(kValid, "<chars ", "<chaos "), "</chars>", "</chaos>"), VN_FAIL},
         {"kerning to missing glyph", Replace(kValid, "second=\"86\"", "second=\"87\""), VN_FAIL},

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <stdlib.h>
 
@@ -293,6 +294,39 @@ TEST_F(PlayerProgressTest, PurseVolumesAndSpotsHaveTheirDefaultsAndPersist)
     EXPECT_TRUE(reloaded.IsSpotOwned(u"#3", 0, 2));
     EXPECT_FALSE(reloaded.IsSpotOwned(u"#3", 1, 2));
     EXPECT_FALSE(reloaded.IsSpotOwned(u"#30", 0, 2));
+}
+
+// A hand-edited profile cannot put the purse in debt or invent a difficulty, and a full purse or a
+// huge score stays at its top instead of wrapping to a negative number.
+TEST_F(PlayerProgressTest, EditedValuesAreClampedAndFullCountersStayFull)
+{
+    {
+        PlayerProgress progress;
+        progress.SetGems(3);
+        progress.SetMode(1);
+    }
+    Profiles::Destroy(); // it saves on the way out
+    ASSERT_EQ(mSaved.LoadFile(mFile.c_str()), tinyxml2::XML_SUCCESS);
+    tinyxml2::XMLElement* profile = mSaved.FirstChildElement("Profiles")->FirstChildElement("Profile");
+    profile->FirstChildElement("gems")->SetAttribute("amount", -50);
+    profile->FirstChildElement("mode")->SetAttribute("v", 99);
+    ASSERT_EQ(mSaved.SaveFile(mFile.c_str()), tinyxml2::XML_SUCCESS);
+    Restart();
+
+    PlayerProgress progress;
+    EXPECT_EQ(progress.GetGems(), 0);
+    EXPECT_EQ(progress.GetMode(), 2);
+    progress.StartLevel(0, 0);
+    EXPECT_STREQ(SavedProfile()->FirstChildElement("levels")->FirstChildElement("level")->Attribute("mode"),
+                 "2");
+    progress.AddGems(4);
+    EXPECT_EQ(progress.GetGems(), 4); // added to nothing, not to the debt
+
+    const int32_t top = std::numeric_limits<int32_t>::max();
+    progress.SetGems(top);
+    progress.SaveLevelResult(0, 0, Result(top, 2500, 3, 5, 2));
+    EXPECT_EQ(progress.GetGems(), top);
+    EXPECT_EQ(progress.GetLevelResult(0, 0)->high, top);
 }
 
 TEST_F(PlayerProgressTest, ProfilesAreSwitchedRenamedAndDeletedWithTheDisplayFollowing)

@@ -1,5 +1,8 @@
 #include "td/TDLevelMap.h"
 #include "TDTestFolder.h"
+#include "td/SheetDatabase.h"
+#include "td/SoundTags.h"
+#include "td/TDSpellTable.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
@@ -127,4 +130,39 @@ TEST(TDLevelMap, RouteChoices)
         LoadMap(map, "<map><points>" + c.points + "</points><links>" + c.links + "</links></map>");
         EXPECT_EQ(map.FindRoute(c.from, c.to), c.route) << c.name;
     }
+}
+
+// Paths named by data files stay inside the data folder: one that climbs out or starts at the root is
+// dropped (with a log line) rather than opened.
+TEST(TDDataPaths, PathsLeadingOutOfTheDataFolderAreDropped)
+{
+    TDLevelMap map;
+    LoadMap(map, "<map><li>D:/art/td/data/maps/m1/m1.psd</li></map>");
+    EXPECT_EQ(TDLevelMap::LayoutFromLi(map.Li()), "td/data/maps/m1");
+    LoadMap(map, "<map><li>D:/art/td/data/../../../home/u/m1.psd</li></map>");
+    EXPECT_EQ(map.Li(), "");
+
+    TDSpellTable spells;
+    spells.Parse("#;id;icon;cooling;cooldown\nfire;3000;td/data/icons/fire;/etc/cool;10\n"
+                 "ice;3001;td/data/../../../x;td/data/icons/ice_c;5\n");
+    ASSERT_EQ(spells.Entries().size(), 2u);
+    EXPECT_EQ(spells.Entries()[0].icon, "td/data/icons/fire");
+    EXPECT_EQ(spells.Entries()[0].iconCooling, "");
+    EXPECT_EQ(spells.Entries()[1].icon, "");
+    EXPECT_EQ(spells.Entries()[1].iconCooling, "td/data/icons/ice_c");
+
+    auto rows =
+        SheetDatabase::ParseSheet(SheetRow({{col::id, "1"}, {col::psd, "../../home"}, {col::img, "/etc/x"}}) +
+                                  "\n" + SheetRow({{col::id, "2"}, {col::psd, "units/walker"}}));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].psd, "");
+    EXPECT_EQ(rows[0].img, "");
+    EXPECT_EQ(rows[1].psd, "units/walker");
+
+    auto& sounds = tz::SoundTags::Instance();
+    sounds.ParseSheet("up;..\\..\\x.wav;1;0\nroot;/tmp/x.wav;1;0\nok;td/sound/ok.wav;1;0\n");
+    EXPECT_FALSE(sounds.Play(u"up"));
+    EXPECT_FALSE(sounds.Play(u"root"));
+    EXPECT_TRUE(sounds.Play(u"ok"));
+    tz::SoundTags::Destroy();
 }

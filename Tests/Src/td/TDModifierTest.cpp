@@ -102,6 +102,67 @@ TEST_F(TDModifierTest, HoldAndTeleportRestartsTheRoute)
     EXPECT_LT(unit->mPos.x, 100.0f);
 }
 
+// A unit whose abilities fire, or whose beam lets go, while it plays its death must still die once:
+// counted once and paid once.
+TEST_F(TDModifierTest, AUnitDiesOnceWhateverItsAbilitiesOrABeamDo)
+{
+    folder.Write("td/units/walker/layers.xml",
+                 "<Layers><Layer name=\"walk/1\" width=\"10\" height=\"10\"/><Layer name=\"death/1\"/>"
+                 "<Layer name=\"death/2\"/></Layers>");
+    auto kind = [](int id, int ability)
+    {
+        return SheetRow({{col::id, std::to_string(id)},
+                         {col::health, "10"},
+                         {col::speed, "50"},
+                         {ability, "1"},
+                         {col::r, "300"},
+                         {col::cooldown, "0.1"},
+                         {col::cost, "7"},
+                         {col::psd, "units/walker"},
+                         {col::fps, "1"}, // a death of two seconds
+                         {col::parent, "-1"}});
+    };
+    std::string beam = SheetRow({{col::id, "100"},
+                                 {col::strength, "0"},
+                                 {col::r, "2000"},
+                                 {col::speed, "-1"},
+                                 {col::teleport, "1"},
+                                 {col::cooldown, "100"},
+                                 {col::parent, "-1"}});
+    const struct
+    {
+        const char* name;
+        int id;
+        bool beamed;
+    } cases[] = {
+        {"healer beside a hurt unit", 4, false}, {"summoner", 6, false}, {"held in a beam", 1, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Sheets(kind(1, col::stars) + "\n" + kind(4, col::healer) + "\n" + kind(6, col::summon) + "\n" +
+                   Walker(2, "1000", "0"),
+               beam);
+        Start(Level(IdleWave(), Spot(500, 150)));
+        TDUnit* unit = Spawn(c.id);
+        if (c.beamed)
+        {
+            ASSERT_TRUE(Build(100, 0));
+            Run(1.0f);
+            ASSERT_EQ(unit->mState, TDUnit::Held);
+        }
+        else
+            Spawn(2)->mHealth = 1.0f; // someone to heal
+
+        int killed = map->UnitsKilled();
+        int score = map->Stats().mKillScore;
+        unit->mHealth = 0.0f;
+        Run(3.0f);
+        EXPECT_EQ(map->UnitsKilled() - killed, 1);
+        EXPECT_EQ(map->Stats().mKillScore - score, 7);
+        EXPECT_LE(map->UnitsKilled() + map->Stats().mLeaked, map->UnitsSpawned());
+    }
+}
+
 TEST_F(TDModifierTest, BulletsAreaFallOffAndSellingDeletesThem)
 {
     std::string cannon = SheetRow({{col::id, "110"},

@@ -275,3 +275,23 @@ TEST_F(TDSessionTest, RunnerAppliesScriptAndRejectsWhatChangesNothing)
     EXPECT_FALSE(runner.Run(options, fresh, json, error));
     EXPECT_NE(error.find("level_01_02.xml"), std::string::npos);
 }
+
+// Gold, kill score and combo bonus stop at the top of their range instead of wrapping negative.
+TEST(TDLevelStatsTest, CountersStopAtTheTopInsteadOfWrapping)
+{
+    const int top = std::numeric_limits<int>::max();
+    TDLevelStats stats;
+    stats.mMoney = top - 5;
+    stats.mKillScore = top - 5;
+    stats.AddKillGold(10, 0.0f, 0.0f);
+    stats.AddKillGold(10, 0.0f, 0.0f);
+    EXPECT_EQ(stats.mMoney, top);
+    EXPECT_EQ(stats.mKillScore, top);
+    stats.mComboBonus = top - 1;
+    stats.UpdateCombo(TDLevelStats::kComboWindow + 0.1f); // pays the combo of two kills
+    EXPECT_EQ(stats.mComboBonus, top);
+    stats.AddMoney(top);
+    EXPECT_EQ(stats.mMoney, top);
+    stats.AddMoney(-10);
+    EXPECT_EQ(stats.mMoney, top - 10);
+}

@@ -101,6 +101,8 @@ TEST_F(TDWavesTest, UnplayableLevelIsRefusedAndNeverWon)
     const std::string wave = "<wave spawn=\"-1\"><u id=\"1\" upgrade=\"1\"/></wave>";
     std::string noRoute = Level(wave);
     noRoute.replace(noRoute.find("<l sid=\"2\""), std::string("<l sid=\"2\"").size(), "<l sid=\"9\"");
+    auto linkedTo = [](const std::string& head)
+    { return "<wave spawn=\"-1\" linked=\"" + head + "\"><u id=\"1\" upgrade=\"1\"/></wave>"; };
     std::string noGoal = Level(wave);
     noGoal.replace(noGoal.find("\"goal\""), 6, "\"gaol\"");
     const struct
@@ -119,6 +121,11 @@ TEST_F(TDWavesTest, UnplayableLevelIsRefusedAndNeverWon)
         {"unknown spawn", Level("<wave spawn=\"77\"><u id=\"1\" upgrade=\"1\"/></wave>"), "point 77"},
         {"no route", noRoute, "no route"},
         {"unknown unit", Level("<wave spawn=\"-1\"><u id=\"99\" upgrade=\"1\"/></wave>"), "unit kind 99"},
+        {"all linked", Level(linkedTo("1") + linkedTo("0")), "linked to wave 1"},
+        {"linked to itself", Level(wave + linkedTo("1")), "linked to wave 1"},
+        {"linked to a missing wave", Level(wave + linkedTo("5")), "linked to wave 5"},
+        {"linked to a negative index", Level(wave + linkedTo("-2")), "linked to wave -2"},
+        {"linked to a linked wave", Level(wave + linkedTo("0") + linkedTo("1")), "linked to wave 1"},
     };
     for (const auto& c : cases)
     {

@@ -24,21 +24,23 @@ file(WRITE ${WORK}/src/Z "!")
 file(WRITE ${WORK}/src/sub/c "")
 file(WRITE "${WORK}/src/é" "")
 
-# An empty folder: tag length, tag and an entry count of 0.
+# An empty folder: tag length, tag, an entry count of 0 and the CRC-32 of those 14 bytes.
 run(rc so se empty empty.dat)
 check(rc EQUAL 0 MESSAGE "packing an empty folder failed: ${se}")
 file(READ ${WORK}/empty.dat hex HEX)
-check(hex STREQUAL "06000000766e7061636b00000000" MESSAGE "empty archive bytes: ${hex}")
+check(hex STREQUAL "06000000766e70616b3200000000265fcc7e" MESSAGE "empty archive bytes: ${hex}")
 
 # Directory order compares UTF-16 units: "Z" < "a.txt" < "sub/c" < "é".
-# Header: 14 + (17 + 2) + (17 + 10) + (17 + 10) + (17 + 2) = 106 = 0x6a.
-# Offsets: Z 106 (0x6a, 1 byte), a.txt 107 (0x6b, 5 bytes), sub/c 112 (0x70), e-acute 112 (0x70).
+# Header: 14 + (17 + 2) + (17 + 10) + (17 + 10) + (17 + 2) + 4 = 110 = 0x6e.
+# Offsets: Z 110 (0x6e, 1 byte), a.txt 111 (0x6f, 5 bytes), sub/c 116 (0x74), e-acute 116 (0x74).
+# Each entry has flag 1 and the CRC-32 of its bytes; the directory ends with the CRC-32 of itself.
 string(CONCAT expected
-    "06000000" "766e7061636b" "04000000"
-    "01000000" "5a00" "01000000" "6a000000" "00" "00000000"
-    "05000000" "61002e00740078007400" "05000000" "6b000000" "00" "00000000"
-    "05000000" "7300750062002f006300" "00000000" "70000000" "00" "00000000"
-    "01000000" "e900" "00000000" "70000000" "00" "00000000"
+    "06000000" "766e70616b32" "04000000"
+    "01000000" "5a00" "01000000" "6e000000" "01" "d3ff6b9e"
+    "05000000" "61002e00740078007400" "05000000" "6f000000" "01" "86a61036"
+    "05000000" "7300750062002f006300" "00000000" "74000000" "01" "00000000"
+    "01000000" "e900" "00000000" "74000000" "01" "00000000"
+    "a86d34df"
     "21" "68656c6c6f")
 run(rc so se src data.dat)
 check(rc EQUAL 0 MESSAGE "packing failed: ${se}")
@@ -47,13 +49,13 @@ check(hex STREQUAL expected MESSAGE "archive bytes:\n  got      ${hex}\n  expect
 
 run(rc so se --list data.dat)
 check(rc EQUAL 0 MESSAGE "listing failed: ${se}")
-check(so STREQUAL "Z\t1\t106\na.txt\t5\t107\nsub/c\t0\t112\né\t0\t112\n" MESSAGE "listing: ${so}")
+check(so STREQUAL "Z\t1\t110\na.txt\t5\t111\nsub/c\t0\t116\né\t0\t116\n" MESSAGE "listing: ${so}")
 
 # Packing again replaces the archive instead of appending to it.
 file(WRITE ${WORK}/src/a.txt "hi")
 run(rc so se src data.dat)
 file(SIZE ${WORK}/data.dat size)
-check(rc EQUAL 0 AND size EQUAL 109 MESSAGE "repacking gave ${size} bytes: ${se}")
+check(rc EQUAL 0 AND size EQUAL 113 MESSAGE "repacking gave ${size} bytes: ${se}")
 
 # Failures: a clear message on standard error and a non-zero status.
 run(rc so se missing out.dat)
@@ -80,7 +82,7 @@ execute_process(COMMAND ${TDPACK} own own.dat WORKING_DIRECTORY ${WORK} TIMEOUT 
 check(rc EQUAL 0 MESSAGE "packing a folder with links and a FIFO gave ${rc}: ${se}")
 check(se MATCHES "file_link.txt" AND se MATCHES "pipe" MESSAGE "left-out files are not named: ${se}")
 run(rc so se --list own.dat)
-check(so STREQUAL "kept.txt\t4\t47\n" MESSAGE "the pack holds more than the folder's own files: ${so}")
+check(so STREQUAL "kept.txt\t4\t51\n" MESSAGE "the pack holds more than the folder's own files: ${so}")
 
 # A name with a line break or a tab is listed escaped, one entry a line.
 file(MAKE_DIRECTORY ${WORK}/odd)

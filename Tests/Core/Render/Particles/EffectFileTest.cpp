@@ -142,6 +142,8 @@ TEST(EffectFile, MalformedFilesAreRefusedWithFileAndLine)
         "ptc 1\natlas a.png 64 64\nframe f 60 0 16 16\nend\n",
         atlas + "emitter e\nend\n",
         "ptc 1\natlas a.png 64 64\nframe f 0 0 16 16\nframe f 16 0 16 16\nend\n",
+        "ptc 1\natlas ../../a.png 64 64\nend\n",
+        "ptc 1\natlas /tmp/a.png 64 64\nend\n",
     };
     const Case cases[] = {
         {store[0].c_str(), "bad.ptc:1: the file is empty"},
@@ -163,6 +165,8 @@ TEST(EffectFile, MalformedFilesAreRefusedWithFileAndLine)
         {store[16].c_str(), "bad.ptc:3: frame 'f' does not lie inside its atlas"},
         {store[17].c_str(), "bad.ptc:6: emitter 'e' has no particles block"},
         {store[18].c_str(), "bad.ptc:4: frame 'f' is defined twice"},
+        {store[19].c_str(), "bad.ptc:2: the atlas file leads out of the effect file's folder"},
+        {store[20].c_str(), "bad.ptc:2: the atlas file leads out of the effect file's folder"},
     };
     for (const Case& c : cases)
     {

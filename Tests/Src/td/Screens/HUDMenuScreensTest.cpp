@@ -42,7 +42,8 @@ protected:
 
 TEST_F(HUDMenuScreensTest, SplashScreensFadeThroughEveryImageThenLeadOn)
 {
-    folder.Write("logo/logo.ini", "l;a.png,b.png\nm;c.png\n");
+    // Names that lead out of the logo folder are not shown.
+    folder.Write("logo/logo.ini", "l;a.png,../../secret.png,b.png\nm;/tmp/x.png,c.png\n");
     int closed = 0;
     TDSplashScreens splash(nullptr, [&] { ++closed; });
     ASSERT_EQ(splash.Entries().size(), 3u);
@@ -92,6 +93,8 @@ TEST_F(HUDMenuScreensTest, MainMenuGreetsThePlayerAndTheBottomStripOpensProfiles
     EXPECT_EQ(*menu.GetText(u"greet"), u"Welcome back, stranger!");
     menu.SetPlayerName(u"<b>Ann</b>");
     EXPECT_EQ(*menu.GetText(u"greet"), u"Welcome back, <b>Ann</b>!"); // shown as typed
+    menu.SetPlayerName(u"Abcdefghijklmnop" + WString(300, u'x'));     // no one can type it: an edited profile
+    EXPECT_EQ(*menu.GetText(u"greet"), u"Welcome back, Abcdefghijklmnop...!");
 
     struct Case
     {

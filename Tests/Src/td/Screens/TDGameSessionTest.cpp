@@ -619,7 +619,26 @@ TEST_F(TDGameSessionTest, LongFramesPlayTheLevelLikeShortOnes)
     };
     const auto smooth = play(0.02f);
     EXPECT_GT(smooth.first, 0);
-    EXPECT_EQ(play(0.5f), smooth);
+    EXPECT_EQ(play(TDGameSession::kMaxFrame), smooth);
+}
+
+// Time the process did not run is not played at once: a frame advances the level at most
+// kMaxFrame, and after a long gap the level waits under its menu.
+TEST_F(TDGameSessionTest, ALongGapPausesTheLevelAndAFrameAdvancesItAtMostTheCap)
+{
+    Begin(Spot(300, 160), "<wave spawn=\"-1\" timeout=\"1000\"><u id=\"1\" upgrade=\"1\"/></wave>");
+    session->Update(5.0f); // the level's loading and first drawing: not a gap
+    EXPECT_EQ(session->Screen(), ScreenState::Playing);
+    session->Update(0.02f);
+    float time = Map().GameTime();
+    session->Update(0.9f); // slow, but no gap
+    EXPECT_FLOAT_EQ(Map().GameTime() - time, TDGameSession::kMaxFrame);
+    EXPECT_EQ(session->Screen(), ScreenState::Playing);
+    time = Map().GameTime();
+    session->Update(60.0f);
+    EXPECT_EQ(session->Screen(), ScreenState::IngameMenu);
+    EXPECT_EQ(Map().GameTime(), time);
+    EXPECT_EQ(Map().Lives(), 25.0f);
 }
 
 TEST_F(TDScreenFlowTest, TheShopReturnsWhereItWasOpenedFrom)
