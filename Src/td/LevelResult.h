@@ -10,6 +10,13 @@ struct LevelResult
     int32_t healthBonus = 0;
     int32_t stars = 0; // best number of stars
     int32_t gems = 0;  // gems of the last result
-    int32_t high = 0;  // best kills + healthBonus
+    int32_t high = 0;  // best LevelScore
     int32_t mode = 0;  // the difficulty the result belongs to
 };
+
+// A level's score, as the result window adds it up: the kill score, the combo bonus shown ten times
+// over, and the life bonus.
+inline int32_t LevelScore(int32_t kills, int32_t combo, int32_t healthBonus)
+{
+    return kills + 10 * combo + healthBonus;
+}

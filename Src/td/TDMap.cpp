@@ -1,6 +1,7 @@
 #include "TDMap.h"
 
 #include "Core/Base/StringConv.h"
+#include "LevelResult.h"
 #include "TDDataFiles.h"
 #include "TDLog.h"
 #include "TDModifiers.h"
@@ -664,7 +665,7 @@ void TDMap::AddAreaModifier(std::unique_ptr<TDModifier> modifier)
 
 int TDMap::Score() const
 {
-    return static_cast<int>(mLives * 100.0f) + mStats.mKillScore;
+    return LevelScore(mStats.mKillScore, mStats.mComboBonus, static_cast<int>(mLives * 100.0f));
 }
 
 int TDMap::Stars() const
@@ -715,7 +716,7 @@ void TDMap::EndLevel()
     result.healthBonus = static_cast<int>(mLives * 100.0f);
     result.stars = Stars();
     result.gems = mStats.mGemsCollected;
-    result.high = result.kills + result.healthBonus;
+    result.high = LevelScore(result.kills, result.combo, result.healthBonus);
     result.mode = mDifficulty;
     mProgress.SaveLevelResult(mEpisode, mLevel, result);
     // The profile adds a saved result's gems to the purse, but every gem of this level was already
