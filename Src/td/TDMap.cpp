@@ -654,7 +654,12 @@ bool TDMap::CollectDropAt(float x, float y)
 
 void TDMap::AddDrop(TDVec2 from)
 {
-    mDrops.push_back(std::make_unique<TDCrystallSpecial>(*mHost, from, mDropOverride == 1.0f));
+    const TDFrame& counter = mArt.gemCounter;
+    const TDVec2 to = counter.width > 0 && counter.height > 0
+                          ? TDVec2{float(counter.x) + float(counter.width) / 2.0f,
+                                   float(counter.y) + float(counter.height) / 2.0f}
+                          : TDCrystallSpecial::kDefaultCounter;
+    mDrops.push_back(std::make_unique<TDCrystallSpecial>(*mHost, from, mDropOverride == 1.0f, to));
     Tutorial("gem_dropped");
 }
 

@@ -452,6 +452,8 @@ VNResultEnum TDGameSession::Draw(render::Graphics& graphics)
     if (levelShows && windowsUp)
         drawLevelExtras();
     VNResultEnum result = mHUD->Draw(graphics);
+    if (levelShows && !windowsUp)
+        mView->DrawCollectedGems(graphics);
     mHUD->DrawWindows(graphics, 0);
     if (levelShows && !windowsUp)
         drawLevelExtras();
