@@ -582,31 +582,18 @@ bool TDMap::CastSpell(int button, float x, float y)
     const SheetRecord* record = FindRecord(id);
     if (!entry || !record || mSpellCooldowns[button] > 0.0f)
         return false;
-    PlaySound("spell" + std::to_string(button));
-    auto spell = std::make_unique<TDSpell>(*mHost, *record, TDVec2{x, y});
+    // The instant spell is cast from its button, whose click is all the sound it makes.
+    if (button != kInstantSpell)
+        PlaySound("spell" + std::to_string(button));
+    auto spell = std::make_unique<TDSpell>(*mHost, *record, UpgradedRecord(*record), TDVec2{x, y});
     TDSpell* cast = spell.get();
     mBullets.Add(std::move(spell));
-    SheetRecord s = UpgradedRecord(*record);
-    TDVec2 at{x, y};
-    if (s.firesplash)
-        AddAreaModifier(std::make_unique<FireSplashModifier>(*mHost, at, s.r, s.strength, s.speed));
-    if (s.splash)
-        for (TDUnit* unit : mWaves.UnitsInRadius(x, y, s.r))
-        {
-            unit->Damage(s.strength);
-            cast->AddHit(unit);
-        }
-    if (s.hold)
-        AddAreaModifier(std::make_unique<MapImpassableArea>(*mHost, at, s.r, s.speed));
-    if (s.dot)
-        AddAreaModifier(std::make_unique<DotModifierArea>(*mHost, at, s.r, s.strength, s.speed));
-    if (s.towerBoost)
-        AddAreaModifier(std::make_unique<TowersBoost>(*mHost, s.strength / 100.0f, s.speed));
-    if (!s.onAmmo.empty())
-        Effect(s.onAmmo, at);
+    // A spell with a flight time (the meteor) lands later, from the bullet list.
+    if (record->timeout <= 0.0f)
+        cast->Land();
     if (record->animations && record->animations->HasFrames())
     {
-        Effect(record->psd, at);
+        Effect(record->psd, {x, y});
         for (int i = 0; i < 2; ++i)
         {
             float angle = Random01() * 360.0f * 3.14159265f / 180.0f;
