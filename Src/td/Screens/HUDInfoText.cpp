@@ -2,12 +2,14 @@
 
 #include "Core/Base/StringConv.h"
 #include "LocalStrings.h"
+#include "TDKeyCommands.h"
 #include "td/TDMap.h"
 #include "td/TDSpot.h"
 #include "td/TDTower.h"
 #include "td/TDUnit.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -259,12 +261,18 @@ HUDInfo WaveForecast(const TDMap& map)
     return info;
 }
 
-HUDInfo KeyHelp()
+HUDInfo KeyHelp(bool cheats)
 {
     HUDInfo info;
     info.title = Text(u"help_title");
     for (int i = 1; i <= 7; ++i)
         info.lines.push_back(Key("help_line" + std::to_string(i)));
+    if (cheats)
+        for (const TDCheatKey& entry : TDCheatKeys())
+        {
+            const char16_t key[] = {char16_t(std::toupper(entry.key)), 0};
+            info.lines.push_back(u"Ctrl+" + WString(key) + u": " + Text(entry.help));
+        }
     return info;
 }
 } // namespace hudinfo

@@ -47,8 +47,8 @@ HUDInfo UnitInfo(const TDMap& map, const TDUnit& unit);
 HUDInfo SpotInfo(const TDSpot& spot);
 // The group of waves the markers announce: kinds with counts, flyers, the early-call reward.
 HUDInfo WaveForecast(const TDMap& map);
-// The key-help overlay.
-HUDInfo KeyHelp();
+// The key-help overlay; with `cheats` it lists the developer's cheat keys too.
+HUDInfo KeyHelp(bool cheats = false);
 
 // A number as the panel shows it: whole numbers without decimals, others with one.
 WString Number(float value);
