@@ -31,8 +31,18 @@ struct HUDTowerNumbers
     float PerSecond() const { return cooldown > 0.0f ? damage / cooldown : 0.0f; }
 };
 
+// A tower's shots as the panel shows them: whole damage, reload to a tenth of a second, and the
+// damage per second those two give.
+struct HUDShownShots
+{
+    float damage = 0.0f;
+    float reload = 0.0f;
+    float perSecond = 0.0f;
+};
+
 namespace hudinfo
 {
+HUDShownShots ShownShots(const HUDTowerNumbers& n);
 // A built tower: its level with the shop steps and the boosts it has now, on its spot.
 HUDTowerNumbers TowerNumbers(const TDMap& map, const TDTower& tower);
 // A tower level not built yet (a ring-menu item): the level with the bought shop steps, on `spot`.
