@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 namespace
@@ -337,6 +338,17 @@ VNResultEnum Game::ShowStartScreen()
         startLevel.emplace(mBench->Options().episode, mBench->Options().level);
     ApplyProfileVolumes();
     auto board = std::make_unique<GameWindow>();
+    // Cheat keys are for developers only: asked for in the environment, never from the game itself.
+    if (const char* cheats = std::getenv("GEMHOLD_CHEATS"); cheats && *cheats && !mBench)
+    {
+        if (std::string_view(cheats) == "1")
+        {
+            VN_LOG(u"Cheat keys are on (GEMHOLD_CHEATS=1): Ctrl+R, W, L, M, C, H and 4 in a running level\n");
+            board->SetCheatMode(true);
+        }
+        else
+            VN_LOG(u"GEMHOLD_CHEATS='%s' ignored: only 1 turns the cheat keys on\n", base::FromUtf8(cheats));
+    }
     result = board->Init(*mRender, startLevel);
     if (result != VN_OK)
         return result;
@@ -482,11 +494,6 @@ bool Game::ShowOptions()
     };
     host.isWindowed = [this] { return IsWindowed(); };
     host.switchScreenMode = [this] { SwitchScreenMode(); };
-    host.enableCheats = [this]
-    {
-        if (mBoard)
-            mBoard->SetCheatMode(true);
-    };
     host.playClick = [] { tz::SoundTags::Instance().Play(u"simple"); };
     auto* dialog = new OptionsDialog(mRender.get(), std::move(host));
     if (dialog->Build() != VN_OK)

@@ -2,6 +2,7 @@
 
 #include "Core/Base/Log.h"
 #include "Core/File/Profiles.h"
+#include "Core/Input/Input.h"
 #include "Core/Render/ParticleSystem.h"
 #include "Core/Resource/ResourceManager.h"
 #include "Game.h"
@@ -11,6 +12,7 @@
 #include "td/Screens/HUD.h"
 #include "td/Screens/HUDWindow.h"
 #include "td/Screens/TDGameSession.h"
+#include "td/Screens/TDLevelAssist.h"
 #include "td/TDMap.h"
 #include "td/TDProgressProfile.h"
 
@@ -90,11 +92,19 @@ VNResultEnum GameWindow::Init(render::Render& render, std::optional<std::pair<in
     TDSessionHooks hooks = ProgramHooks(*mProgress);
     hooks.dialog = [this](std::unique_ptr<HUDWindow> dialog) { SetDialog(std::move(dialog)); };
     mSession = std::make_unique<TDGameSession>(*mProgress, render, std::move(hooks));
+    mSession->Assist().SetCheatMode(mCheatMode);
     if (startLevel)
         mSession->StartLevel(startLevel->first, startLevel->second);
     else
         mSession->ShowSplash();
     return VN_OK;
+}
+
+void GameWindow::SetCheatMode(bool on)
+{
+    mCheatMode = on;
+    if (mSession)
+        mSession->Assist().SetCheatMode(on);
 }
 
 void GameWindow::OnFocusLost()
@@ -199,46 +209,14 @@ VNResultEnum GameWindow::OnKeyDown(int32_t key)
             mDialog->OnKeyDown(key);
         return VN_OK;
     }
-    if (mSession)
-    {
+    if (!mSession)
+        return VN_OK;
+    // A cheat chord is nothing else, whether cheats are on or not.
+    const Game* game = Game::Get();
+    const bool control = game && game->GetInput() && game->GetInput()->IsKeyDown(input::VK_CONTROL);
+    if (!mSession->Assist().OnCheatKey(*mSession, *mProgress, key, control))
         mSession->OnKeyDown(key);
-        if (mCheatMode && mSession->Screen() == ScreenState::Playing &&
-            mSession->Map().State() == TDMap::Playing)
-            CheatKey(key);
-    }
     return VN_OK;
-}
-
-void GameWindow::CheatKey(int32_t key)
-{
-    TDMap& map = mSession->Map();
-    switch (key)
-    {
-    case 'r':
-        mSession->RestartLevel();
-        break;
-    case 'w':
-        map.SetUpEnd(TDMap::Victory);
-        break;
-    case 'l':
-        map.SetUpEnd(TDMap::Defeat);
-        break;
-    case 'm':
-        map.GiveMoney(1000);
-        break;
-    case 'c':
-        if (mProgress)
-            mProgress->SetGems(mProgress->Gems() + 100);
-        break;
-    case 'h':
-        map.SetUpLives(100.0f, 100.0f);
-        break;
-    case '4':
-        mSession->Hud().ResetSpellCooldowns();
-        break;
-    default:
-        break;
-    }
 }
 
 VNResultEnum GameWindow::OnChar(WChar character)

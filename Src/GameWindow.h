@@ -49,9 +49,9 @@ public:
     // the pointer, presses reach nobody and a release acts on it. It goes once it clears mAlive.
     void SetDialog(std::unique_ptr<HUDWindow> dialog);
     HUDWindow* GetDialog() const { return mDialog.get(); }
-    // The options dialog's cheat button turns on the cheat keys of a running level: r restarts, w wins,
-    // l loses, m adds 1000 gold, c adds 100 gems, h sets 100 lives, 4 readies the spell buttons.
-    void SetCheatMode(bool on) { mCheatMode = on; }
+    // The developer's cheat keys (Ctrl with a key, TDKeyCommands), for a program started with
+    // GEMHOLD_CHEATS=1; never on for a player.
+    void SetCheatMode(bool on);
     bool IsCheatMode() const { return mCheatMode; }
     // The last pointer position, in whole screen units.
     float GetMouseX() const { return mMouseX; }
@@ -73,7 +73,6 @@ private:
     std::unique_ptr<TDProgressProfile> mProgress;
     std::unique_ptr<TDGameSession> mSession;
     std::unique_ptr<HUDWindow> mDialog;
-    void CheatKey(int32_t key);
 
     bool mCheatMode = false;
     float mMouseX = 0.0f;

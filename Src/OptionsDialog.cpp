@@ -110,9 +110,6 @@ VNResultEnum OptionsDialog::Build()
         return r;
     if (VNResultEnum r = AddButton(mOk, u"buttons/close/ok_in", u"buttons/close/ok_ac", shadow); r != VN_OK)
         return r;
-    if (VNResultEnum r = AddButton(mCheat, u"buttons/cheat/cheat_in", u"buttons/cheat/cheat_ac", shadow);
-        r != VN_OK)
-        return r;
     if (VNResultEnum r = AddLabel(u"buttons/close/close_caption", u"OptionsOk", kBigFont); r != VN_OK)
         return r;
     if (VNResultEnum r = AddSlider(mSound, u"sound"); r != VN_OK)
@@ -217,12 +214,6 @@ VNResultEnum OptionsDialog::OnClick(widget::Button* button)
         mHost.playClick();
     if (button == mMenu || button == mOk)
         return Hide(true);
-    if (button == mCheat)
-    {
-        if (mHost.enableCheats)
-            mHost.enableCheats();
-        return VN_OK;
-    }
     for (bool music : {true, false})
         for (bool up : {false, true})
             if (button == VolumeButton(music, up) && mHost.getVolume)

@@ -1,7 +1,7 @@
 #pragma once
 // The options dialog, a top frame of the frame manager built from the layout "td/options": sound
 // and music volumes (sliders with minus and plus buttons), window or full screen (two switches) and
-// the buttons that close it ("menu", "ok") and turn on the cheat keys. It plays the dialog effect
+// the buttons that close it ("menu", "ok"). It plays the dialog effect
 // named "Options" when it opens and closes, and ignores input while an effect runs.
 
 #include "Core/Widget/ButtonListener.h"
@@ -30,7 +30,6 @@ public:
         std::function<void(bool music, float volume)> setVolume;
         std::function<bool()> isWindowed;
         std::function<void()> switchScreenMode;
-        std::function<void()> enableCheats;
         std::function<void()> playClick;
     };
 
@@ -50,7 +49,6 @@ public:
 
     TesselButton* MenuButton() const { return mMenu; }
     TesselButton* OkButton() const { return mOk; }
-    TesselButton* CheatButton() const { return mCheat; }
     TesselButton* VolumeButton(bool music, bool up) const;
     TesselSlider* Slider(bool music) const { return music ? mMusic : mSound; }
     TesselSwitchButton* WindowSwitch() const { return mWindowed; }
@@ -67,7 +65,6 @@ private:
     gui::GameControlHelper mHelper;
     TesselButton* mMenu = nullptr;
     TesselButton* mOk = nullptr;
-    TesselButton* mCheat = nullptr;
     TesselButton* mMusicDown = nullptr;
     TesselButton* mMusicUp = nullptr;
     TesselButton* mSoundDown = nullptr;

@@ -143,7 +143,7 @@ namespace art
 {
 namespace
 {
-// A round wooden button with a sign: '-', '+', 'x' (close) or 'g' (a gem); `lit` is the active look.
+// A round wooden button with a sign: '-', '+' or 'x' (close); `lit` is the active look.
 Canvas RoundSign(int size, char sign, bool lit)
 {
     Canvas c(size, size);
@@ -153,12 +153,6 @@ Canvas RoundSign(int size, char sign, bool lit)
     p.Stroke(Circle(size / 2.0, size / 2.0, r - 4), lit ? mat::kGold.light : mat::kGold.base, 2.0);
     const double m = size / 2.0, a = size * 0.2;
     const Rgb ink = lit ? Hex(0xfff6d8) : Hex(0xf3e2b8);
-    if (sign == 'g')
-    {
-        Painter gem(c, Style{2.0});
-        shape::Gem(gem, m, m + 0.5, size * 0.26, lit ? mat::kGold : mat::kPurple);
-        return c;
-    }
     Painter mark(c, Style{0.0});
     if (sign == 'x')
     {
@@ -259,7 +253,7 @@ constexpr Rect kFullSwitch{522, 440, 240, 80};
 } // namespace
 
 // The options dialog: the board with its headings, two volume rows (minus, slider, plus), two
-// display switches, the close ("menu") and "ok" buttons and the small gem that turns on the cheat keys.
+// display switches, the close ("menu") and "ok" buttons.
 LayoutBuilder BuildOptionsLayout()
 {
     LayoutBuilder l("options");
@@ -325,8 +319,6 @@ LayoutBuilder BuildOptionsLayout()
     l.AddFrame("buttons/close/ok_in", ButtonPlate(ok.w, ok.h, false), ok.x, ok.y);
     l.AddFrame("buttons/close/ok_ac", ButtonPlate(ok.w, ok.h, true), ok.x, ok.y);
     AddRect(l, "buttons/close/close_caption", {ok.x + 16, ok.y, ok.w - 32, ok.h - 6});
-    l.AddFrame("buttons/cheat/cheat_in", RoundSign(30, 'g', false), panel.x + 44, panel.y + panel.h - 74);
-    l.AddFrame("buttons/cheat/cheat_ac", RoundSign(30, 'g', true), panel.x + 44, panel.y + panel.h - 74);
     return l;
 }
 } // namespace art

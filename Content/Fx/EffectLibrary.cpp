@@ -893,7 +893,7 @@ ptc::EffectFile::Folder SpellEffects(const ptc::AtlasDesc& a)
     ptc::EffectFile::Folder f{"spells", {}, {}};
     auto& e = f.emitters;
     // A meteor strikes: a big flash, a fire ring, flying rocks and a column of smoke (1 s).
-    e.push_back(Effect("spell_meteor", 0.3f, Play::Once, 0,
+    e.push_back(Effect("meteor_strike", 0.3f, Play::Once, 0,
                        {Kind(a, "smoke", "smoke")
                             .Burst(0.05f, 12)
                             .Circle(40)

@@ -56,12 +56,14 @@ bool DesignRows::Load(const std::string& path)
             mColumns = cells;
             continue;
         }
-        if (cells.size() != mColumns.size())
+        // A row may leave its last cells out, as the data pipeline's tables allow.
+        if (cells.size() > mColumns.size())
         {
             mError = path + ":" + std::to_string(number) + ": " + std::to_string(cells.size()) +
                      " cells where the header has " + std::to_string(mColumns.size());
             continue;
         }
+        cells.resize(mColumns.size());
         std::map<std::string, std::string> row;
         for (std::size_t i = 0; i < cells.size(); ++i)
             row[mColumns[i]] = cells[i];

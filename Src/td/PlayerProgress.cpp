@@ -468,7 +468,7 @@ std::optional<LevelResult> PlayerProgress::GetLevelResult(int32_t episode, int32
 
 void PlayerProgress::SaveLevelResult(int32_t episode, int32_t n, const LevelResult& result)
 {
-    const int32_t score = TDSaturatingAdd(result.kills, result.healthBonus);
+    const int32_t score = LevelScore(result.kills, result.combo, result.healthBonus);
     tinyxml2::XMLElement* level = FindLevel(episode, n, CurrentMode());
     if (level)
     {

@@ -12,6 +12,7 @@ TDLevelArt TDArtLoader::Load()
     TDLevelArt art;
     art.spot = resources.LayerRect("td/spots", "spots/s");
     art.waveHint = resources.LayerRect("td/ui", "ui/wave_hint");
+    art.gemCounter = resources.LayerRect("td/ui", "text/crystals");
     art.animations = [](const SheetRecord& record)
     { return TDResources::Instance().GetAnimationSet(record.id, record.psd, record.img); };
     return art;

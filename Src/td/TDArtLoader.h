@@ -6,7 +6,7 @@
 
 namespace TDArtLoader
 {
-// Preloads the animation-set layouts into TDResources and reads the two sizes; the sets it attaches
+// Preloads the animation-set layouts into TDResources and reads the sizes and places; the sets it attaches
 // live in TDResources until it is cleared.
 TDLevelArt Load();
 } // namespace TDArtLoader

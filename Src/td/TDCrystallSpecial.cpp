@@ -12,7 +12,8 @@
 #include <cmath>
 #include <numbers>
 
-TDCrystallSpecial::TDCrystallSpecial(TDWorld& map, TDVec2 from, bool override) : mWorld(map)
+TDCrystallSpecial::TDCrystallSpecial(TDWorld& map, TDVec2 from, bool override, TDVec2 counter)
+    : mCounter(counter), mWorld(map)
 {
     mFrom = from;
     if (override)
@@ -66,7 +67,7 @@ void TDCrystallSpecial::SetState(int state)
     {
         mTime = -Random01();
         mFrom = mTo;
-        mTo = {150.0f, 50.0f};
+        mTo = mCounter;
         mWorld.Tutorial("gem_collected");
     }
     mState = state;

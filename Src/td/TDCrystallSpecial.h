@@ -16,8 +16,12 @@ public:
         Collected = 2,
     };
 
-    // Drops from `from`; with the override it lies at (200, 200) at once.
-    TDCrystallSpecial(TDWorld& map, TDVec2 from, bool override);
+    // Where a collected gem flies when the HUD's layout does not say.
+    static constexpr TDVec2 kDefaultCounter{150.0f, 50.0f};
+
+    // Drops from `from`; with the override it lies at (200, 200) at once. Once collected it flies to
+    // `counter`, the middle of the HUD's gem counter.
+    TDCrystallSpecial(TDWorld& map, TDVec2 from, bool override, TDVec2 counter = kDefaultCounter);
     void Update(float dt);
     void SetState(int state);
 
@@ -28,6 +32,7 @@ public:
     TDVec2 mFrom;
     TDVec2 mTo;
     TDVec2 mControl;
+    TDVec2 mCounter;
 
 private:
     void UpdatePosition();

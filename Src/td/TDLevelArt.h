@@ -12,8 +12,9 @@ struct SheetRecord;
 
 struct TDLevelArt
 {
-    TDFrame spot;     // the build spot's picture: a tower stands at its centre
-    TDFrame waveHint; // a wave marker's size
+    TDFrame spot;       // the build spot's picture: a tower stands at its centre
+    TDFrame waveHint;   // a wave marker's size
+    TDFrame gemCounter; // the HUD's gem counter: a collected gem flies to its middle
     // The set of a sheet row, asked for every row of freshly read sheets; may be empty.
     std::function<const TDAnimationSet*(const SheetRecord&)> animations;
 };

@@ -1,6 +1,7 @@
 #include "TDMap.h"
 
 #include "Core/Base/StringConv.h"
+#include "LevelResult.h"
 #include "TDDataFiles.h"
 #include "TDLog.h"
 #include "TDModifiers.h"
@@ -595,31 +596,18 @@ bool TDMap::CastSpell(int button, float x, float y)
     const SheetRecord* record = FindRecord(id);
     if (!entry || !record || mSpellCooldowns[button] > 0.0f)
         return false;
-    PlaySound("spell" + std::to_string(button));
-    auto spell = std::make_unique<TDSpell>(*mHost, *record, TDVec2{x, y});
+    // The instant spell is cast from its button, whose click is all the sound it makes.
+    if (button != kInstantSpell)
+        PlaySound("spell" + std::to_string(button));
+    auto spell = std::make_unique<TDSpell>(*mHost, *record, UpgradedRecord(*record), TDVec2{x, y});
     TDSpell* cast = spell.get();
     mBullets.Add(std::move(spell));
-    SheetRecord s = UpgradedRecord(*record);
-    TDVec2 at{x, y};
-    if (s.firesplash)
-        AddAreaModifier(std::make_unique<FireSplashModifier>(*mHost, at, s.r, s.strength, s.speed));
-    if (s.splash)
-        for (TDUnit* unit : mWaves.UnitsInRadius(x, y, s.r))
-        {
-            unit->Damage(s.strength);
-            cast->AddHit(unit);
-        }
-    if (s.hold)
-        AddAreaModifier(std::make_unique<MapImpassableArea>(*mHost, at, s.r, s.speed));
-    if (s.dot)
-        AddAreaModifier(std::make_unique<DotModifierArea>(*mHost, at, s.r, s.strength, s.speed));
-    if (s.towerBoost)
-        AddAreaModifier(std::make_unique<TowersBoost>(*mHost, s.strength / 100.0f, s.speed));
-    if (!s.onAmmo.empty())
-        Effect(s.onAmmo, at);
+    // A spell with a flight time (the meteor) lands later, from the bullet list.
+    if (record->timeout <= 0.0f)
+        cast->Land();
     if (record->animations && record->animations->HasFrames())
     {
-        Effect(record->psd, at);
+        Effect(record->psd, {x, y});
         for (int i = 0; i < 2; ++i)
         {
             float angle = Random01() * 360.0f * 3.14159265f / 180.0f;
@@ -667,7 +655,12 @@ bool TDMap::CollectDropAt(float x, float y)
 
 void TDMap::AddDrop(TDVec2 from)
 {
-    mDrops.push_back(std::make_unique<TDCrystallSpecial>(*mHost, from, mDropOverride == 1.0f));
+    const TDFrame& counter = mArt.gemCounter;
+    const TDVec2 to = counter.width > 0 && counter.height > 0
+                          ? TDVec2{float(counter.x) + float(counter.width) / 2.0f,
+                                   float(counter.y) + float(counter.height) / 2.0f}
+                          : TDCrystallSpecial::kDefaultCounter;
+    mDrops.push_back(std::make_unique<TDCrystallSpecial>(*mHost, from, mDropOverride == 1.0f, to));
     Tutorial("gem_dropped");
 }
 
@@ -678,7 +671,7 @@ void TDMap::AddAreaModifier(std::unique_ptr<TDModifier> modifier)
 
 int TDMap::Score() const
 {
-    return TDSaturatingAdd(static_cast<int>(mLives * 100.0f), mStats.mKillScore);
+    return LevelScore(mStats.mKillScore, mStats.mComboBonus, static_cast<int>(mLives * 100.0f));
 }
 
 int TDMap::Stars() const
@@ -729,7 +722,7 @@ void TDMap::EndLevel()
     result.healthBonus = static_cast<int>(mLives * 100.0f);
     result.stars = Stars();
     result.gems = mStats.mGemsCollected;
-    result.high = TDSaturatingAdd(result.kills, result.healthBonus);
+    result.high = LevelScore(result.kills, result.combo, result.healthBonus);
     result.mode = mDifficulty;
     mProgress.SaveLevelResult(mEpisode, mLevel, result);
     // The profile adds a saved result's gems to the purse, but every gem of this level was already

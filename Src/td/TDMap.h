@@ -48,6 +48,8 @@ public:
     using enum ScreenState;
     using enum Result;
     static constexpr int kSpellButtons = 5;
+    // The spell cast at once from its button, without aim (the tower boost).
+    static constexpr int kInstantSpell = 4;
 
     // Reads the upgrades, unlocks, spells and sound tags. `art` is what the rules take from the
     // pictures (TDArtLoader measures it); with an empty one spots and markers have no size and no

@@ -1,5 +1,7 @@
 #include "TDProgressMemory.h"
 
+#include "LevelResult.h"
+
 #include <algorithm>
 
 void TDProgressMemory::StartLevel(int episode, int level)
@@ -40,7 +42,7 @@ void TDProgressMemory::SaveLevelResult(int episode, int level, const TDLevelResu
     auto [it, inserted] = mLevels.try_emplace({episode, level, mDifficulty}, result);
     if (inserted)
     {
-        it->second.high = result.kills + result.healthBonus;
+        it->second.high = LevelScore(result.kills, result.combo, result.healthBonus);
         return;
     }
     TDLevelResult& stored = it->second;
@@ -49,7 +51,7 @@ void TDProgressMemory::SaveLevelResult(int episode, int level, const TDLevelResu
     stored.healthBonus = result.healthBonus;
     stored.gems = result.gems;
     stored.mode = result.mode;
-    stored.high = std::max(stored.high, result.kills + result.healthBonus);
+    stored.high = std::max(stored.high, LevelScore(result.kills, result.combo, result.healthBonus));
     stored.stars = std::max(stored.stars, result.stars);
 }
 

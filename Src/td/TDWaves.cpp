@@ -277,6 +277,17 @@ int TDWaves::WaveCount() const
         std::count_if(mProtos.begin(), mProtos.end(), [](const auto& wave) { return wave->mLinked == -1; }));
 }
 
+int TDWaves::GroupsUnderway() const
+{
+    const bool sent = std::any_of(mActive.begin(), mActive.end(),
+                                  [](const TDWaveProto* wave)
+                                  {
+                                      return std::any_of(wave->mUnits.begin(), wave->mUnits.end(),
+                                                         [](const auto& unit) { return unit->mSpawned; });
+                                  });
+    return mFinishedGroups + (sent ? 1 : 0);
+}
+
 TDWaveProto& TDWaves::SetUpAddWave()
 {
     mProtos.push_back(std::make_unique<TDWaveProto>());

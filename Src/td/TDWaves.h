@@ -58,7 +58,11 @@ public:
     std::vector<const TDUnit*> UnitsInRadius(float x, float y, float diameter) const;
     std::vector<TDUnit*> UnitsInRadius(float x, float y, float diameter);
     const TDUnit* UnitAt(float x, float y) const;
+    // The number of wave groups: each ordinary wave starts one, with the waves linked to it.
     int WaveCount() const;
+    // The groups whose enemies have come: every finished group, and the running one once it has
+    // sent its first enemy (while its countdown runs it is still to come).
+    int GroupsUnderway() const;
     // The spawn point of a wave, or null when it cannot be resolved.
     const TDPoint* SpawnPoint(const TDWaveProto& wave) const;
 
@@ -74,9 +78,9 @@ public:
     const TDWaveHint& Hint() const { return mHint; }
 
     // Laying out waves by hand, for tests: an empty wave added after the loaded ones, and the
-    // group the waves stand at.
+    // number of groups over.
     TDWaveProto& SetUpAddWave();
-    void SetUpCurrentWave(int wave) { mCurrentWave = wave; }
+    void SetUpFinishedGroups(int groups) { mFinishedGroups = groups; }
 
 private:
     void RetireUnits();

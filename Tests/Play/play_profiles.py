@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Profiles and options as a player meets them, with real mouse and keyboard input.
 
-A new player types a name, wins level 1 (with the options dialog's cheat keys, so the run stays
-short), makes a second profile (level 2 is locked for it), switches back (level 2 is open), renames
+A new player types a name, wins level 1 (with the developer's cheat keys, GEMHOLD_CHEATS=1 and
+Ctrl+W, so the run stays short), makes a second profile (level 2 is locked for it), switches back (level 2 is open), renames
 and deletes a profile with its confirmation, and sets both volumes and the display mode in the
 options dialog from the main menu and from a level. The game is then closed and started again: every
 choice must be in the profiles file and on screen. Positions come from the game's own layouts.
@@ -138,12 +138,11 @@ def play(game, bin_dir, home):
     p.click(*mid(opts["buttons/music_dec/b_in"]), settle=0.5)
     p.click(*mid(opts["buttons/music_dec/b_in"]), settle=0.5)
     p.click(*mid(opts["buttons/sound_dec/b_in"]), settle=0.5)
-    p.click(*mid(opts["buttons/cheat/cheat_in"]), settle=0.5)
     p.shot("08_options_changed")
     game.music_slider = p.region("08_options_changed", *opts["main_options/music/music_back"])
     p.click(*mid(opts["buttons/close/ok_in"]), settle=2.0)
     p.click(*button(ingame, "b3_resume"), settle=1.0)
-    key(p, "w", 2.0)  # the cheat key: the level is won
+    key(p, "ctrl+w", 2.0)  # the cheat chord: the level is won
     p.shot("09_won")
     root = profiles_file(home)
     rosa = profile_named(root, "Rosa")
@@ -230,7 +229,8 @@ def main():
     shutil.rmtree(out_dir, ignore_errors=True)
     os.makedirs(out_dir)
     home = tempfile.mkdtemp(prefix="gemhold_profiles_")
-    env = dict(os.environ, XDG_DATA_HOME=home, SDL_AUDIODRIVER="dummy", LIBGL_ALWAYS_SOFTWARE="1")
+    env = dict(os.environ, XDG_DATA_HOME=home, SDL_AUDIODRIVER="dummy", LIBGL_ALWAYS_SOFTWARE="1",
+               GEMHOLD_CHEATS="1")
     display = ":%d" % (90 + (os.getpid() + 250) % 500)
     xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "%dx%dx24" % (SCREEN_W, SCREEN_H), "-nolisten", "tcp"],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)

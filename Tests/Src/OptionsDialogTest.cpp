@@ -31,6 +31,7 @@ protected:
             Layer("buttons/close/ok_in", 412, 590, 200, 70),
             Layer("buttons/close/ok_ac", 412, 590, 200, 70),
             Layer("buttons/close/close_caption", 420, 590, 184, 70),
+            // An older layout's gem that once turned the cheat keys on: no longer a control.
             Layer("buttons/cheat/cheat_in", 230, 630, 30, 30),
             Layer("buttons/cheat/cheat_ac", 230, 630, 30, 30),
             Layer("buttons/music_dec/b_in", 230, 300, 50, 50),
@@ -85,7 +86,6 @@ protected:
             windowed = !windowed;
             ++switches;
         };
-        host.enableCheats = [this] { cheats = true; };
         auto* dialog = new OptionsDialog(render.get(), std::move(host));
         EXPECT_EQ(dialog->Build(), VN_OK);
         manager.AddTopFrame(dialog, false);
@@ -104,7 +104,7 @@ protected:
     widget::FrameManager manager;
     float music_ = 1.0f, sound_ = 1.0f;
     int musicSets = 0, soundSets = 0, switches = 0;
-    bool windowed = true, cheats = false;
+    bool windowed = true;
 };
 } // namespace
 
@@ -198,7 +198,7 @@ TEST_F(OptionsDialogFixture, OnlyTheUnselectedSwitchReactsAndBothFollowTheNewMod
     EXPECT_EQ(switches, 1);
 }
 
-TEST_F(OptionsDialogFixture, OkCloseAndEscapeCloseTheDialogAndCheatTurnsTheKeysOn)
+TEST_F(OptionsDialogFixture, OkCloseAndEscapeCloseTheDialogAndTheOldCheatGemDoesNothing)
 {
     for (int how = 0; how < 3; ++how)
     {
@@ -215,8 +215,11 @@ TEST_F(OptionsDialogFixture, OkCloseAndEscapeCloseTheDialogAndCheatTurnsTheKeysO
         EXPECT_TRUE(manager.GetFrames().empty()) << how;
     }
     Open();
+    manager.Update(0.0f);
     Click(245, 645);
-    EXPECT_TRUE(cheats);
+    manager.Update(0.0f);
+    EXPECT_EQ(manager.GetFrames().size(), 1u);
+    EXPECT_EQ(switches + musicSets + soundSets, 0);
 }
 
 TEST_F(OptionsDialogFixture, TheKnobFollowsTheMouseThroughTheFrameManager)

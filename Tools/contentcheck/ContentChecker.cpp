@@ -541,6 +541,14 @@ void ContentChecker::CheckDataReferences()
             Problem("td/units_sheet.csv", unit->line,
                     "summoner's portal " + std::to_string(unit->ammoid) + " does not exist");
     }
+    // The hover panel names every enemy by its kind and level.
+    for (const SheetRecord& base : mUnits)
+    {
+        mRequiredKeys.insert("unit_" + std::to_string(base.id) + "_name");
+        for (const SheetRecord& level : base.children)
+            mRequiredKeys.insert("unit_" + std::to_string(base.id) + "_" + std::to_string(level.levelid + 1) +
+                                 "_name");
+    }
     auto topLevelUnit = [&](int id)
     { return std::any_of(mUnits.begin(), mUnits.end(), [&](const SheetRecord& r) { return r.id == id; }); };
     if (anyCarrier && !topLevelUnit(11))

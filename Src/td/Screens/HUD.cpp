@@ -166,7 +166,7 @@ std::vector<std::pair<WString, WString>> HUD::CounterTexts() const
     texts.emplace_back(u"text/coins", Integer(mMap->Stats().mMoney));
     texts.emplace_back(u"text/crystals", Integer(mMap->Stats().mGems));
     const int count = mMap->Waves().WaveCount();
-    const int current = std::min(mMap->Waves().CurrentWave() + 1, count);
+    const int current = std::min(mMap->Waves().GroupsUnderway(), count);
     texts.emplace_back(u"text/waves", LocalStrings::Instance().Get(u"game_wave") + u" " + Integer(current) +
                                           u"/" + Integer(count));
     return texts;

@@ -2,12 +2,14 @@
 
 #include "Core/Base/StringConv.h"
 #include "LocalStrings.h"
+#include "TDKeyCommands.h"
 #include "td/TDMap.h"
 #include "td/TDSpot.h"
 #include "td/TDTower.h"
 #include "td/TDUnit.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -43,15 +45,18 @@ WString TowerName(int id)
     return Key("tower_" + std::to_string(id) + "_name");
 }
 
-// The base record's id names an enemy kind; its levels are "name 2", "name 3".
+// The base record's id names an enemy kind, "unit_ID_N_name" its level N from 2 on; a level the
+// strings do not name is called by its kind's name.
 WString UnitName(const SheetRecord* base, int levelIndex)
 {
     if (!base)
         return Text(u"info_unknown");
-    WString name = Key("unit_" + std::to_string(base->id) + "_name");
+    const std::string kind = "unit_" + std::to_string(base->id);
     if (levelIndex > 0)
-        name += u" " + Integer(levelIndex + 1);
-    return name;
+        if (WString key = base::FromUtf8(kind + "_" + std::to_string(levelIndex + 1) + "_name");
+            LocalStrings::Instance().Has(key))
+            return Text(key);
+    return Key(kind + "_name");
 }
 
 float SpotParam(const TDSpot* spot, const char* name)
@@ -81,12 +86,13 @@ void AddTowerLines(HUDInfo& info, const TDMap& map, const SheetRecord& level, co
 {
     if (Shoots(level))
     {
-        info.lines.push_back(Line(u"info_damage", Number(n.damage)));
-        info.lines.push_back(Line(u"info_rate", Number(n.cooldown) + u" " + Text(u"info_seconds")));
-        info.lines.push_back(Line(u"info_dps", Number(n.PerSecond())));
+        const HUDShownShots shown = ShownShots(n);
+        info.lines.push_back(Line(u"info_damage", Number(shown.damage)));
+        info.lines.push_back(Line(u"info_rate", Number(shown.reload) + u" " + Text(u"info_seconds")));
+        info.lines.push_back(Line(u"info_dps", Number(shown.perSecond)));
         info.lines.push_back(Line(u"info_hits", level.air ? Text(u"info_ground_air") : Text(u"info_ground")));
     }
-    info.lines.push_back(Line(u"info_range", Number(n.range)));
+    info.lines.push_back(Line(u"info_range", Number(std::round(n.range))));
     static const std::pair<bool SheetRecord::*, WStringView> kSpecials[] = {
         {&SheetRecord::dot, u"info_special_dot"},          {&SheetRecord::splash, u"info_special_splash"},
         {&SheetRecord::firesplash, u"info_special_fire"},  {&SheetRecord::stun, u"info_special_stun"},
@@ -111,6 +117,16 @@ struct Kind
     int count = 0;
 };
 } // namespace
+
+HUDShownShots ShownShots(const HUDTowerNumbers& n)
+{
+    HUDShownShots shown;
+    shown.damage = std::round(n.damage);
+    shown.reload = std::round(n.cooldown * 10.0f) / 10.0f;
+    // From the numbers as shown, so that damage divided by reload gives what the panel says.
+    shown.perSecond = shown.reload > 0.0f ? std::round(shown.damage / shown.reload) : 0.0f;
+    return shown;
+}
 
 WString Number(float value)
 {
@@ -175,9 +191,10 @@ HUDInfo UnitInfo(const TDMap& map, const TDUnit& unit)
     info.title = UnitName(base, unit.mLevel);
     if (!level)
         return info;
-    info.lines.push_back(Line(u"info_health", Number(std::max(unit.mHealth, 0.0f)) + u" / " +
-                                                  Number(map.UnitMaxHealth(*level))));
-    info.lines.push_back(Line(u"info_speed", Number(level->speed)));
+    // Whole points, rounded up: a unit still standing never reads 0.
+    info.lines.push_back(Line(u"info_health", Number(std::ceil(std::max(unit.mHealth, 0.0f))) + u" / " +
+                                                  Number(std::ceil(map.UnitMaxHealth(*level)))));
+    info.lines.push_back(Line(u"info_speed", Number(std::round(level->speed))));
     if (level->air)
         info.lines.push_back(Text(u"info_flyer"));
     if (level->ice || level->stone)
@@ -192,7 +209,7 @@ HUDInfo UnitInfo(const TDMap& map, const TDUnit& unit)
         info.lines.push_back(Text(u"info_blocker"));
     const int gold = static_cast<int>(level->cost + std::floor(level->cost * map.GoldBonus()));
     info.lines.push_back(Line(u"info_kill_gold", Integer(gold)));
-    info.lines.push_back(Line(u"info_leak", Number(base ? base->strength : 0.0f)));
+    info.lines.push_back(Line(u"info_leak", Number(std::round(base ? base->strength : 0.0f))));
     if (&unit == map.Focus())
         info.lines.push_back(Text(u"info_focused"));
     else
@@ -248,7 +265,8 @@ HUDInfo WaveForecast(const TDMap& map)
     {
         WString line = Integer(kind.count) + u" x " + UnitName(kind.base, kind.levelIndex);
         if (kind.level)
-            line += u" (" + Number(map.UnitMaxHealth(*kind.level)) + u" " + Text(u"info_hp") + u")";
+            line +=
+                u" (" + Number(std::ceil(map.UnitMaxHealth(*kind.level))) + u" " + Text(u"info_hp") + u")";
         info.lines.push_back(line);
     }
     if (flyers > 0)
@@ -259,12 +277,18 @@ HUDInfo WaveForecast(const TDMap& map)
     return info;
 }
 
-HUDInfo KeyHelp()
+HUDInfo KeyHelp(bool cheats)
 {
     HUDInfo info;
     info.title = Text(u"help_title");
     for (int i = 1; i <= 7; ++i)
         info.lines.push_back(Key("help_line" + std::to_string(i)));
+    if (cheats)
+        for (const TDCheatKey& entry : TDCheatKeys())
+        {
+            const char16_t key[] = {char16_t(std::toupper(entry.key)), 0};
+            info.lines.push_back(u"Ctrl+" + WString(key) + u": " + Text(entry.help));
+        }
     return info;
 }
 } // namespace hudinfo

@@ -31,8 +31,18 @@ struct HUDTowerNumbers
     float PerSecond() const { return cooldown > 0.0f ? damage / cooldown : 0.0f; }
 };
 
+// A tower's shots as the panel shows them: whole damage, reload to a tenth of a second, and the
+// damage per second those two give.
+struct HUDShownShots
+{
+    float damage = 0.0f;
+    float reload = 0.0f;
+    float perSecond = 0.0f;
+};
+
 namespace hudinfo
 {
+HUDShownShots ShownShots(const HUDTowerNumbers& n);
 // A built tower: its level with the shop steps and the boosts it has now, on its spot.
 HUDTowerNumbers TowerNumbers(const TDMap& map, const TDTower& tower);
 // A tower level not built yet (a ring-menu item): the level with the bought shop steps, on `spot`.
@@ -47,8 +57,8 @@ HUDInfo UnitInfo(const TDMap& map, const TDUnit& unit);
 HUDInfo SpotInfo(const TDSpot& spot);
 // The group of waves the markers announce: kinds with counts, flyers, the early-call reward.
 HUDInfo WaveForecast(const TDMap& map);
-// The key-help overlay.
-HUDInfo KeyHelp();
+// The key-help overlay; with `cheats` it lists the developer's cheat keys too.
+HUDInfo KeyHelp(bool cheats = false);
 
 // A number as the panel shows it: whole numbers without decimals, others with one.
 WString Number(float value);

@@ -2,6 +2,7 @@
 
 #include "Core/Base/StringConv.h"
 #include "LocalStrings.h"
+#include "td/LevelResult.h"
 
 #include <algorithm>
 #include <cmath>
@@ -85,7 +86,7 @@ int HUDLevelResultWindow::StarsFor(float livesLeft, float livesAtStart)
 
 int HUDLevelResultWindow::TotalFor(const HUDLevelResultValues& values)
 {
-    return LifeBonusFor(values.livesLeft) + values.killScore;
+    return LevelScore(values.killScore, values.comboBonus, LifeBonusFor(values.livesLeft));
 }
 
 int HUDLevelResultWindow::NextPhase(int phase) const
@@ -107,7 +108,7 @@ void HUDLevelResultWindow::ShowTally(int phase, float t)
         SetText(u"killScore", Labelled(u"game_kill_score", counted(mValues.killScore)));
         break;
     case ComboBonus:
-        SetText(u"goldBonus", Labelled(u"game_combo_bonus", counted(10L * mValues.comboBonus)));
+        SetText(u"goldBonus", Labelled(u"game_combo_bonus", counted(LevelScore(0, mValues.comboBonus, 0))));
         break;
     case LifeBonus:
         SetText(u"lifeBonus", Labelled(u"game_life_bonus", counted(LifeBonusFor(mValues.livesLeft))));

@@ -44,7 +44,7 @@ public:
 
     // 3 for every life kept, 2 from half of them, 1 for any, else 0.
     static int StarsFor(float livesLeft, float livesAtStart);
-    // floor(100 x lives left) + kill score.
+    // Everything the tally counts: kill score, the combo bonus as shown and floor(100 x lives left).
     static int TotalFor(const HUDLevelResultValues& values);
 
     // Grows the window in, then runs the tally phases (the base drawing scales everything).

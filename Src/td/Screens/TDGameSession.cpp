@@ -462,6 +462,8 @@ VNResultEnum TDGameSession::Draw(render::Graphics& graphics)
     if (levelShows && windowsUp)
         drawLevelExtras();
     VNResultEnum result = mHUD->Draw(graphics);
+    if (levelShows && !windowsUp)
+        mView->DrawCollectedGems(graphics);
     mHUD->DrawWindows(graphics, 0);
     if (levelShows && !windowsUp)
         drawLevelExtras();
@@ -530,8 +532,15 @@ void TDGameSession::LevelPress(float x, float y)
         mPressActed = true;
         return;
     }
-    if ((mHUD->mBlockUI == 0 || mHUD->mBlockUI == 3) && WaveMarkerAt(x, y))
+    if (WaveMarkerAt(x, y))
     {
+        // While the tutorial holds the interface, a press on a marker does nothing at all: it is
+        // not a click on the enemies or on a menu either.
+        if (mHUD->mBlockUI != 0 && mHUD->mBlockUI != 3)
+        {
+            mPressActed = true;
+            return;
+        }
         // The simulation reports the bonus popup without a place: it belongs at the press.
         mPopupAt = TDVec2{x, y};
         map.ForceWave();

@@ -5,15 +5,13 @@
 #include <cctype>
 #include <cstring>
 
-TDKeyCommand TDKeyCommandFor(int key, bool cheatMode)
+TDKeyCommand TDKeyCommandFor(int key)
 {
     if (key == input::KEY_F1)
         return {TDKeyCommand::Help, 0};
     if (key < 0 || key > 127)
         return {};
     const char c = static_cast<char>(std::tolower(key));
-    if (cheatMode && c != 0 && std::strchr("rwlmch1234", c))
-        return {};
     if (c >= '1' && c <= '9')
         return {TDKeyCommand::PickItem, c - '0'};
     switch (c)
@@ -35,4 +33,26 @@ TDKeyCommand TDKeyCommandFor(int key, bool cheatMode)
     if (const char* at = std::strchr(kSpellKeys, c); at && c != 0)
         return {TDKeyCommand::Spell, static_cast<int>(at - kSpellKeys)};
     return {};
+}
+
+std::span<const TDCheatKey> TDCheatKeys()
+{
+    static constexpr TDCheatKey kKeys[] = {
+        {'r', TDCheat::Restart, u"cheat_restart"},    {'w', TDCheat::Win, u"cheat_win"},
+        {'l', TDCheat::Lose, u"cheat_lose"},          {'m', TDCheat::Gold, u"cheat_gold"},
+        {'c', TDCheat::Gems, u"cheat_gems"},          {'h', TDCheat::Lives, u"cheat_lives"},
+        {'4', TDCheat::ReadySpells, u"cheat_spells"},
+    };
+    return kKeys;
+}
+
+TDCheat TDCheatFor(int key, bool control)
+{
+    if (!control || key < 0 || key > 127)
+        return TDCheat::None;
+    const char c = static_cast<char>(std::tolower(key));
+    for (const TDCheatKey& entry : TDCheatKeys())
+        if (entry.key == c)
+            return entry.cheat;
+    return TDCheat::None;
 }

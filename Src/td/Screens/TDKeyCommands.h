@@ -1,7 +1,11 @@
 #pragma once
 // The level screen's keyboard: which command a key gives. Letters arrive as their lower-case
-// characters (the engine's key codes). While cheat mode is on, the options dialog's cheat keys
-// ("r", "w", "l", "m", "c", "h", "1" to "4") keep their meaning and give no command here.
+// characters (the engine's key codes). The developer's cheat keys are chords with Ctrl, so no
+// plain shortcut a player learns from the key help ever does one.
+
+#include "Core/Base/Types.h"
+
+#include <span>
 
 struct TDKeyCommand
 {
@@ -22,4 +26,28 @@ struct TDKeyCommand
     bool operator==(const TDKeyCommand&) const = default;
 };
 
-TDKeyCommand TDKeyCommandFor(int key, bool cheatMode);
+TDKeyCommand TDKeyCommandFor(int key);
+
+enum class TDCheat
+{
+    None,
+    Restart,     // load the sheets again and start the level anew
+    Win,         // the level is won at once
+    Lose,        // the level is lost at once
+    Gold,        // 1000 gold
+    Gems,        // 100 gems
+    Lives,       // 100 lives of 100
+    ReadySpells, // every spell button's cooldown ends
+};
+
+struct TDCheatKey
+{
+    char key; // pressed with Ctrl
+    TDCheat cheat;
+    WStringView help; // the string key of its line in the key help
+};
+
+// Every cheat key, in the order the key help lists them.
+std::span<const TDCheatKey> TDCheatKeys();
+// The cheat of a key pressed with Ctrl held (`control`); None for any other key or without Ctrl.
+TDCheat TDCheatFor(int key, bool control);

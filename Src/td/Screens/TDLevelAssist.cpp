@@ -6,6 +6,7 @@
 #include "TDGameSession.h"
 #include "TDLevelView.h"
 #include "td/TDMap.h"
+#include "td/TDProgress.h"
 
 #include <algorithm>
 
@@ -105,7 +106,7 @@ void TDLevelAssist::Refresh(TDGameSession& session)
     }
     if (mHelp)
     {
-        mPanel.ShowCentred(hudinfo::KeyHelp());
+        mPanel.ShowCentred(hudinfo::KeyHelp(mCheatMode));
         return;
     }
     if (mMouseX < 0.0f)
@@ -119,12 +120,59 @@ void TDLevelAssist::Refresh(TDGameSession& session)
 VNResultEnum TDLevelAssist::Draw(TDGameSession& session, render::Graphics& graphics)
 {
     Refresh(session);
+    // Whoever plays with cheats on sees so, in the corner the level leaves free.
+    if (mCheatMode && LevelScreenUp(session))
+    {
+        mCheatMark.Show({LocalStrings::Instance().Get(u"cheat_mark"), {}}, HUDInfoPanel::SCREEN_W,
+                        HUDInfoPanel::SCREEN_H);
+        if (VNResultEnum r = mCheatMark.Draw(graphics); r != VN_OK)
+            return r;
+    }
     return mPanel.Draw(graphics);
+}
+
+bool TDLevelAssist::OnCheatKey(TDGameSession& session, TDProgress& progress, int key, bool control)
+{
+    const TDCheat cheat = TDCheatFor(key, control);
+    if (cheat == TDCheat::None)
+        return false;
+    if (!mCheatMode || session.Screen() != ScreenState::Playing || session.Map().State() != TDMap::Playing)
+        return true;
+    TDMap& map = session.Map();
+    switch (cheat)
+    {
+    case TDCheat::Restart:
+        session.RestartLevel();
+        break;
+    case TDCheat::Win:
+        map.SetUpEnd(TDMap::Victory);
+        break;
+    case TDCheat::Lose:
+        map.SetUpEnd(TDMap::Defeat);
+        break;
+    case TDCheat::Gold:
+        map.GiveMoney(1000);
+        break;
+    case TDCheat::Gems:
+        progress.SetGems(progress.Gems() + 100);
+        map.SetGems(progress.Gems());
+        break;
+    case TDCheat::Lives:
+        map.SetUpLives(100.0f, 100.0f);
+        break;
+    case TDCheat::ReadySpells:
+        map.ResetSpellCooldowns(); // the rules' cooldowns too, or a ready-looking button would refuse
+        session.Hud().ResetSpellCooldowns();
+        break;
+    case TDCheat::None:
+        break;
+    }
+    return true;
 }
 
 bool TDLevelAssist::OnKeyDown(TDGameSession& session, int key)
 {
-    const TDKeyCommand command = TDKeyCommandFor(key, mCheatMode);
+    const TDKeyCommand command = TDKeyCommandFor(key);
     if (command.kind == TDKeyCommand::None || !LevelScreenUp(session))
         return false;
     TDMap& map = session.Map();

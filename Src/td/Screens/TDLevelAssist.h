@@ -2,17 +2,19 @@
 // What the level screen tells and takes beyond clicks: the hover panel with the numbers of whatever
 // lies under the pointer (ring-menu item, spell, wave marker, enemy, tower, spot), the key-help
 // overlay, and the keyboard commands (TDKeyCommands). It reads the session through its public
-// interface and acts only through the commands a click would give.
+// interface and acts only through the commands a click would give; only the developer's cheat keys,
+// when the program was started with them, reach past the rules.
 
 #include "HUDInfoPanel.h"
 #include "TDKeyCommands.h"
 
 class TDGameSession;
+class TDProgress;
 
 class TDLevelAssist
 {
 public:
-    explicit TDLevelAssist(render::Render* render) : mPanel(render) {}
+    explicit TDLevelAssist(render::Render* render) : mPanel(render), mCheatMark(render) {}
 
     void OnMouseMove(float x, float y)
     {
@@ -26,8 +28,13 @@ public:
     // Refresh, then the panel on top of the level screen.
     VNResultEnum Draw(TDGameSession& session, render::Graphics& graphics);
 
-    // The options dialog's cheat mode: its keys keep their meaning.
+    // A key pressed with Ctrl held: a cheat key does its cheat while cheats are on and the level is
+    // played. True for every cheat key (on or off), which then means nothing else.
+    bool OnCheatKey(TDGameSession& session, TDProgress& progress, int key, bool control);
+
+    // The developer's cheat keys (off for players): the key help lists them and a mark shows they are on.
     void SetCheatMode(bool on) { mCheatMode = on; }
+    bool CheatMode() const { return mCheatMode; }
     bool HelpShown() const { return mHelp; }
     const HUDInfoPanel& Panel() const { return mPanel; }
 
@@ -38,6 +45,7 @@ private:
     void ArmSpell(TDGameSession& session, int index);
 
     HUDInfoPanel mPanel;
+    HUDInfoPanel mCheatMark;
     float mMouseX = -1.0f;
     float mMouseY = -1.0f;
     bool mHelp = false;

@@ -730,7 +730,14 @@ void TDLevelView::DrawLevel(render::Graphics& graphics)
     DrawMarks(graphics);
     DrawWaveMarkers(graphics);
     DrawBullets(graphics);
-    DrawGems(graphics);
+    DrawGems(graphics, false);
+    graphics.SetColour(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void TDLevelView::DrawCollectedGems(render::Graphics& graphics)
+{
+    if (mImpl->library)
+        DrawGems(graphics, true);
     graphics.SetColour(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
@@ -1117,7 +1124,7 @@ void TDLevelView::DrawBullets(render::Graphics& graphics)
 }
 
 // Gems: the shadow where the gem lands, then the gem.
-void TDLevelView::DrawGems(render::Graphics& graphics)
+void TDLevelView::DrawGems(render::Graphics& graphics, bool collected)
 {
     Impl& m = *mImpl;
     TDArtLibrary& library = *m.library;
@@ -1129,6 +1136,8 @@ void TDLevelView::DrawGems(render::Graphics& graphics)
         int index = set ? FrameIndex(m.gameTime * 1.5f, kGemFps, set->FrameCount(animation), true) : -1;
         for (const auto& drop : mMap.Drops())
         {
+            if ((drop->mState == TDCrystallSpecial::Collected) != collected)
+                continue;
             float alpha = 0.0f;
             if (drop->mState == TDCrystallSpecial::FlyingOut && drop->mTime > 0.8f && drop->mTime < 1.0f)
                 alpha = (drop->mTime - 0.8f) / 0.2f;

@@ -54,8 +54,10 @@ public:
     void Update(float dt, float scaledDt);
 
     // Background, the two depth-sorted lists, health bars, tower overlays, the focus marker, the
-    // incoming-wave markers, the bullets and the gems.
+    // incoming-wave markers, the bullets and the gems on the ground.
     void DrawLevel(render::Graphics& graphics);
+    // The collected gems on their way to the gem counter, which lies on the HUD: drawn over it.
+    void DrawCollectedGems(render::Graphics& graphics);
     // The muzzle, boost and build effects that lie over the HUD's first window layer.
     void DrawEffects(render::Graphics& graphics);
 
@@ -105,7 +107,8 @@ private:
     void DrawMarks(render::Graphics& graphics);
     void DrawWaveMarkers(render::Graphics& graphics);
     void DrawBullets(render::Graphics& graphics);
-    void DrawGems(render::Graphics& graphics);
+    // The gems that are (`collected`) or are not on their way to the counter.
+    void DrawGems(render::Graphics& graphics, bool collected);
     // The steps of Update.
     void StopHeldEffectsWithoutCause();
     void UpdateSprites(float scaledDt);

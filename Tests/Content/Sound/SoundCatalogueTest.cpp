@@ -48,8 +48,9 @@ TEST(SoundCatalogue, TagsFollowTheDesignTables)
                                "Mine;40100;40000;0;-1;\n");
     design.Write("units.csv", "label;id;parent;health;air;flags\nGoblin;1;-1;30;0;\nGoblin 2;111;1;48;0;\n"
                               "Sky Eel;77;-1;300;1;ice\n");
-    design.Write("ammo.csv", "label;id;parent;psd;r;onHit;flags\nDart;2010;-1;ammo1;20;hit_dart;\n"
-                             "Beam;2040;-1;ammo4;0;;\nMeteor;3000;-1;spell_meteor;120;;splash stun\n");
+    // Rows may leave their last cells out (only the meteor has a timeout).
+    design.Write("ammo.csv", "label;id;parent;psd;r;onHit;flags;timeout\nDart;2010;-1;ammo1;20;hit_dart;\n"
+                             "Beam;2040;-1;ammo4;0;;\nMeteor;3000;-1;spell_meteor;120;;splash stun;0.2\n");
     design.Write("spells.csv", "label;id;cooldown\nMeteor;3000;25\nAgain;3000;25\n");
     std::ostringstream warnings;
     const SoundCatalogue catalogue = SoundCatalogue::FromDesign(design.Folder(), warnings);

@@ -127,22 +127,22 @@ TEST_F(PlayerProgressTest, LevelResultsKeepTheBestStarsAndScorePerDifficulty)
     std::optional<LevelResult> stored = progress.GetLevelResult(0, 3);
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(stored->stars, 3);
-    EXPECT_EQ(stored->high, 200);
+    EXPECT_EQ(stored->high, 120 + 10 * 12 + 80);
     EXPECT_EQ(stored->kills, 90); // the last result's counts are kept
     EXPECT_EQ(stored->combo, 9);
     EXPECT_EQ(stored->healthBonus, 20);
     EXPECT_EQ(stored->gems, 2);
     progress.SaveLevelResult(0, 3, Result(200, 50, 2, 0));
-    EXPECT_EQ(progress.GetLevelResult(0, 3)->high, 250);
+    EXPECT_EQ(progress.GetLevelResult(0, 3)->high, 200 + 10 * 20 + 50);
     EXPECT_EQ(progress.GetLevelResult(0, 3)->stars, 3);
 
     // Another difficulty has its own record.
     progress.SetMode(2);
     EXPECT_FALSE(progress.GetLevelResult(0, 3).has_value());
     progress.SaveLevelResult(0, 3, Result(10, 5, 1, 1, 2));
-    EXPECT_EQ(progress.GetLevelResult(0, 3)->high, 15);
+    EXPECT_EQ(progress.GetLevelResult(0, 3)->high, 10 + 10 * 1 + 5);
     progress.SetMode(0);
-    EXPECT_EQ(progress.GetLevelResult(0, 3)->high, 250);
+    EXPECT_EQ(progress.GetLevelResult(0, 3)->high, 200 + 10 * 20 + 50);
 
     // Every result's gems went into the purse (made by the first result, as the purse was never read
     // before), and all of it is on disk.
@@ -206,11 +206,13 @@ TEST_F(PlayerProgressTest, StoresKeepALevelUnderItsEpisodeAndLevel)
 
         TDLevelResult result;
         result.kills = 40;
+        result.combo = 3;
+        result.healthBonus = 500;
         result.stars = 2;
         progress->SaveLevelResult(1, 3, result);
         ASSERT_TRUE(progress->LevelRecord(1, 3));
         EXPECT_EQ(progress->LevelRecord(1, 3)->stars, 2);
-        EXPECT_EQ(progress->LevelRecord(1, 3)->high, 40);
+        EXPECT_EQ(progress->LevelRecord(1, 3)->high, 40 + 30 + 500); // the score the tally shows
         EXPECT_FALSE(progress->LevelRecord(3, 1));
         EXPECT_EQ(progress->HighestEpisode(), 1);
         EXPECT_EQ(progress->HighestLevel(), 3);

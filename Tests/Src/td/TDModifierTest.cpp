@@ -234,3 +234,42 @@ TEST_F(TDModifierTest, SpellHitsEachUnitOnceEvenWhenItWalksInLater)
     EXPECT_EQ(unit->mHealth, 96.0f);
     EXPECT_EQ(map->Bullets().Size(), 0u);
 }
+
+// A spell with a flight (the meteor) lands when it arrives: no damage, stun or effect before, and
+// its splash once on landing; a spell without one lands at the cast.
+TEST_F(TDModifierTest, SpellWithAFlightLandsWhenItArrives)
+{
+    const struct
+    {
+        const char* timeout;
+        float landsAfter;
+    } cases[] = {{"0", 0.0f}, {"0.5", 0.5f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.timeout);
+        std::string meteor = SheetRow({{col::id, "3000"},
+                                       {col::strength, "30"},
+                                       {col::r, "200"},
+                                       {col::speed, "1"},
+                                       {col::splash, "1"},
+                                       {col::timeout, c.timeout},
+                                       {col::parent, "-1"}});
+        Sheets(Walker(1, "100", "10"), "", meteor);
+        folder.Write("td/spells_sheet.csv", "#;id;a;b;cd\ns;3000;i;j;10\n");
+        Start(Level(IdleWave()));
+        TDUnit* unit = Spawn(1);
+        const float full = unit->mHealth;
+        ASSERT_TRUE(map->CastSpell(0, unit->mPos.x, unit->mPos.y));
+        if (c.landsAfter > 0.0f)
+        {
+            EXPECT_EQ(unit->mHealth, full);
+            Run(c.landsAfter - 0.06f);
+            EXPECT_EQ(unit->mHealth, full) << "hit before it arrived";
+            Run(0.1f);
+        }
+        EXPECT_FLOAT_EQ(full - unit->mHealth, 30.0f);
+        Run(1.5f);
+        EXPECT_FLOAT_EQ(full - unit->mHealth, 30.0f); // the splash, once
+        EXPECT_EQ(map->Bullets().Size(), 0u);
+    }
+}

@@ -182,6 +182,44 @@ TEST_F(TDSessionTest, DropOverrideLiesAtTheCornerAndIsCollectedByTimeOrClick)
     EXPECT_EQ(map->Stats().mGemsCollected, 2);
 }
 
+// A collected gem flies to the middle of the HUD's gem counter, wherever the layout puts it; without
+// a layout it keeps the old corner.
+TEST_F(TDSessionTest, CollectedGemFliesToTheGemCounterOfTheLayout)
+{
+    const struct
+    {
+        const char* layers;
+        TDVec2 counter;
+    } cases[] = {
+        {R"(<Layers><Layer name="text/crystals" x="348" y="5" width="88" height="44"/></Layers>)", {392, 27}},
+        {"<Layers/>", TDCrystallSpecial::kDefaultCounter},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.layers);
+        folder.Write("td/ui/layers.xml", c.layers);
+        TDResources::Instance().Clear();
+        Sheets(kGrunt);
+        progress.mTutorialParams["dropChanceOverride"] = 1;
+        Start(Level(IdleWave(), "", 0));
+        Spawn(1)->mHealth = 0.0f;
+        Run(0.06f);
+        ASSERT_EQ(map->Drops().size(), 1u);
+        ASSERT_TRUE(map->CollectDropAt(200, 200));
+        const TDCrystallSpecial& gem = *map->Drops()[0];
+        EXPECT_EQ(gem.mTo.x, c.counter.x);
+        EXPECT_EQ(gem.mTo.y, c.counter.y);
+        TDVec2 last = gem.mPos;
+        for (int i = 0; i < 2000 && !map->Drops().empty(); ++i)
+        {
+            last = map->Drops()[0]->mPos;
+            map->Update(0.002f);
+        }
+        EXPECT_TRUE(map->Drops().empty());
+        EXPECT_LT(TDDistance(last, c.counter), 12.0f); // it ends its flight on the counter
+    }
+}
+
 TEST_F(TDSessionTest, DropChanceAndLyingGemsCountAtTheEnd)
 {
     std::string rich = SheetRow({{col::id, "2"},

@@ -1,6 +1,7 @@
 #include "TDSimFixture.h"
 #include "td/TDArtLoader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <tinyxml2.h>
@@ -170,4 +171,98 @@ TEST_F(TDWavesTest, OutOfRangeValuesAreClampedOnLoad)
     EXPECT_TRUE(std::isfinite(wave.SpawnTime(unit)));
     EXPECT_LE(wave.SpawnTime(unit), TDWaveProto::kMaxScale * TDWaveProto::kMaxTimeline / 45.0f + 3600.0f);
     EXPECT_FLOAT_EQ(unit.mY, -1000.0f);
+}
+
+namespace
+{
+// Plays the level by killing every enemy the moment it appears and calling each group early, and
+// checks at every step that the wave counter's query names the groups that have sent enemies so
+// far, as counted here from the groups seen on the field. Returns the last count.
+int PlayCountingGroups(TDMap& map, const std::string& level)
+{
+    SCOPED_TRACE(level);
+    int seen = 0;
+    std::vector<const TDWaveProto*> group;
+    bool groupSent = false;
+    for (int step = 0; step < 200000 && map.State() == TDMap::Playing; ++step)
+    {
+        for (const auto& unit : map.SetUpWorld().Units())
+            unit->mHealth = 0.0f;
+        map.ForceWave();
+        map.Update(0.1f);
+        const auto active = map.Waves().Active();
+        if (!std::equal(active.begin(), active.end(), group.begin(), group.end()))
+        {
+            group.assign(active.begin(), active.end());
+            groupSent = false;
+        }
+        const bool sent = std::any_of(group.begin(), group.end(),
+                                      [](const TDWaveProto* wave) {
+                                          return std::any_of(wave->mUnits.begin(), wave->mUnits.end(),
+                                                             [](const auto& u) { return u->mSpawned; });
+                                      });
+        if (sent && !groupSent)
+        {
+            groupSent = true;
+            ++seen;
+        }
+        if (map.Waves().GroupsUnderway() != seen)
+        {
+            ADD_FAILURE() << "step " << step << ": counter " << map.Waves().GroupsUnderway() << ", groups "
+                          << seen;
+            return seen;
+        }
+    }
+    EXPECT_EQ(map.Outcome(), TDMap::Victory);
+    return map.Waves().GroupsUnderway();
+}
+} // namespace
+
+// The counter reads 0 until the first enemy comes, steps once per group (a linked wave comes with
+// the wave it is linked to), and reaches the total only with the last group.
+TEST_F(TDWavesTest, WaveCounterCountsGroupsAsTheyCome)
+{
+    Sheets(kGrunt);
+    const std::string unit = "<u id=\"1\" upgrade=\"1\"/>";
+    Start(Level("<wave spawn=\"-1\" timeout=\"5\">" + unit + "</wave>" +         // group 1
+                "<wave spawn=\"-1\" linked=\"0\">" + unit + "</wave>" +          // with group 1
+                "<wave spawn=\"-1\" timeout=\"5\">" + unit + "</wave>" +         // group 2
+                "<wave spawn=\"-1\" linked=\"2\">" + unit + "</wave>" +          // with group 2
+                "<wave spawn=\"-1\" linked=\"2\">" + unit + "</wave>" +          // with group 2
+                "<wave spawn=\"-1\" timeout=\"5\">" + unit + unit + "</wave>")); // group 3
+    ASSERT_EQ(map->Waves().WaveCount(), 3);
+    EXPECT_EQ(map->Waves().GroupsUnderway(), 0);
+    map->Update(0.1f); // group 1 is announced; its countdown runs
+    EXPECT_EQ(map->Waves().GroupsUnderway(), 0);
+    Run(5.2f);
+    ASSERT_FALSE(map->Units().empty());
+    EXPECT_EQ(map->Waves().GroupsUnderway(), 1);
+    EXPECT_EQ(PlayCountingGroups(*map, "fixture"), 3);
+}
+
+// Every shipped level, played through: the counter never runs ahead of the groups that came.
+TEST_F(TDWavesTest, WaveCounterFollowsEveryShippedLevel)
+{
+    const std::string bin = GEMHOLD_BIN_DIR;
+    if (!std::filesystem::exists(bin + "/td/level_01_01.xml"))
+        GTEST_SKIP() << "content not built";
+    TDDataFiles::SetRoot(bin);
+    TDResources::Instance().Clear();
+    int levels = 0;
+    for (int episode = 0; episode < 2; ++episode)
+        for (int level = 0; level < 20; ++level)
+        {
+            if (!std::filesystem::exists(bin + "/" + TDMap::LevelFileName(episode, level)))
+                continue;
+            const std::string name = TDMap::LevelFileName(episode, level);
+            TDProgressMemory fresh;
+            Random01Reset(0);
+            TDMap session(fresh, nullptr, TDArtLoader::Load());
+            ASSERT_TRUE(session.StartLevel(episode, level)) << name << ": " << session.LoadError();
+            EXPECT_EQ(PlayCountingGroups(session, name), session.Waves().WaveCount()) << name;
+            ++levels;
+        }
+    TDResources::Instance().Clear();
+    TDDataFiles::SetRoot("");
+    EXPECT_EQ(levels, 40);
 }

@@ -124,6 +124,8 @@ TEST_F(ContentCheckerTest, EachFaultIsReportedWithFileAndLine)
          false},
         {"duplicate key", "td/strings.csv", "greet_2;", "greet_1;", "key \"greet_1\" is already defined",
          true},
+        {"enemy level without a name", "td/strings.csv", "unit_1_2_name;", "unit_1_2_nameless;",
+         "missing key \"unit_1_2_name\"", false},
         {"missing unlock line", "td/unlocks.csv", "0;19;\n", "", "episode 0 level 19 is not listed", false},
         {"unknown unlock id", "td/unlocks.csv", "0;0;10000,", "0;0;12345,",
          "unlocked id 12345 does not exist", true},

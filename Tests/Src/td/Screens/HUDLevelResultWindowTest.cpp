@@ -24,7 +24,7 @@ protected:
             layers.push_back(Layer("text/" + name, 300, 300, 400, 30));
         folder.WriteLayout("td/ui_levelresult", layers);
         folder.WriteStrings("game_win;Victory\ngame_lose;Defeat\nepisode0;Frontier\ndiff_hard;Hard\n"
-                            "game_kill_score;Kills:\ngame_combo_bonus;Combo:\ngame_life_bonus;Life:\n"
+                            "game_kill_score;Kill score:\ngame_combo_bonus;Combo:\ngame_life_bonus;Life:\n"
                             "game_total_score;Total:\ngems;Gems\ngame_best_score;Best:\n");
     }
 
@@ -79,7 +79,7 @@ TEST_F(HUDLevelResultFixture, VictoryShowsItsStarsImagesAndStartingTexts)
     EXPECT_EQ(Text(w, u"levelResult"), u"Victory");
     EXPECT_EQ(Text(w, u"levelName"), u"Frontier 1 - 5");
     EXPECT_EQ(Text(w, u"gameName"), u"Hard");
-    EXPECT_EQ(Text(w, u"killScore"), u"Kills: 0");
+    EXPECT_EQ(Text(w, u"killScore"), u"Kill score: 0");
     EXPECT_EQ(Text(w, u"goldBonus"), u"");
     EXPECT_EQ(Text(w, u"totalScore"), u"Total: 0");
     EXPECT_EQ(Text(w, u"gems"), u"Gems: 4");
@@ -139,9 +139,9 @@ TEST_F(HUDLevelResultFixture, GrowsInThenTalliesPhaseByPhaseSkippingAZeroComboBo
     EXPECT_EQ(w.GetPhase(), HUDLevelResultWindow::KillScore);
     EXPECT_EQ(w.mScale, 1.0f);
     w.Update(0.5f);
-    EXPECT_EQ(Text(w, u"killScore"), u"Kills: 125");
+    EXPECT_EQ(Text(w, u"killScore"), u"Kill score: 125");
     w.Update(0.5f);
-    EXPECT_EQ(Text(w, u"killScore"), u"Kills: 250");
+    EXPECT_EQ(Text(w, u"killScore"), u"Kill score: 250");
     EXPECT_EQ(w.GetPhase(), HUDLevelResultWindow::LifeBonus);
     EXPECT_EQ(Text(w, u"goldBonus"), u"");
     w.Update(1.0f);
@@ -149,6 +149,25 @@ TEST_F(HUDLevelResultFixture, GrowsInThenTalliesPhaseByPhaseSkippingAZeroComboBo
     w.Update(1.0f);
     EXPECT_EQ(Text(w, u"totalScore"), u"Total: 1250");
     EXPECT_EQ(w.GetPhase(), HUDLevelResultWindow::Done);
+}
+
+// The total is what the tally's lines add up to, the combo bonus as shown included.
+TEST_F(HUDLevelResultFixture, TotalAddsUpEveryLineOfTheTally)
+{
+    HUDLevelResultValues values = Values();
+    values.killScore = 340;
+    values.comboBonus = 35;
+    values.livesLeft = 25;
+    values.livesAtStart = 25;
+    values.bestScore = 100;
+    HUDLevelResultWindow w(nullptr, values);
+    w.Update(10.0f);
+    ASSERT_EQ(w.GetPhase(), HUDLevelResultWindow::Done);
+    EXPECT_EQ(Text(w, u"killScore"), u"Kill score: 340");
+    EXPECT_EQ(Text(w, u"goldBonus"), u"Combo: 350");
+    EXPECT_EQ(Text(w, u"lifeBonus"), u"Life: 2500");
+    EXPECT_EQ(Text(w, u"totalScore"), u"Total: 3190");
+    EXPECT_EQ(Text(w, u"bestScore"), u"Best: 3190");
 }
 
 TEST_F(HUDLevelResultFixture, ZeroKillScoreSkipsToTheComboAndALongFrameEndsOnFinalTexts)
@@ -161,11 +180,11 @@ TEST_F(HUDLevelResultFixture, ZeroKillScoreSkipsToTheComboAndALongFrameEndsOnFin
     EXPECT_EQ(w.GetPhase(), HUDLevelResultWindow::ComboBonus);
     w.Update(1.0f);
     EXPECT_EQ(Text(w, u"goldBonus"), u"Combo: 30");
-    EXPECT_EQ(Text(w, u"killScore"), u"Kills: 0");
+    EXPECT_EQ(Text(w, u"killScore"), u"Kill score: 0");
 
     HUDLevelResultWindow fast(nullptr, Values());
     fast.Update(10.0f);
     EXPECT_EQ(fast.GetPhase(), HUDLevelResultWindow::Done);
-    EXPECT_EQ(Text(fast, u"killScore"), u"Kills: 250");
+    EXPECT_EQ(Text(fast, u"killScore"), u"Kill score: 250");
     EXPECT_EQ(Text(fast, u"totalScore"), u"Total: 1250");
 }

@@ -281,13 +281,14 @@ TEST_F(HUDFixture, CountersShowLivesMoneyGemsAndWaves)
     map.SetUpWaves().SetUpAddWave();
     map.SetUpWaves().SetUpAddWave();
     map.SetUpWaves().SetUpAddWave().mLinked = 1; // runs with the wave before it: not counted
-    map.SetUpWaves().SetUpCurrentWave(1);
     using Texts = std::vector<std::pair<WString, WString>>;
     EXPECT_EQ(hud.CounterTexts(), (Texts{{u"text/mana", u"12.5/20"},
                                          {u"text/coins", u"350"},
                                          {u"text/crystals", u"7"},
-                                         {u"text/waves", u"Wave 2/2"}}));
-    map.SetUpWaves().SetUpCurrentWave(2); // past the last wave
+                                         {u"text/waves", u"Wave 0/2"}})); // none has come yet
+    map.SetUpWaves().SetUpFinishedGroups(1);
+    EXPECT_EQ(hud.CounterTexts().back().second, u"Wave 1/2");
+    map.SetUpWaves().SetUpFinishedGroups(3); // more than there are
     EXPECT_EQ(hud.CounterTexts().back().second, u"Wave 2/2");
 }
 
@@ -354,7 +355,7 @@ TEST(HUDCounterFitTest, EveryCounterValueFitsItsPlate)
         map.SetUpLives(c.lives, c.maxLives);
         map.SetUpMoney(c.money);
         map.SetGems(c.gems);
-        map.SetUpWaves().SetUpCurrentWave(c.wave);
+        map.SetUpWaves().SetUpFinishedGroups(c.wave);
         for (const auto& [name, text] : hud.CounterTexts())
         {
             auto fit = hud.FitText(name, text);

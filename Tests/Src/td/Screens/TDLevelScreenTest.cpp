@@ -26,7 +26,10 @@ const char* kUiLayers = "<Layers>"
 const char* kStrings = "tower_10000_name;Dart\ntower_10001_name;Dart II\nunit_1_name;Goblin\n"
                        "info_damage;Damage\ninfo_range;Range\ninfo_rate;Reload\ninfo_dps;DPS\n"
                        "info_refund;Back\ninfo_health;Health\ninfo_kill_gold;Gold\ninfo_leak;Leak\n"
-                       "info_wave_reward;Reward\ninfo_wave_flyers;Flyers\ninfo_hp;hp\n";
+                       "info_wave_reward;Reward\ninfo_wave_flyers;Flyers\ninfo_hp;hp\n"
+                       "unit_1_2_name;Goblin Raider\ninfo_speed;Speed\n"
+                       "cheat_restart;restart\ncheat_win;win\ncheat_lose;lose\ncheat_gold;gold\n"
+                       "cheat_gems;gems\ncheat_lives;lives\ncheat_spells;spells\n";
 
 // A spot that adds 4 to every hit and reaches half as far again.
 std::string BoostedSpot()
@@ -135,7 +138,7 @@ TEST_F(TDLevelAssistTest, TowerNumbersFollowTheRulesOfItsShots)
     EXPECT_EQ(info.title, u"Dart") << Dump(info);
     EXPECT_TRUE(HasLine(info, u"Damage: 11")) << Dump(info);
     EXPECT_TRUE(HasLine(info, u"Range: 150")) << Dump(info);
-    EXPECT_TRUE(HasLine(info, u"DPS: 13.8")) << Dump(info);
+    EXPECT_TRUE(HasLine(info, u"DPS: 14")) << Dump(info); // 11 / 0.8, whole
 }
 
 // The sell item tells the refund, and selling pays exactly that.
@@ -183,44 +186,200 @@ TEST_F(TDLevelAssistTest, EnemyAndWaveMarkerTellHealthGoldLeakAndTheEarlyReward)
     EXPECT_TRUE(HasLine(info, u"Leak: 1")) << Dump(info);
 }
 
-TEST(TDKeyCommandTest, KeysGiveTheirCommandsAndCheatKeysStayFree)
+// Damage is shown whole and reload to a tenth of a second; damage per second is what those two
+// give, so the panel's numbers agree with each other.
+TEST(HUDInfoNumbersTest, ShotsShowWholeDamageAndAPerSecondThatFollowsFromIt)
+{
+    const struct
+    {
+        float damage, cooldown;
+        const char16_t *shownDamage, *reload, *perSecond;
+    } cases[] = {
+        {12.4f, 0.75f, u"12", u"0.8", u"15"}, // 12.4 / 0.75 would say 16.5
+        {19.8f, 1.25f, u"20", u"1.3", u"15"},
+        {5.0f, 1.0f, u"5", u"1", u"5"},
+        {7.0f, 0.0f, u"7", u"0", u"0"},
+    };
+    for (const auto& c : cases)
+    {
+        HUDTowerNumbers n;
+        n.damage = c.damage;
+        n.cooldown = c.cooldown;
+        const HUDShownShots shown = hudinfo::ShownShots(n);
+        EXPECT_EQ(hudinfo::Number(shown.damage), c.shownDamage) << c.damage;
+        EXPECT_EQ(hudinfo::Number(shown.reload), c.reload) << c.cooldown;
+        EXPECT_EQ(hudinfo::Number(shown.perSecond), c.perSecond) << c.damage << "/" << c.cooldown;
+    }
+}
+
+// An enemy's level has its own name (the kind's name where the strings give none), and its
+// health reads in whole points, rounded up so that a unit still standing never shows 0.
+TEST_F(TDLevelAssistTest, EnemyLevelsHaveNamesAndWholeHealth)
+{
+    WriteLevel(Level("", "<wave spawn=\"-1\" timeout=\"10\"><u id=\"1\" upgrade=\"2\"/>"
+                         "<u id=\"1\" upgrade=\"3\" x=\"45\"/></wave>"));
+    const std::string base = SheetRow({{col::id, "1"},
+                                       {col::health, "10"},
+                                       {col::strength, "1"},
+                                       {col::speed, "40"},
+                                       {col::cost, "5"},
+                                       {col::parent, "-1"}});
+    auto level = [](const char* id, const char* levelid, const char* health)
+    {
+        return SheetRow({{col::id, id},
+                         {col::health, health},
+                         {col::strength, "1"},
+                         {col::speed, "40"},
+                         {col::cost, "5"},
+                         {col::parent, "1"},
+                         {col::levelid, levelid}});
+    };
+    folder.Write("td/units_sheet.csv",
+                 base + "\n" + level("11", "1", "19.8") + "\n" + level("12", "2", "30.2") + "\n");
+    session = std::make_unique<TDGameSession>(progress, *render);
+    session->StartLevel(0, 0);
+    Frames(1);
+    const HUDInfo& forecast = HoverAt(10, 100);
+    EXPECT_TRUE(HasLine(forecast, u"1 x Goblin Raider (20 hp)")) << Dump(forecast);
+    EXPECT_TRUE(HasLine(forecast, u"1 x Goblin (31 hp)")) << Dump(forecast); // level 3 has no name
+    session->OnMouseDown(10, 100);
+    Frames(2);
+    ASSERT_FALSE(Map().Units().empty());
+    TDUnit& unit = *Map().SetUpWorld().Units().front();
+    HUDInfo info = hudinfo::UnitInfo(Map(), unit);
+    EXPECT_EQ(info.title, u"Goblin Raider");
+    EXPECT_TRUE(HasLine(info, u"Health: 20 / 20")) << Dump(info);
+    unit.mHealth = 0.3f;
+    info = hudinfo::UnitInfo(Map(), unit);
+    EXPECT_TRUE(HasLine(info, u"Health: 1 / 20")) << Dump(info);
+}
+
+TEST(TDKeyCommandTest, KeysGiveTheirCommands)
 {
     using K = TDKeyCommand;
     struct Case
     {
         int key;
-        bool cheat;
         TDKeyCommand command;
     } cases[] = {
-        {'1', false, {K::PickItem, 1}},
-        {'9', false, {K::PickItem, 9}},
-        {'u', false, {K::Upgrade, 0}},
-        {'S', false, {K::Sell, 0}},
-        {' ', false, {K::Pause, 0}},
-        {'f', false, {K::Fast, 0}},
-        {'q', false, {K::Spell, 0}},
-        {'t', false, {K::Spell, 4}},
-        {'h', false, {K::Help, 0}},
-        {input::KEY_F1, true, {K::Help, 0}},
-        {'0', false, {}},
-        {'x', false, {}},
-        {input::KEY_ESCAPE, false, {}},
-        // Cheat mode: its keys (r, w, l, m, c, h, 1-4) are left to it; the others still work.
-        {'r', true, {}},
-        {'w', true, {}},
-        {'h', true, {}},
-        {'3', true, {}},
-        {'5', true, {K::PickItem, 5}},
-        {'q', true, {K::Spell, 0}},
-        {'e', true, {K::Spell, 2}},
-        {'u', true, {K::Upgrade, 0}},
+        {'1', {K::PickItem, 1}},
+        {'9', {K::PickItem, 9}},
+        {'u', {K::Upgrade, 0}},
+        {'S', {K::Sell, 0}},
+        {' ', {K::Pause, 0}},
+        {'f', {K::Fast, 0}},
+        {'q', {K::Spell, 0}},
+        {'w', {K::Spell, 1}},
+        {'r', {K::Spell, 3}},
+        {'t', {K::Spell, 4}},
+        {'h', {K::Help, 0}},
+        {input::KEY_F1, {K::Help, 0}},
+        {'0', {}},
+        {'x', {}},
+        {input::KEY_ESCAPE, {}},
     };
     for (const Case& c : cases)
     {
-        TDKeyCommand got = TDKeyCommandFor(c.key, c.cheat);
-        EXPECT_EQ(got.kind, c.command.kind) << c.key << (c.cheat ? " cheat" : "");
+        TDKeyCommand got = TDKeyCommandFor(c.key);
+        EXPECT_EQ(got.kind, c.command.kind) << c.key;
         EXPECT_EQ(got.value, c.command.value) << c.key;
     }
+}
+
+// A cheat is only ever Ctrl with its key, so no key the help gives a player does one; the help
+// lists every cheat, with its chord, only when cheats are on.
+TEST_F(TDLevelAssistTest, CheatKeysAreCtrlChordsListedInTheHelpOnlyWhenOn)
+{
+    ASSERT_FALSE(TDCheatKeys().empty());
+    for (const TDCheatKey& entry : TDCheatKeys())
+    {
+        EXPECT_EQ(TDCheatFor(entry.key, true), entry.cheat) << entry.key;
+        EXPECT_EQ(TDCheatFor(std::toupper(entry.key), true), entry.cheat) << entry.key;
+        EXPECT_EQ(TDCheatFor(entry.key, false), TDCheat::None) << entry.key;
+    }
+    EXPECT_EQ(TDCheatFor('q', true), TDCheat::None);
+    EXPECT_EQ(TDCheatFor(input::KEY_ESCAPE, true), TDCheat::None);
+
+    const HUDInfo plain = hudinfo::KeyHelp(false);
+    for (const auto& line : plain.lines)
+        EXPECT_EQ(line.find(u"Ctrl"), std::u16string::npos) << base::ToUtf8(line);
+    const HUDInfo cheats = hudinfo::KeyHelp(true);
+    ASSERT_EQ(cheats.lines.size(), plain.lines.size() + TDCheatKeys().size());
+    for (size_t i = 0; i < TDCheatKeys().size(); ++i)
+    {
+        const TDCheatKey& entry = TDCheatKeys()[i];
+        const std::u16string line = cheats.lines[plain.lines.size() + i];
+        const std::u16string chord = u"Ctrl+" + std::u16string(1, char16_t(std::toupper(entry.key))) + u": ";
+        EXPECT_EQ(line.rfind(chord, 0), 0u) << base::ToUtf8(line);
+        EXPECT_EQ(line.substr(chord.size()), LocalStrings::Instance().Get(entry.help)) << base::ToUtf8(line);
+    }
+}
+
+// Cheats do nothing until the developer turns them on; then each chord does its cheat, and the
+// plain key keeps its own meaning (W is a spell key, not a win).
+TEST_F(TDLevelAssistTest, CheatChordsActOnlyWhenCheatsAreOn)
+{
+    Begin(Spot(500, 400), IdleWave(), 300);
+    TDLevelAssist& assist = session->Assist();
+    EXPECT_TRUE(assist.OnCheatKey(*session, progress, 'w', true)); // taken, and nothing else
+    EXPECT_FALSE(assist.OnCheatKey(*session, progress, 'q', true));
+    EXPECT_EQ(Map().State(), TDMap::Playing);
+    session->OnKeyDown('w');
+    EXPECT_EQ(Map().State(), TDMap::Playing);
+
+    assist.SetCheatMode(true);
+    EXPECT_FALSE(assist.OnCheatKey(*session, progress, 'w', false)); // without Ctrl: the spell key
+    EXPECT_EQ(Map().State(), TDMap::Playing);
+    const int gold = Map().Stats().mMoney;
+    const int gems = progress.Gems();
+    EXPECT_TRUE(assist.OnCheatKey(*session, progress, 'm', true));
+    EXPECT_EQ(Map().Stats().mMoney, gold + 1000);
+    EXPECT_TRUE(assist.OnCheatKey(*session, progress, 'c', true));
+    EXPECT_EQ(progress.Gems(), gems + 100);
+    EXPECT_EQ(Map().Stats().mGems, gems + 100);
+    EXPECT_TRUE(assist.OnCheatKey(*session, progress, 'h', true));
+    EXPECT_EQ(Map().Lives(), 100.0f);
+    ASSERT_TRUE(Map().CastSpell(0, 600, 100));
+    EXPECT_FALSE(Map().CastSpell(0, 600, 100));
+    EXPECT_TRUE(assist.OnCheatKey(*session, progress, '4', true));
+    EXPECT_TRUE(Map().CastSpell(0, 600, 100)); // the rules' cooldown ended with the button's
+    EXPECT_TRUE(assist.OnCheatKey(*session, progress, 'w', true));
+    EXPECT_EQ(Map().Outcome(), TDMap::Victory);
+}
+
+// The instant spell is cast from its button, whose click is its only sound; an aimed spell plays
+// its own.
+TEST_F(TDLevelAssistTest, InstantSpellIsCastWithoutItsSound)
+{
+    StartMap(Level("", IdleWave()));
+    ASSERT_TRUE(map->CastSpell(TDMap::kInstantSpell, 0, 0));
+    EXPECT_FALSE(listener.Heard("spell4"));
+    ASSERT_TRUE(map->CastSpell(0, 300, 100));
+    EXPECT_TRUE(listener.Heard("spell0"));
+}
+
+// While the tutorial holds the interface, a press on a wave marker is ignored entirely: no early
+// call, and an open ring menu stays as it was.
+TEST_F(TDLevelAssistTest, BlockedWaveMarkerPressDoesNothingAtAll)
+{
+    Begin(Spot(500, 400), "<wave spawn=\"-1\" timeout=\"10\"><u id=\"1\" upgrade=\"1\"/></wave>");
+    Click(500, 400);
+    Frames(5);
+    ASSERT_TRUE(session->Menu());
+    ASSERT_EQ(session->Menu()->mState, ContextMenu::Open);
+    ASSERT_TRUE(session->WaveMarkerAt(10, 100));
+    session->Hud().mBlockUI = 2;
+    const int gold = Map().Stats().mMoney;
+    Click(10, 100);
+    Frames(1);
+    EXPECT_EQ(Map().Stats().mMoney, gold);
+    EXPECT_FALSE(Map().Waves().Hint().mMarkers.empty());
+    ASSERT_TRUE(session->Menu());
+    EXPECT_EQ(session->Menu()->mState, ContextMenu::Open);
+
+    session->Hud().mBlockUI = 0; // free again: the press calls the wave
+    session->OnMouseDown(10, 100);
+    EXPECT_GT(Map().Stats().mMoney, gold);
 }
 
 TEST_F(TDLevelAssistTest, KeysBuildUpgradeSellPauseSpeedAndArmSpells)
