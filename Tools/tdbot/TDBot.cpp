@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <tuple>
 
 // The bot reads the session only through these few helpers, so that a change of TDMap's state
 // into accessors touches this block alone.
@@ -69,7 +70,7 @@ float RangeMult(const TDSpot& s)
 
 } // namespace
 
-TDBot::TDBot(TDMap& map) : mMap(map) {}
+TDBot::TDBot(TDMap& map, TDPlayer player) : mMap(map), mPlayer(player) {}
 
 bool TDBot::Unlocked(int id) const
 {
@@ -434,6 +435,7 @@ void TDBot::SellSpentTowers()
             }
         if (passed)
         {
+            mRefunds += mMap.SellValue(*tower);
             mMap.SellTower(*tower);
             ++mSold;
             return; // the list changed
@@ -473,6 +475,11 @@ void TDBot::Think()
     CollectGems();
     if (Clock(mMap) < mNextThink)
         return;
+    if (mPlayer == TDPlayer::New)
+    {
+        ThinkNew();
+        return;
+    }
     mNextThink = Clock(mMap) + 0.25f;
     CastSpells();
     for (int i = 0; i < 8 && Spend(); ++i)
@@ -482,10 +489,107 @@ void TDBot::Think()
     MaybeCallWave();
 }
 
+float TDBot::RoadDistance(const TDSpot& spot) const
+{
+    float best = 1e9f;
+    for (const Sample& s : mRoad)
+        best = std::min(best, Dist(s.x, s.y, spot.centre.x, spot.centre.y));
+    return best;
+}
+
+void TDBot::ThinkNew()
+{
+    // A slower hand than the skilled player's: one look every half second.
+    mNextThink = Clock(mMap) + 0.5f;
+    CastNew();
+    for (int i = 0; i < 8 && SpendNew(); ++i)
+    {
+    }
+}
+
+bool TDBot::SpendNew()
+{
+    // Spots nearest the road first; the spot list's order breaks ties.
+    const auto view = mMap.LevelMap().Spots();
+    std::vector<const TDSpot*> spots(view.begin(), view.end());
+    std::stable_sort(spots.begin(), spots.end(),
+                     [this](const TDSpot* a, const TDSpot* b)
+                     { return RoadDistance(*a) < RoadDistance(*b); });
+    const SheetRecord* cheapest = nullptr;
+    float cheapestCost = 0.0f;
+    for (const auto& rec : mMap.Sheets().Records())
+        if (mMap.Sheets().IsTowerKind(&rec) && rec.parent == -1 && Unlocked(rec.id))
+        {
+            float cost = mMap.UpgradedRecord(rec).cost;
+            if (!cheapest || cost < cheapestCost)
+                cheapest = &rec, cheapestCost = cost;
+        }
+    const float money = float(Money(mMap));
+    for (const TDSpot* spot : spots)
+        if (spot->open && !spot->tower)
+        {
+            // While a free spot is left the gold goes to towers: wait for the price.
+            if (!cheapest || cheapestCost > money || !mMap.BuildTower(cheapest->id, *spot))
+                return false;
+            ++mBuilt;
+            return true;
+        }
+    // Every free spot holds a tower: the cheapest next step of any of them.
+    const TDSpot* pickSpot = nullptr;
+    int pickLevel = 0;
+    float pickCost = 0.0f;
+    for (const TDSpot* spot : spots)
+    {
+        if (!spot->tower)
+            continue;
+        const TDTower& t = *spot->tower;
+        for (const auto& child : t.mBase->children)
+        {
+            if (child.req != t.mLevelId || !Unlocked(child.id))
+                continue;
+            float cost = mMap.UpgradedRecord(child).cost;
+            if (!pickSpot || cost < pickCost)
+                pickSpot = spot, pickLevel = child.levelid, pickCost = cost;
+        }
+    }
+    if (!pickSpot || pickCost > money || !mMap.ChooseUpgrade(*pickSpot->tower, pickLevel))
+        return false;
+    ++mUpgraded;
+    return true;
+}
+
+void TDBot::CastNew()
+{
+    // Only in a scare, and once a wave group: the first ready spell of the tray at the enemy
+    // nearest the gate, when it is close to it.
+    if (mCastInGroup == FinishedGroups(mMap))
+        return;
+    const TDUnit* nearest = nullptr;
+    float nearestDist = 150.0f;
+    for (const auto& u : Units(mMap))
+        if (u->mAlive && !u->IsDying())
+            if (float d = Dist(u->mPos.x, u->mPos.y, mGoalX, mGoalY); d < nearestDist)
+                nearest = u, nearestDist = d;
+    if (!nearest)
+        return;
+    for (int b = 0; b < TDMap::kSpellButtons; ++b)
+    {
+        int id = TDSpellTable::kFirstSpellRecord + b;
+        if (mMap.FindRecord(id) && mMap.SpellCooldown(b) <= 0.0f && Unlocked(id) &&
+            mMap.CastSpell(b, nearest->mPos.x, nearest->mPos.y))
+        {
+            ++mSpells;
+            mCastInGroup = FinishedGroups(mMap);
+            return;
+        }
+    }
+}
+
 TDBotLevelResult TDCampaign::PlayLevel(TDProgress& progress, int episode, int level, bool idle, double dt,
-                                       double maxTime)
+                                       double maxTime, TDPlayer player)
 {
     TDBotLevelResult out;
+    out.player = player;
     out.episode = episode;
     out.level = level;
     out.difficulty = progress.Difficulty();
@@ -497,7 +601,7 @@ TDBotLevelResult TDCampaign::PlayLevel(TDProgress& progress, int episode, int le
     TDResources::Instance().Clear();
     TDMap map(progress, nullptr, TDArtLoader::Load());
     map.StartLevel(episode - 1, level - 1);
-    TDBot bot(map);
+    TDBot bot(map, player);
     double time = 0.0, unitSeconds = 0.0;
     while (map.State() == TDMap::Playing && time < maxTime)
     {
@@ -529,10 +633,12 @@ TDBotLevelResult TDCampaign::PlayLevel(TDProgress& progress, int episode, int le
     out.forced = bot.mForced;
     out.sold = bot.mSold;
     out.boosters = bot.mBoosters;
+    out.refunds = bot.mRefunds;
     return out;
 }
 
-std::vector<TDBotPurchase> TDCampaign::Shop(TDProgressMemory& progress, int episode, int level)
+std::vector<TDBotPurchase> TDCampaign::Shop(TDProgressMemory& progress, int episode, int level,
+                                            TDPlayer player)
 {
     TDUpgrades upgrades;
     upgrades.Load();
@@ -559,7 +665,8 @@ std::vector<TDBotPurchase> TDCampaign::Shop(TDProgressMemory& progress, int epis
             if (step < 0)
                 step = 0;
             if (!reached || !upgrades.IsOffered(u, unlocks, progress) ||
-                step >= static_cast<int>(u.mSteps.size()) || u.mSteps[step].mCostR > progress.Gems())
+                step >= static_cast<int>(u.mSteps.size()) || u.mSteps[step].mCostR > progress.Gems() ||
+                (player == TDPlayer::New && step > 0))
                 continue;
             if (!pick || step < pickStep || (step == pickStep && rank(u.mId) < rank(pick->mId)))
                 pick = &u, pickStep = step;
@@ -569,7 +676,7 @@ std::vector<TDBotPurchase> TDCampaign::Shop(TDProgressMemory& progress, int epis
         int cost = pick->mSteps[pickStep].mCostR;
         progress.SetGems(progress.Gems() - cost);
         progress.mUpgrades[pick->mId] = pickStep;
-        bought.push_back({progress.Difficulty(), episode, level, pick->mId, pickStep, cost});
+        bought.push_back({progress.Difficulty(), player, episode, level, pick->mId, pickStep, cost});
     }
     return bought;
 }
@@ -601,12 +708,18 @@ bool TDCampaign::Run(const TDCampaignOptions& o, std::vector<TDBotLevelResult>& 
             }
             if (o.shop)
             {
-                auto b = Shop(progress, e, l);
+                auto b = Shop(progress, e, l, o.player);
                 purchases.insert(purchases.end(), b.begin(), b.end());
             }
-            TDProgressMemory untouched = progress;
-            TDBotLevelResult idle = PlayLevel(untouched, e, l, true, o.dt, o.maxTime);
-            TDBotLevelResult r = PlayLevel(progress, e, l, false, o.dt, o.maxTime);
+            // Idle play is judged once, beside the skilled player.
+            TDBotLevelResult idle;
+            if (o.player == TDPlayer::Skilled)
+            {
+                TDProgressMemory untouched = progress;
+                idle = PlayLevel(untouched, e, l, true, o.dt, o.maxTime);
+            }
+            TDBotLevelResult r = PlayLevel(progress, e, l, false, o.dt, o.maxTime, o.player);
+            r.idlePlayed = idle.played;
             r.idleWon = idle.won;
             r.idleLives = idle.lives;
             results.push_back(r);
@@ -614,74 +727,180 @@ bool TDCampaign::Run(const TDCampaignOptions& o, std::vector<TDBotLevelResult>& 
     return true;
 }
 
+namespace
+{
+const char* kDifficultyName[] = {"easy", "normal", "hard"};
+
+float Median(std::vector<int> v)
+{
+    std::sort(v.begin(), v.end());
+    size_t n = v.size();
+    return n % 2 ? float(v[n / 2]) : 0.5f * float(v[n / 2 - 1] + v[n / 2]);
+}
+} // namespace
+
 std::vector<TDTarget> TDCheckTargets(const std::vector<TDBotLevelResult>& results)
 {
-    std::vector<TDTarget> targets(4);
+    std::vector<TDTarget> targets(9);
     TDTarget& wins = targets[0];
     TDTarget& idle = targets[1];
-    TDTarget& smooth = targets[2];
-    TDTarget& harder = targets[3];
-    wins.name = "the bot wins every level on every difficulty";
+    TDTarget& spikes = targets[2];
+    TDTarget& rising = targets[3];
+    TDTarget& seam = targets[4];
+    TDTarget& newEasy = targets[5];
+    TDTarget& newNormal = targets[6];
+    TDTarget& newHard = targets[7];
+    TDTarget& economy = targets[8];
+    wins.name = "the skilled bot wins every level on every difficulty";
     idle.name = "doing nothing loses every level";
-    smooth.name = "no level on normal is won with all lives between neighbours that cost many";
-    harder.name = "hard is visibly harder than easy on every level";
-    char line[200];
-    // Levels in campaign order per difficulty: the first episode's last level neighbours the second's first.
-    std::map<std::pair<int, int>, const TDBotLevelResult*> at;
+    spikes.name =
+        "no level costs the skilled bot more than twice the median of its four neighbours plus 3 lives";
+    rising.name = "on normal and hard the last five levels of an episode cost more than its first five";
+    seam.name = "on normal and hard episode 2's first five levels are not easier than episode 1's last five";
+    newEasy.name = "the new player wins every level on easy";
+    newNormal.name = "the new player wins at least three quarters of episode 1 on normal";
+    newHard.name = "the new player wins fewer than half of the levels on hard";
+    economy.name = "no level leaves the skilled bot more than a fifth of its gold income unspent";
+    char line[300];
+    // Levels in campaign order per player and difficulty: the first episode's last level neighbours
+    // the second's first.
+    using Key = std::tuple<TDPlayer, int, int>;
+    std::map<Key, const TDBotLevelResult*> at;
     for (const auto& r : results)
+        if (r.played)
+            at[{r.player, r.difficulty, (r.episode - 1) * 20 + r.level}] = &r;
+    auto find = [&at](TDPlayer p, int d, int index) -> const TDBotLevelResult*
     {
-        if (!r.played)
-            continue;
-        at[{r.difficulty, (r.episode - 1) * 20 + r.level}] = &r;
-        ++wins.checked, ++idle.checked;
-        if (!r.won)
-        {
-            std::snprintf(line, sizeof line, "level %d-%d on difficulty %d is lost by the bot", r.episode,
-                          r.level, r.difficulty);
-            wins.problems.push_back(line);
-        }
-        if (r.idleWon)
-        {
-            std::snprintf(line, sizeof line, "level %d-%d on difficulty %d is won without playing", r.episode,
-                          r.level, r.difficulty);
-            idle.problems.push_back(line);
-        }
-    }
-    auto lost = [](const TDBotLevelResult* r) { return r->won ? r->maxLives - r->lives : r->maxLives; };
+        auto it = at.find({p, d, index});
+        return it == at.end() ? nullptr : it->second;
+    };
+    int newWins[3] = {}, newPlayed[3] = {}, newEpisode1Wins = 0, newEpisode1Played = 0;
     for (const auto& [key, r] : at)
     {
-        auto [d, index] = key;
+        const auto [player, d, index] = key;
         const int e = r->episode, l = r->level;
-        // A free level between two that cost many lives is a spike downwards of the curve.
-        auto prev = at.find({d, index - 1}), next = at.find({d, index + 1});
-        if (d == 1 && prev != at.end() && next != at.end())
+        if (player == TDPlayer::New)
         {
-            ++smooth.checked;
-            if (r->won && lost(r) == 0 && lost(prev->second) >= 6 && lost(next->second) >= 6)
+            ++newPlayed[d];
+            newWins[d] += r->won;
+            if (e == 1 && d == 1)
+                ++newEpisode1Played, newEpisode1Wins += r->won;
+            if (d == 0)
             {
-                std::snprintf(line, sizeof line,
-                              "level %d-%d on normal costs nothing between levels costing %d and %d", e, l,
-                              lost(prev->second), lost(next->second));
-                smooth.problems.push_back(line);
+                ++newEasy.checked;
+                if (!r->won)
+                {
+                    std::snprintf(line, sizeof line, "level %d-%d on easy is lost by the new player", e, l);
+                    newEasy.problems.push_back(line);
+                }
+            }
+            continue;
+        }
+        ++wins.checked;
+        if (!r->won)
+        {
+            std::snprintf(line, sizeof line, "level %d-%d on %s is lost by the skilled bot", e, l,
+                          kDifficultyName[d]);
+            wins.problems.push_back(line);
+        }
+        if (r->idlePlayed)
+        {
+            ++idle.checked;
+            if (r->idleWon)
+            {
+                std::snprintf(line, sizeof line, "level %d-%d on %s is won without playing", e, l,
+                              kDifficultyName[d]);
+                idle.problems.push_back(line);
             }
         }
-        // Hard must cost more lives than easy, or at least keep the enemies visibly longer alive.
-        auto easy = at.find({0, index});
-        if (d == 2 && easy != at.end())
+        // A level far dearer than the levels around it is a spike of the curve.
+        std::vector<int> around;
+        for (int k : {-2, -1, 1, 2})
+            if (const TDBotLevelResult* n = find(player, d, index + k))
+                around.push_back(n->LivesLost());
+        if (around.size() >= 2)
         {
-            ++harder.checked;
-            if (lost(r) <= lost(easy->second) &&
-                !(lost(r) == lost(easy->second) && r->meanLife >= easy->second->meanLife * 1.03))
+            ++spikes.checked;
+            const float limit = 2.0f * Median(around) + 3.0f;
+            if (float(r->LivesLost()) > limit)
             {
                 std::snprintf(
                     line, sizeof line,
-                    "level %d-%d is not harder on hard (%d lives lost, enemies live %.1f s) than on easy "
-                    "(%d, %.1f s)",
-                    e, l, lost(r), r->meanLife, lost(easy->second), easy->second->meanLife);
-                harder.problems.push_back(line);
+                    "level %d-%d on %s costs the skilled bot %d lives, more than %.1f (its neighbours)", e, l,
+                    kDifficultyName[d], r->LivesLost(), limit);
+                spikes.problems.push_back(line);
+            }
+        }
+        if (r->won)
+        {
+            ++economy.checked;
+            if (r->Unspent() * 5 > r->Income())
+            {
+                std::snprintf(line, sizeof line, "level %d-%d on %s leaves %d of %d gold unspent", e, l,
+                              kDifficultyName[d], r->Unspent(), r->Income());
+                economy.problems.push_back(line);
             }
         }
     }
+    // The mean lives the skilled bot lost on five levels in a row from `first` (campaign index);
+    // negative when one of them was not played.
+    auto meanOfFive = [&find](int d, int first)
+    {
+        int sum = 0;
+        for (int i = first; i < first + 5; ++i)
+        {
+            const TDBotLevelResult* r = find(TDPlayer::Skilled, d, i);
+            if (!r)
+                return -1.0f;
+            sum += r->LivesLost();
+        }
+        return float(sum) / 5.0f;
+    };
+    // Episode 2 may open a little below episode 1's end: the shop and the new towers carry over.
+    constexpr float kSeamMargin = 1.0f;
+    for (int d = 1; d <= 2; ++d)
+    {
+        for (int e = 1; e <= 2; ++e)
+        {
+            float opening = meanOfFive(d, (e - 1) * 20 + 1), closing = meanOfFive(d, (e - 1) * 20 + 16);
+            if (opening < 0.0f || closing < 0.0f)
+                continue;
+            ++rising.checked;
+            if (closing <= opening)
+            {
+                std::snprintf(
+                    line, sizeof line,
+                    "episode %d on %s: its last five levels cost %.1f lives each, its first five %.1f", e,
+                    kDifficultyName[d], closing, opening);
+                rising.problems.push_back(line);
+            }
+        }
+        float closing = meanOfFive(d, 16), opening = meanOfFive(d, 21);
+        if (opening < 0.0f || closing < 0.0f)
+            continue;
+        ++seam.checked;
+        if (opening < closing - kSeamMargin)
+        {
+            std::snprintf(line, sizeof line,
+                          "on %s episode 2 opens at %.1f lives a level, episode 1 closes at %.1f",
+                          kDifficultyName[d], opening, closing);
+            seam.problems.push_back(line);
+        }
+    }
+    auto share = [&](TDTarget& target, int won, int played, const char* what, bool ok)
+    {
+        if (played == 0)
+            return;
+        target.checked = played;
+        if (!ok)
+        {
+            std::snprintf(line, sizeof line, "the new player wins %d of %d levels %s", won, played, what);
+            target.problems.push_back(line);
+        }
+    };
+    share(newNormal, newEpisode1Wins, newEpisode1Played, "of episode 1 on normal",
+          newEpisode1Wins * 4 >= newEpisode1Played * 3);
+    share(newHard, newWins[2], newPlayed[2], "on hard", newWins[2] * 2 < newPlayed[2]);
     return targets;
 }
 

@@ -1,8 +1,9 @@
-// tdbot --data DIR [--difficulty 0|1|2|all] [--episode 1|2|all] [--levels N] [--stride N] [--no-shop]
-//       [--report PREFIX] [--strict]
+// tdbot --data DIR [--player new|skilled|both] [--difficulty 0|1|2|all] [--episode 1|2|all] [--levels N]
+//       [--stride N] [--no-shop] [--report PREFIX] [--strict]
 // Plays the campaign headless with the balance bot, in order, carrying gems and shopping between
-// levels. Prints one line per level and exits with status 1 when a level is lost by the bot or won
-// by doing nothing (with --strict also when the curve misses its targets), 2 on bad arguments or
+// levels, as the skilled player, the new player or both (each with a campaign of its own). Prints
+// one line per level and exits with status 1 when a level is lost by the skilled bot or won by doing
+// nothing (with --strict also when the curve misses its targets), 2 on bad arguments or
 // data; a run with --stride above 1 only has to run. With --report it writes PREFIX.md (table and
 // targets), PREFIX.csv and PREFIX.png (the difficulty curve) instead, prints only the problems and
 // exits 0 unless the files cannot be written: the report is for review, the tests are what fail.
@@ -26,11 +27,17 @@ namespace
 {
 const char* kDifficulty[] = {"easy", "normal", "hard"};
 
+const char* PlayerName(TDPlayer p)
+{
+    return p == TDPlayer::New ? "new" : "skilled";
+}
+
 int Usage(const std::string& message)
 {
     std::fprintf(stderr, "tdbot: %s\n", message.c_str());
-    std::fprintf(stderr, "usage: tdbot --data DIR [--difficulty 0|1|2|all] [--episode 1|2|all] [--stride N]\n"
-                         "             [--levels N] [--no-shop] [--report PREFIX] [--strict]\n");
+    std::fprintf(stderr, "usage: tdbot --data DIR [--player new|skilled|both] [--difficulty 0|1|2|all]\n"
+                         "             [--episode 1|2|all] [--stride N] [--levels N] [--no-shop]\n"
+                         "             [--report PREFIX] [--strict]\n");
     return 2;
 }
 
@@ -49,44 +56,43 @@ bool ParseRange(const std::string& text, int lo, int hi, int& first, int& last)
     return true;
 }
 
-int LivesLost(const TDBotLevelResult& r)
-{
-    return r.won ? r.maxLives - r.lives : r.maxLives;
-}
-
 bool WriteTable(const std::string& path, const std::vector<TDBotLevelResult>& results,
                 const std::vector<TDBotPurchase>& purchases, const std::vector<TDTarget>& targets,
                 double seconds)
 {
     std::ofstream out(path);
     out << "# Campaign balance report\n\nThe balance bot (`tdbot`) played every level in campaign order on "
-           "each "
-           "difficulty, carrying its gems and shopping between levels. \"idle\" is the same level left "
-           "alone.\n\n";
+           "each difficulty, carrying its gems and shopping between levels, as the skilled player and as "
+           "the new player (see `Content/DESIGN.md`). \"idle\" is the same level left alone; \"unspent\" "
+           "is the gold left at the end without the refunds of sold towers, \"income\" all the gold the "
+           "level gave.\n\n";
     char line[400];
     std::snprintf(line, sizeof line, "Wall time: %.1f s.\n\n", seconds);
     out << line;
-    out << "| level | difficulty | result | lives | stars | score | gems | gems after | gold left | spent | "
-           "towers | boosters | spells | early calls | sold | enemy life | idle |\n";
+    out << "| level | difficulty | player | result | lives | stars | score | gems | gems after | unspent | "
+           "income | towers | boosters | spells | early calls | sold | enemy life | idle |\n";
     out << "| --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- "
-           "| --- |\n";
+           "| --- | --- |\n";
     for (const auto& r : results)
     {
         std::snprintf(line, sizeof line,
-                      "| %d-%02d | %s | %s | %d/%d | %d | %d | %d | %d | %d | %d | %d | %d | %d | %d | %d | "
-                      "%.1f s | %s |\n",
-                      r.episode, r.level, kDifficulty[r.difficulty], r.won ? "won" : "LOST", r.lives,
-                      r.maxLives, r.stars, r.score, r.gemsCollected, r.gemsAfter, r.goldLeft, r.spent,
-                      r.towers, r.boosters, r.spells, r.forced, r.sold, r.meanLife,
-                      r.idleWon ? "WON" : "lost");
+                      "| %d-%02d | %s | %s | %s | %d/%d | %d | %d | %d | %d | %d | %d | %d | %d | %d | %d | "
+                      "%d | %.1f s | %s |\n",
+                      r.episode, r.level, kDifficulty[r.difficulty], PlayerName(r.player),
+                      r.won ? "won" : "LOST", r.lives, r.maxLives, r.stars, r.score, r.gemsCollected,
+                      r.gemsAfter, r.Unspent(), r.Income(), r.towers, r.boosters, r.spells, r.forced, r.sold,
+                      r.meanLife,
+                      !r.idlePlayed ? "-"
+                      : r.idleWon   ? "WON"
+                                    : "lost");
         out << line;
     }
-    out << "\n## Shop purchases\n\n| difficulty | before level | upgrade | step | gems |\n| --- | --- | --- "
-           "| --- | --- |\n";
+    out << "\n## Shop purchases\n\n| difficulty | player | before level | upgrade | step | gems |\n| --- | "
+           "--- | --- | --- | --- | --- |\n";
     for (const auto& p : purchases)
     {
-        std::snprintf(line, sizeof line, "| %s | %d-%02d | %d | %d | %d |\n", kDifficulty[p.difficulty],
-                      p.beforeEpisode, p.beforeLevel, p.upgradeId, p.step + 1, p.gems);
+        std::snprintf(line, sizeof line, "| %s | %s | %d-%02d | %d | %d | %d |\n", kDifficulty[p.difficulty],
+                      PlayerName(p.player), p.beforeEpisode, p.beforeLevel, p.upgradeId, p.step + 1, p.gems);
         out << line;
     }
     out << "\n## Targets\n\n| target | judged | problems | state |\n| --- | --- | --- | --- |\n";
@@ -109,93 +115,117 @@ bool WriteTable(const std::string& path, const std::vector<TDBotLevelResult>& re
 bool WriteCsv(const std::string& path, const std::vector<TDBotLevelResult>& results)
 {
     std::ofstream out(path);
-    out << "episode,level,difficulty,won,lives,max_lives,stars,score,gems_collected,gems_after,gold_left,"
-           "spent,"
+    out << "episode,level,difficulty,player,won,lives,max_lives,stars,score,gems_collected,gems_after,gold_"
+           "left,"
+           "spent,refunds,income,unspent,"
            "game_time,mean_enemy_life,towers,built,upgraded,boosters,spells,forced,sold,idle_won\n";
     for (const auto& r : results)
-        out << r.episode << ',' << r.level << ',' << r.difficulty << ',' << r.won << ',' << r.lives << ','
-            << r.maxLives << ',' << r.stars << ',' << r.score << ',' << r.gemsCollected << ',' << r.gemsAfter
-            << ',' << r.goldLeft << ',' << r.spent << ',' << r.gameTime << ',' << r.meanLife << ','
-            << r.towers << ',' << r.built << ',' << r.upgraded << ',' << r.boosters << ',' << r.spells << ','
-            << r.forced << ',' << r.sold << ',' << r.idleWon << '\n';
+        out << r.episode << ',' << r.level << ',' << r.difficulty << ',' << PlayerName(r.player) << ','
+            << r.won << ',' << r.lives << ',' << r.maxLives << ',' << r.stars << ',' << r.score << ','
+            << r.gemsCollected << ',' << r.gemsAfter << ',' << r.goldLeft << ',' << r.spent << ','
+            << r.refunds << ',' << r.Income() << ',' << r.Unspent() << ',' << r.gameTime << ',' << r.meanLife
+            << ',' << r.towers << ',' << r.built << ',' << r.upgraded << ',' << r.boosters << ',' << r.spells
+            << ',' << r.forced << ',' << r.sold << ',' << (r.idlePlayed ? std::to_string(r.idleWon) : "")
+            << '\n';
     return static_cast<bool>(out);
 }
 
-// Lives lost per level, one line per difficulty; a lost level is drawn as a cross at the top.
+// Lives lost per level: one panel per difficulty, a line per player; a lost level is a cross at
+// the top of its panel.
 bool WriteCurve(const std::string& path, const std::vector<TDBotLevelResult>& results)
 {
-    const int W = 1000, H = 420, left = 60, right = 20, top = 50, bottom = 50;
+    const int W = 1000, left = 60, right = 20, top = 60, panel = 230, gap = 40;
+    const int H = top + 3 * (panel + gap);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, W, H);
     cairo_t* cr = cairo_create(surface);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
     int maxLost = 10;
     for (const auto& r : results)
-        maxLost = std::max(maxLost, LivesLost(r));
-    const double pw = W - left - right, ph = H - top - bottom;
+        maxLost = std::max(maxLost, r.LivesLost());
+    maxLost = (maxLost + 4) / 5 * 5;
+    const double pw = W - left - right;
     auto X = [&](int episode, int level) { return left + pw * ((episode - 1) * 20 + level - 0.5) / 40.0; };
-    auto Y = [&](int lost) { return top + ph * (1.0 - double(lost) / maxLost); };
     cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, 12);
-    cairo_set_line_width(cr, 1);
-    for (int v = 0; v <= maxLost; v += 5)
-    {
-        cairo_set_source_rgb(cr, 0.88, 0.88, 0.88);
-        cairo_move_to(cr, left, Y(v));
-        cairo_line_to(cr, W - right, Y(v));
-        cairo_stroke(cr);
-        cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
-        cairo_move_to(cr, left - 28, Y(v) + 4);
-        cairo_show_text(cr, std::to_string(v).c_str());
-    }
-    for (int e = 1; e <= 2; ++e)
-        for (int l = 1; l <= 20; l += (l == 1 ? 4 : 5))
-        {
-            cairo_move_to(cr, X(e, l) - 10, H - bottom + 18);
-            cairo_show_text(cr, (std::to_string(e) + "-" + std::to_string(l)).c_str());
-        }
-    cairo_set_source_rgb(cr, 0.5, 0.5, 0.5);
-    cairo_move_to(cr, X(2, 1) - pw / 80.0, top);
-    cairo_line_to(cr, X(2, 1) - pw / 80.0, H - bottom);
-    cairo_stroke(cr);
     cairo_set_font_size(cr, 15);
     cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
     cairo_move_to(cr, left, 25);
-    cairo_show_text(cr, "Lives the balance bot loses per level (cross: level lost)");
-    const double colours[3][3] = {{0.2, 0.6, 0.25}, {0.85, 0.6, 0.1}, {0.8, 0.15, 0.15}};
+    cairo_show_text(cr, "Lives lost per level (cross: level lost)");
+    const double colours[2][3] = {{0.15, 0.35, 0.75}, {0.9, 0.5, 0.05}};
+    const TDPlayer players[2] = {TDPlayer::Skilled, TDPlayer::New};
+    const char* legend[2] = {"skilled bot", "new player"};
+    cairo_set_font_size(cr, 13);
+    for (int p = 0; p < 2; ++p)
+    {
+        double lx = W - right - 230 + p * 115;
+        cairo_set_source_rgb(cr, colours[p][0], colours[p][1], colours[p][2]);
+        cairo_rectangle(cr, lx, 15, 18, 4);
+        cairo_fill(cr);
+        cairo_move_to(cr, lx + 24, 22);
+        cairo_show_text(cr, legend[p]);
+    }
     for (int d = 0; d < 3; ++d)
     {
-        cairo_set_source_rgb(cr, colours[d][0], colours[d][1], colours[d][2]);
-        cairo_set_line_width(cr, 2);
-        bool first = true;
-        for (const auto& r : results)
-            if (r.difficulty == d)
+        const double y0 = top + d * (panel + gap);
+        auto Y = [&](int lost) { return y0 + panel * (1.0 - double(lost) / maxLost); };
+        cairo_set_line_width(cr, 1);
+        cairo_set_font_size(cr, 12);
+        for (int v = 0; v <= maxLost; v += 5)
+        {
+            cairo_set_source_rgb(cr, 0.88, 0.88, 0.88);
+            cairo_move_to(cr, left, Y(v));
+            cairo_line_to(cr, W - right, Y(v));
+            cairo_stroke(cr);
+            cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
+            cairo_move_to(cr, left - 28, Y(v) + 4);
+            cairo_show_text(cr, std::to_string(v).c_str());
+        }
+        // 2-1 is left unlabelled: it would run into 1-20, and the grey line marks it.
+        for (int e = 1; e <= 2; ++e)
+            for (int l = e == 1 ? 1 : 5; l <= 20; l += (l == 1 ? 4 : 5))
             {
-                double x = X(r.episode, r.level), y = Y(LivesLost(r));
-                if (first)
-                    cairo_move_to(cr, x, y);
-                else
-                    cairo_line_to(cr, x, y);
-                first = false;
+                cairo_move_to(cr, X(e, l) - 10, y0 + panel + 16);
+                cairo_show_text(cr, (std::to_string(e) + "-" + std::to_string(l)).c_str());
             }
+        cairo_set_source_rgb(cr, 0.5, 0.5, 0.5);
+        cairo_move_to(cr, X(2, 1) - pw / 80.0, y0);
+        cairo_line_to(cr, X(2, 1) - pw / 80.0, y0 + panel);
         cairo_stroke(cr);
-        for (const auto& r : results)
-            if (r.difficulty == d)
-            {
-                double x = X(r.episode, r.level), y = Y(LivesLost(r));
-                if (r.won)
-                    cairo_arc(cr, x, y, 3, 0, 6.2832);
-                else
-                {
-                    cairo_move_to(cr, x - 5, y - 5), cairo_line_to(cr, x + 5, y + 5);
-                    cairo_move_to(cr, x + 5, y - 5), cairo_line_to(cr, x - 5, y + 5);
-                }
-                cairo_fill_preserve(cr);
-                cairo_stroke(cr);
-            }
-        cairo_set_font_size(cr, 13);
-        cairo_move_to(cr, W - right - 230 + d * 75, 25);
+        cairo_set_font_size(cr, 14);
+        cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+        cairo_move_to(cr, left + 6, y0 + 14);
         cairo_show_text(cr, kDifficulty[d]);
+        for (int p = 0; p < 2; ++p)
+        {
+            cairo_set_source_rgb(cr, colours[p][0], colours[p][1], colours[p][2]);
+            cairo_set_line_width(cr, 2);
+            bool first = true;
+            for (const auto& r : results)
+                if (r.difficulty == d && r.player == players[p])
+                {
+                    double x = X(r.episode, r.level), y = Y(r.LivesLost());
+                    if (first)
+                        cairo_move_to(cr, x, y);
+                    else
+                        cairo_line_to(cr, x, y);
+                    first = false;
+                }
+            cairo_stroke(cr);
+            for (const auto& r : results)
+                if (r.difficulty == d && r.player == players[p])
+                {
+                    double x = X(r.episode, r.level), y = Y(r.LivesLost());
+                    if (r.won)
+                        cairo_arc(cr, x, y, 3, 0, 6.2832);
+                    else
+                    {
+                        cairo_move_to(cr, x - 5, y - 5), cairo_line_to(cr, x + 5, y + 5);
+                        cairo_move_to(cr, x + 5, y - 5), cairo_line_to(cr, x - 5, y + 5);
+                    }
+                    cairo_fill_preserve(cr);
+                    cairo_stroke(cr);
+                }
+        }
     }
     cairo_destroy(cr);
     cairo_surface_flush(surface);
@@ -210,6 +240,7 @@ int main(int argc, char** argv)
     std::string data, report;
     int d0 = 0, d1 = 2, e0 = 1, e1 = 2, stride = 1, levels = 20;
     bool shop = true, strict = false;
+    std::vector<TDPlayer> players = {TDPlayer::Skilled, TDPlayer::New};
     for (int i = 1; i < argc; ++i)
     {
         std::string arg = argv[i];
@@ -240,6 +271,18 @@ int main(int argc, char** argv)
                 return Usage("--levels takes a number from 1 to 20");
             levels = n0;
         }
+        else if (arg == "--player" && more)
+        {
+            std::string p = argv[++i];
+            if (p == "skilled")
+                players = {TDPlayer::Skilled};
+            else if (p == "new")
+                players = {TDPlayer::New};
+            else if (p == "both")
+                players = {TDPlayer::Skilled, TDPlayer::New};
+            else
+                return Usage("--player takes new, skilled or both");
+        }
         else if (arg == "--no-shop")
             shop = false;
         else if (arg == "--report" && more)
@@ -259,37 +302,41 @@ int main(int argc, char** argv)
     std::vector<TDBotLevelResult> results;
     std::vector<TDBotPurchase> purchases;
     for (int d = d0; d <= d1; ++d)
-    {
-        TDCampaignOptions options;
-        options.difficulty = d;
-        options.firstEpisode = e0;
-        options.lastEpisode = e1;
-        options.levelStride = stride;
-        options.levelsPerEpisode = levels;
-        options.shop = shop;
-        std::string error;
-        size_t from = results.size();
-        if (!TDCampaign().Run(options, results, purchases, error))
+        for (TDPlayer player : players)
         {
-            std::fprintf(stderr, "tdbot: %s\n", error.c_str());
-            return 2;
-        }
-        for (size_t i = from; i < results.size() && report.empty(); ++i)
-        {
-            const auto& r = results[i];
-            std::printf(
-                "%d-%02d %-6s %s lives %2d/%2d stars %d score %5d gems %2d gold left %4d time %4.0f s%s\n",
-                r.episode, r.level, kDifficulty[d], r.won ? "won " : "LOST", r.lives, r.maxLives, r.stars,
-                r.score, r.gemsCollected, r.goldLeft, r.gameTime, r.idleWon ? "  (WON WITHOUT PLAYING)" : "");
-            if (!r.leaks.empty())
+            TDCampaignOptions options;
+            options.player = player;
+            options.difficulty = d;
+            options.firstEpisode = e0;
+            options.lastEpisode = e1;
+            options.levelStride = stride;
+            options.levelsPerEpisode = levels;
+            options.shop = shop;
+            std::string error;
+            size_t from = results.size();
+            if (!TDCampaign().Run(options, results, purchases, error))
             {
-                std::printf("     leaked:");
-                for (const auto& [kind, n] : r.leaks)
-                    std::printf(" kind %d x%d", kind, n);
-                std::printf("\n");
+                std::fprintf(stderr, "tdbot: %s\n", error.c_str());
+                return 2;
+            }
+            for (size_t i = from; i < results.size() && report.empty(); ++i)
+            {
+                const auto& r = results[i];
+                std::printf(
+                    "%d-%02d %-6s %-7s %s lives %2d/%2d stars %d score %5d gems %2d unspent %4d of %5d "
+                    "time %4.0f s%s\n",
+                    r.episode, r.level, kDifficulty[d], PlayerName(player), r.won ? "won " : "LOST", r.lives,
+                    r.maxLives, r.stars, r.score, r.gemsCollected, r.Unspent(), r.Income(), r.gameTime,
+                    r.idleWon ? "  (WON WITHOUT PLAYING)" : "");
+                if (!r.leaks.empty())
+                {
+                    std::printf("     leaked:");
+                    for (const auto& [kind, n] : r.leaks)
+                        std::printf(" kind %d x%d", kind, n);
+                    std::printf("\n");
+                }
             }
         }
-    }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::vector<TDTarget> targets = TDCheckTargets(results);
     std::vector<std::string> problems = TDCheckCurve(results);
@@ -314,8 +361,9 @@ int main(int argc, char** argv)
     }
     // A strided run skips levels and the gems they would bring, so its outcomes are not the
     // campaign's: it only has to run (the sanitized tests use it).
+    // The new player may lose: its losses are judged by the targets.
     bool failed = false;
     for (const auto& r : results)
-        failed = failed || ((!r.won || r.idleWon) && stride == 1);
+        failed = failed || ((r.idleWon || (!r.won && r.player == TDPlayer::Skilled)) && stride == 1);
     return failed || (strict && !problems.empty()) ? 1 : 0;
 }

@@ -12,7 +12,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <set>
+#include <stdexcept>
 
 namespace
 {
@@ -26,74 +28,179 @@ bool UseBuiltData()
     return true;
 }
 
-TDBotLevelResult Level(int d, int e, int l, int lives, double meanLife)
+TDBotLevelResult Level(int d, int e, int l, int lost, TDPlayer player = TDPlayer::Skilled, bool won = true)
 {
     TDBotLevelResult r;
-    r.difficulty = d, r.episode = e, r.level = l, r.played = true, r.won = true;
-    r.maxLives = 25, r.lives = lives, r.meanLife = meanLife;
+    r.difficulty = d, r.episode = e, r.level = l, r.played = true, r.won = won, r.player = player;
+    r.maxLives = 25, r.lives = won ? 25 - lost : 0;
+    r.idlePlayed = player == TDPlayer::Skilled;
+    r.goldLeft = 100, r.spent = 900; // a tenth of the income unspent
     return r;
+}
+
+// A campaign that meets every target: the skilled bot's losses rise through each episode and a
+// little across the seam; the new player wins all of easy, 16 of episode 1 on normal, 12 of hard.
+std::vector<TDBotLevelResult> Campaign()
+{
+    std::vector<TDBotLevelResult> out;
+    for (int d = 0; d < 3; ++d)
+        for (int e = 1; e <= 2; ++e)
+            for (int l = 1; l <= 20; ++l)
+            {
+                out.push_back(Level(d, e, l, (e - 1) * 5 + l / 3 + d));
+                bool newWon = d == 0 || (d == 1 && (e == 2 || l <= 16)) || (d == 2 && l <= 6);
+                out.push_back(Level(d, e, l, newWon ? 8 : 25, TDPlayer::New, newWon));
+            }
+    return out;
+}
+
+TDBotLevelResult& At(std::vector<TDBotLevelResult>& results, TDPlayer p, int d, int e, int l)
+{
+    for (auto& r : results)
+        if (r.player == p && r.difficulty == d && r.episode == e && r.level == l)
+            return r;
+    throw std::logic_error("no such level in the fixture");
 }
 } // namespace
 
-TEST(TDBotCurve, FlagsLossesIdleWinsSpikesAndFlatDifficulty)
+TEST(TDBotCurve, EachTargetFlagsItsOwnFaultAndOnlyThat)
 {
+    enum
+    {
+        Wins,
+        Idle,
+        Spike,
+        Rising,
+        Seam,
+        NewEasy,
+        NewNormal,
+        NewHard,
+        Economy,
+        Count
+    };
+    using Edit = std::function<void(std::vector<TDBotLevelResult>&)>;
+    const TDPlayer S = TDPlayer::Skilled, N = TDPlayer::New;
     struct Case
     {
         const char* what;
-        std::vector<TDBotLevelResult> results;
-        size_t problems;
+        Edit edit;
+        std::set<int> missed;
     };
-    std::vector<TDBotLevelResult> smooth;
-    for (int l = 1; l <= 4; ++l)
+    auto lose = [](TDBotLevelResult& r) { r.won = false, r.lives = 0; };
+    const std::vector<Case> cases = {
+        {"the fixture", [](auto&) {}, {}},
+        {"skilled bot loses 1-10 on hard (also a spike)",
+         [&](auto& c) { lose(At(c, S, 2, 1, 10)); },
+         {Wins, Spike}},
+        {"1-7 on easy won by doing nothing", [&](auto& c) { At(c, S, 0, 1, 7).idleWon = true; }, {Idle}},
+        // 2-10 on normal: neighbours cost 8, 9, 9, 10, so the limit is 2 * 9 + 3 = 21.
+        {"2-10 on normal at the limit", [&](auto& c) { At(c, S, 1, 2, 10).lives = 25 - 21; }, {}},
+        {"2-10 on normal a life over the limit",
+         [&](auto& c) { At(c, S, 1, 2, 10).lives = 25 - 22; },
+         {Spike}},
+        {"the first level, with two neighbours only, over its limit",
+         [&](auto& c) { At(c, S, 0, 1, 1).lives = 25 - 5; },
+         {Spike}},
+        {"episode 1 on hard ends as cheap as it starts",
+         [&](auto& c)
+         {
+             for (int l = 16; l <= 20; ++l)
+                 At(c, S, 2, 1, l).lives = 25 - 2;
+         },
+         {Rising}},
+        {"a flat episode on easy is allowed",
+         [&](auto& c)
+         {
+             for (int l = 1; l <= 20; ++l)
+                 At(c, S, 0, 1, l).lives = 25;
+         },
+         {}},
+        {"episode 2 opens far below episode 1's end on normal",
+         [&](auto& c)
+         {
+             for (int l = 1; l <= 5; ++l)
+                 At(c, S, 1, 2, l).lives = 25 - 1;
+         },
+         {Seam}},
+        // Episode 1 on normal closes at 6.6 lives a level; 5.8 is within the margin.
+        {"episode 2 opens less than a life below episode 1's end on normal",
+         [&](auto& c)
+         {
+             for (int l = 1; l <= 5; ++l)
+                 At(c, S, 1, 2, l).lives = l <= 4 ? 25 - 6 : 25 - 5;
+         },
+         {}},
+        {"the new player loses 2-20 on easy", [&](auto& c) { lose(At(c, N, 0, 2, 20)); }, {NewEasy}},
+        {"the new player wins exactly 15 of episode 1 on normal",
+         [&](auto& c) { lose(At(c, N, 1, 1, 3)); },
+         {}},
+        {"the new player wins 14 of episode 1 on normal",
+         [&](auto& c)
+         {
+             lose(At(c, N, 1, 1, 3));
+             lose(At(c, N, 1, 1, 4));
+         },
+         {NewNormal}},
+        {"the new player wins half of hard",
+         [&](auto& c)
+         {
+             for (int l = 1; l <= 20; ++l)
+                 At(c, N, 2, 2, l).won = l <= 14, At(c, N, 2, 2, l).lives = l <= 14 ? 10 : 0;
+         },
+         {NewHard}},
+        {"exactly a fifth of the income unspent", [&](auto& c) { At(c, S, 1, 1, 5).goldLeft = 225; }, {}},
+        {"over a fifth of the income unspent", [&](auto& c) { At(c, S, 1, 1, 5).goldLeft = 226; }, {Economy}},
+        {"refunds of sold towers are not unspent income",
+         [&](auto& c)
+         {
+             At(c, S, 1, 1, 5).goldLeft = 500;
+             At(c, S, 1, 1, 5).refunds = 400;
+         },
+         {}},
+        {"the new player's gold is not judged", [&](auto& c) { At(c, N, 1, 1, 5).goldLeft = 5000; }, {}},
+    };
+    for (const Case& c : cases)
     {
-        smooth.push_back(Level(0, 1, l, 25, 20.0));
-        smooth.push_back(Level(1, 1, l, 25 - l, 21.0));
-        smooth.push_back(Level(2, 1, l, 25, 22.0)); // no life lost, but enemies live longer than on easy
+        auto results = Campaign();
+        c.edit(results);
+        std::vector<TDTarget> targets = TDCheckTargets(results);
+        ASSERT_EQ(targets.size(), size_t(Count));
+        for (int t = 0; t < Count; ++t)
+        {
+            EXPECT_GT(targets[t].checked, 0) << c.what << ", target " << t;
+            EXPECT_EQ(targets[t].Met(), !c.missed.count(t))
+                << c.what << ", target " << t << ": " << targets[t].name;
+        }
+        size_t problems = 0;
+        for (const TDTarget& t : targets)
+            problems += t.problems.size();
+        EXPECT_EQ(TDCheckCurve(results).size(), problems) << c.what;
     }
-    auto lost = smooth;
-    lost[4].won = false; // normal 1-2
-    lost[4].lives = 0;
-    auto idle = smooth;
-    idle[0].idleWon = true;
-    auto spike = smooth;
-    spike[1].lives = 15, spike[4].lives = 25, spike[7].lives = 15; // normal: 10 lost, none, 10 lost
-    auto flat = smooth;
-    flat[5].meanLife = 20.2; // hard 1-2 plays as easy 1-2
-    for (const Case& c : {Case{"smooth", smooth, 0}, Case{"lost", lost, 1}, Case{"idle", idle, 1},
-                          Case{"spike", spike, 1}, Case{"flat", flat, 1}})
-        EXPECT_EQ(TDCheckCurve(c.results).size(), c.problems) << c.what;
 }
 
-TEST(TDBotCurve, EachTargetIsJudgedFromTheResultsItNeeds)
+TEST(TDBotCurve, JudgesOnlyWhatTheResultsAllow)
 {
-    struct Case
-    {
-        const char* what;
-        std::vector<TDBotLevelResult> results;
-        std::vector<int> checked; // per target
-        std::vector<bool> met;
-    };
-    // Normal only, across the episodes' seam: 1-20 costs 10, 2-1 nothing, 2-2 costs 8.
-    std::vector<TDBotLevelResult> seam = {Level(1, 1, 20, 15, 10.0), Level(1, 2, 1, 25, 10.0),
-                                          Level(1, 2, 2, 17, 10.0)};
-    auto seamSmooth = seam;
-    seamSmooth[1].lives = 22;
-    std::vector<TDBotLevelResult> both = {Level(0, 1, 1, 25, 10.0), Level(2, 1, 1, 20, 10.0),
-                                          Level(0, 1, 2, 20, 10.0), Level(2, 1, 2, 20, 10.0)};
-    std::vector<TDBotLevelResult> none;
-    for (const Case& c : {Case{"spike at the seam", seam, {3, 3, 1, 0}, {true, true, false, false}},
-                          Case{"rising at the seam", seamSmooth, {3, 3, 1, 0}, {true, true, true, false}},
-                          Case{"easy and hard", both, {4, 4, 0, 2}, {true, true, false, false}},
-                          Case{"nothing played", none, {0, 0, 0, 0}, {false, false, false, false}}})
-    {
-        std::vector<TDTarget> targets = TDCheckTargets(c.results);
-        ASSERT_EQ(targets.size(), 4u);
-        for (size_t i = 0; i < targets.size(); ++i)
-        {
-            EXPECT_EQ(targets[i].checked, c.checked[i]) << c.what << ", target " << i;
-            EXPECT_EQ(targets[i].Met(), c.met[i]) << c.what << ", target " << i;
-        }
-    }
+    // One episode of the skilled bot on normal: no seam, no new player, no easy or hard.
+    std::vector<TDBotLevelResult> one;
+    for (int l = 1; l <= 20; ++l)
+        one.push_back(Level(1, 1, l, l / 3));
+    std::vector<TDTarget> targets = TDCheckTargets(one);
+    ASSERT_EQ(targets.size(), 9u);
+    std::vector<int> judged;
+    for (const TDTarget& t : targets)
+        judged.push_back(t.checked);
+    EXPECT_EQ(judged, (std::vector<int>{20, 20, 20, 1, 0, 0, 0, 0, 20}));
+    EXPECT_TRUE(TDCheckCurve(one).empty());
+    // The new player alone: only its own targets.
+    std::vector<TDBotLevelResult> fresh = {Level(0, 1, 1, 3, TDPlayer::New),
+                                           Level(2, 1, 1, 25, TDPlayer::New, false)};
+    targets = TDCheckTargets(fresh);
+    judged.clear();
+    for (const TDTarget& t : targets)
+        judged.push_back(t.checked);
+    EXPECT_EQ(judged, (std::vector<int>{0, 0, 0, 0, 0, 1, 0, 1, 0}));
+    for (const TDTarget& t : TDCheckTargets({}))
+        EXPECT_FALSE(t.Met()) << "nothing played meets nothing: " << t.name;
 }
 
 TEST(TDBotShop, SpendsOnlyOnOfferedStepsInOrderAndChargesTheirPrice)
@@ -102,39 +209,51 @@ TEST(TDBotShop, SpendsOnlyOnOfferedStepsInOrderAndChargesTheirPrice)
         GTEST_SKIP() << "no generated data in " << GEMHOLD_BIN_DIR;
     TDUpgrades upgrades;
     upgrades.Load();
-    for (int gems : {0, 2, 10, 60, 500})
-    {
-        TDProgressMemory progress;
-        progress.mGems = gems;
-        progress.StartLevel(0, 0);
-        auto bought = TDCampaign::Shop(progress, 1, 1);
-        int spent = 0;
-        std::map<int, int> last;
-        for (const auto& p : bought)
+    for (TDPlayer player : {TDPlayer::Skilled, TDPlayer::New})
+        for (int gems : {0, 2, 10, 60, 500})
         {
-            const TDUpgrade* u = upgrades.FindUpgrade(p.upgradeId);
-            ASSERT_NE(u, nullptr);
-            // Only what the first level offers: nothing unlocked later.
-            EXPECT_EQ(u->mUnlockEpisode, 0) << p.upgradeId;
-            EXPECT_EQ(u->mUnlockLevel, 0) << p.upgradeId;
-            EXPECT_EQ(p.step, last.count(p.upgradeId) ? last[p.upgradeId] + 1 : 0) << p.upgradeId;
-            EXPECT_EQ(p.gems, u->mSteps[p.step].mCostR);
-            last[p.upgradeId] = p.step;
-            spent += p.gems;
+            TDProgressMemory progress;
+            progress.mGems = gems;
+            progress.StartLevel(0, 0);
+            auto bought = TDCampaign::Shop(progress, 1, 1, player);
+            int spent = 0;
+            std::map<int, int> last;
+            for (const auto& p : bought)
+            {
+                const TDUpgrade* u = upgrades.FindUpgrade(p.upgradeId);
+                ASSERT_NE(u, nullptr);
+                // Only what the first level offers: nothing unlocked later.
+                EXPECT_EQ(u->mUnlockEpisode, 0) << p.upgradeId;
+                EXPECT_EQ(u->mUnlockLevel, 0) << p.upgradeId;
+                EXPECT_EQ(p.step, last.count(p.upgradeId) ? last[p.upgradeId] + 1 : 0) << p.upgradeId;
+                EXPECT_EQ(p.gems, u->mSteps[p.step].mCostR);
+                if (player == TDPlayer::New)
+                {
+                    EXPECT_EQ(p.step, 0) << "the new player buys first steps only";
+                }
+                last[p.upgradeId] = p.step;
+                spent += p.gems;
+            }
+            EXPECT_EQ(progress.Gems(), gems - spent) << gems;
+            EXPECT_GE(progress.Gems(), 0);
+            for (const auto& [id, step] : last)
+                EXPECT_EQ(progress.UpgradeLevel(id), step);
+            if (gems == 0)
+            {
+                EXPECT_TRUE(bought.empty());
+            }
+            if (gems >= 60)
+            {
+                EXPECT_GE(last.size(), 4u)
+                    << "cheap first steps of several upgrades come before dear later ones";
+            }
+            if (gems == 500)
+            {
+                // Rich enough for everything the first level offers: the skilled bot goes deep, the new
+                // player stops at the first steps.
+                EXPECT_EQ(bought.size() > last.size(), player == TDPlayer::Skilled);
+            }
         }
-        EXPECT_EQ(progress.Gems(), gems - spent) << gems;
-        EXPECT_GE(progress.Gems(), 0);
-        for (const auto& [id, step] : last)
-            EXPECT_EQ(progress.UpgradeLevel(id), step);
-        if (gems == 0)
-        {
-            EXPECT_TRUE(bought.empty());
-        }
-        if (gems >= 60)
-        {
-            EXPECT_GE(last.size(), 4u) << "cheap first steps of several upgrades come before dear later ones";
-        }
-    }
 }
 
 TEST(TDBotPlay, WinsTheFirstLevelWhileDoingNothingLosesIt)
@@ -157,6 +276,81 @@ TEST(TDBotPlay, WinsTheFirstLevelWhileDoingNothingLosesIt)
     TDBotLevelResult repeat = TDCampaign::PlayLevel(again, 1, 1, false, 0.02, 3600.0);
     EXPECT_EQ(repeat.score, bot.score);
     EXPECT_EQ(repeat.goldLeft, bot.goldLeft);
+}
+
+TEST(TDBotPlay, TheNewPlayerBuildsTheCheapestTowerNearestTheRoadAndUpgradesOnlyWhenTheSpotsAreFull)
+{
+    if (!UseBuiltData())
+        GTEST_SKIP() << "no generated data in " << GEMHOLD_BIN_DIR;
+    // Level 1-8, where every family is unlocked, played in order up to there.
+    TDProgressMemory progress;
+    for (int l = 0; l < 8; ++l)
+        progress.StartLevel(0, l);
+    Random01Reset(0);
+    TDResources::Instance().Clear();
+    TDMap map(progress, nullptr, TDArtLoader::Load());
+    ASSERT_TRUE(map.StartLevel(0, 7));
+    TDBot bot(map, TDPlayer::New);
+    const auto spots = map.LevelMap().Spots();
+    const float dart = map.UpgradedRecord(*map.FindRecord(10000)).cost;
+    // Gold for one tower: it goes to the free spot nearest the road.
+    map.SetUpMoney(static_cast<int>(dart));
+    bot.Think();
+    ASSERT_EQ(map.Towers().size(), 1u);
+    const TDSpot* first = map.Towers().front()->mSpot;
+    for (const TDSpot* s : spots)
+        if (s->open && s != first)
+        {
+            EXPECT_LE(bot.RoadDistance(*first), bot.RoadDistance(*s));
+        }
+    // Plenty of gold: towers first on every free spot, upgrades only then, never a closed spot.
+    map.SetUpMoney(100000);
+    int closed = 0;
+    for (const TDSpot* s : spots)
+        closed += !s->open;
+    bool upgraded = false;
+    for (int i = 0; i < 40 && map.State() == TDMap::Playing; ++i)
+    {
+        bot.Think();
+        map.Update(0.25f);
+        int free = 0, open = 0;
+        for (const TDSpot* s : spots)
+            free += s->open && !s->tower, open += s->open;
+        EXPECT_EQ(int(spots.size()) - open, closed);
+        for (const auto& t : map.Towers())
+        {
+            EXPECT_EQ(t->mBase->id, 10000) << "the Dart Tower is the cheapest family";
+            if (t->mLevelId > 0)
+            {
+                upgraded = true;
+                EXPECT_EQ(free, 0) << "upgraded while a free spot was left";
+            }
+        }
+    }
+    EXPECT_TRUE(upgraded);
+    EXPECT_EQ(bot.mForced, 0);
+    EXPECT_EQ(bot.mSold, 0);
+    EXPECT_EQ(bot.mSpotsBought, 0);
+}
+
+TEST(TDBotPlay, TheNewPlayerPlaysALevelTheSameWayEveryTime)
+{
+    if (!UseBuiltData())
+        GTEST_SKIP() << "no generated data in " << GEMHOLD_BIN_DIR;
+    TDBotLevelResult runs[2];
+    for (auto& r : runs)
+    {
+        TDProgressMemory progress;
+        r = TDCampaign::PlayLevel(progress, 1, 2, false, 0.02, 3600.0, TDPlayer::New);
+    }
+    EXPECT_TRUE(runs[0].played);
+    EXPECT_GT(runs[0].built, 0);
+    EXPECT_EQ(runs[0].forced, 0);
+    EXPECT_EQ(runs[0].sold, 0);
+    EXPECT_EQ(runs[0].score, runs[1].score);
+    EXPECT_EQ(runs[0].lives, runs[1].lives);
+    EXPECT_EQ(runs[0].goldLeft, runs[1].goldLeft);
+    EXPECT_EQ(runs[0].spells, runs[1].spells);
 }
 
 TEST(TDBotPlay, ValuesSpotsByTheRoadTheyReach)
