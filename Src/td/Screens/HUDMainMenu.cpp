@@ -30,9 +30,11 @@ void HUDMainMenu::SetPlayerName(WString name)
 void HUDMainMenu::Refresh()
 {
     LocalStrings& strings = LocalStrings::Instance();
-    const WString& name = mPlayerName.empty() ? strings.Get(u"unnamed_player") : mPlayerName;
-    // The table trims its texts, so the words are joined here.
-    SetText(u"greet", strings.Get(u"greet_1") + u" " + name + strings.Get(u"greet_2"));
+    // A player without a name has not been here before: "welcome back" would be wrong.
+    if (mPlayerName.empty())
+        SetText(u"greet", strings.Get(u"greet_new"));
+    else // the table trims its texts, so the words are joined here
+        SetText(u"greet", strings.Get(u"greet_1") + u" " + mPlayerName + strings.Get(u"greet_2"));
 }
 
 void HUDMainMenu::Update(float dt)
