@@ -215,8 +215,6 @@ VNResultEnum HUD::Draw(render::Graphics& graphics)
         if (mMap && mMap->ArmedSpell() >= 0)
             result = mSpellCursor.Draw(graphics, mMouseX, mMouseY);
         UpdateSpellBlocking();
-        if (mArmedGlow)
-            mArmedGlow->Draw(graphics);
         for (auto& button : mSpellButtons)
             if (result == VN_OK)
                 result = button->Draw(graphics);
@@ -224,6 +222,9 @@ VNResultEnum HUD::Draw(render::Graphics& graphics)
             result = DrawImages(graphics);
         if (result == VN_OK)
             result = DrawButtons(graphics);
+        // Over the tray and the icon: under them the halo would hardly show.
+        if (mArmedGlow)
+            mArmedGlow->Draw(graphics);
         for (const auto& [name, text] : CounterTexts())
             if (result == VN_OK)
                 result = DrawTextFitted(graphics, name, text);

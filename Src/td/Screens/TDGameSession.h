@@ -143,6 +143,8 @@ public:
     bool HeldByDialog() const { return mHeldByDialog; }
 
     ScreenState Screen() const { return mScreen; }
+    // Whether anything of the level shows under the screen on top.
+    bool LevelShows() const { return !LevelHidden(); }
     int Episode() const { return mEpisode; }
     int Level() const { return mLevel; }
     Outcome LastOutcome() const { return mOutcome; }

@@ -847,31 +847,29 @@ TEST_F(TDScreenFlowTest, TheShopReturnsWhereItWasOpenedFrom)
     }
 }
 
-// From a menu the shop has the menu's picture under it, never the level last left.
+// From a menu the shop has the menu's picture under it, never the level last played.
 TEST_F(TDScreenFlowTest, TheShopFromAMenuHidesTheLevelLeftBefore)
 {
-    auto drawn = [&]
-    {
-        const size_t before = render->mCalls.size();
-        EXPECT_EQ(DrawFrame(), VN_OK);
-        return render->mCalls.size() - before;
-    };
-    session->ShowShop(TDGameSession::ShopOrigin::Menu);
-    Frames(1);
-    drawn(); // the first frame also sets the renderer up
-    const size_t shopAlone = drawn();
-    session->Hud().CloseTop();
     session->StartLevel(0, 0);
     Frames(1);
-    session->OnKeyDown(input::KEY_ESCAPE);
-    Release(512, 470); // main menu: nothing asks without a dialog slot
-    ASSERT_EQ(session->Screen(), ScreenState::MainMenu);
-    Release(512, 350);
-    Release(300, 300); // the level selection, whose shop button is not in this layout
+    EndLevel(true);
+    Release(460, 520); // done: the shop over the level it ended
+    ASSERT_EQ(session->Screen(), ScreenState::Shop);
+    EXPECT_TRUE(session->LevelShows());
+    EXPECT_EQ(DrawFrame(), VN_OK);
+    session->Hud().CloseTop();
+    session->ShowMainMenu();
+    Frames(1);
     session->Hud().CloseTop();
     session->ShowShop(TDGameSession::ShopOrigin::Menu);
     Frames(1);
-    EXPECT_EQ(drawn(), shopAlone);
+    EXPECT_FALSE(session->LevelShows());
+    EXPECT_EQ(DrawFrame(), VN_OK);
+    Release(840, 690); // back: the main menu, and no backdrop left over anything
+    EXPECT_EQ(session->Screen(), ScreenState::MainMenu);
+    session->Hud().CloseTop();
+    session->StartLevel(0, 0);
+    EXPECT_TRUE(session->LevelShows());
 }
 
 TEST_F(TDScreenFlowTest, BuyingInTheShopKeepsTheLevelsGemsEqualToTheProfile)
