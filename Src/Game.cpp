@@ -181,6 +181,12 @@ VNResultEnum Game::DrawLoadingFrame()
     return mRender->Playback();
 }
 
+void Game::ShowLoading()
+{
+    if (mRender && DrawLoadingFrame() != VN_OK)
+        VN_LOG(u"The loading picture could not be shown\n");
+}
+
 VNResultEnum Game::UpdateGame(float dt)
 {
     // Starts the next music track the mixer marked from its own thread.
@@ -447,6 +453,8 @@ VNResultEnum Game::SwitchScreenMode()
     {
         PlayerProgress progress;
         progress.SetFullScreen(!mWindowed); // the next start opens in the same mode
+        if (mFrameManager)
+            OptionsDialog::DisplayModeChanged(*mFrameManager);
     }
     return result;
 }

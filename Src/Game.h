@@ -47,6 +47,8 @@ public:
     bool ShowOptions();
     // The current profile's volumes to the sound system.
     void ApplyProfileVolumes();
+    // The loading picture drawn and shown at once, while something long (a level) is made ready.
+    void ShowLoading();
     // "--level EPISODE LEVEL" (counted from 1) starts that level at once, without the splash screens
     // and menus (a development aid); false for any other argument list, and `episode`/`level` are
     // then left alone (CommandLine decides).

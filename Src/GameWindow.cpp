@@ -63,6 +63,12 @@ TDSessionHooks ProgramHooks(TDProgressProfile& progress)
         if (Game* game = Game::Get())
             game->ApplyProfileVolumes();
     };
+    hooks.loading = []
+    {
+        if (Game* game = Game::Get())
+            game->ShowLoading();
+    };
+    hooks.urlWorks = [](const std::string& file) { return url::NamesAddress(base::FromUtf8(file)); };
     return hooks;
 }
 } // namespace

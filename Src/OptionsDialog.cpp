@@ -238,6 +238,13 @@ void OptionsDialog::OnSliderChanged(TesselSlider* slider, float value)
         mHost.setVolume(slider == mMusic, value);
 }
 
+void OptionsDialog::DisplayModeChanged(widget::FrameManager& manager)
+{
+    for (widget::Frame* frame : manager.GetFrames())
+        if (auto* dialog = dynamic_cast<OptionsDialog*>(frame))
+            dialog->ShowDisplayMode();
+}
+
 VNResultEnum OptionsDialog::OnKeyDown(widget::Widget*, int32_t key)
 {
     if (key == input::KEY_ESCAPE && !IsDisabled())

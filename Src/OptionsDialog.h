@@ -46,6 +46,8 @@ public:
     void OnSliderChanged(TesselSlider* slider, float value) override;
     // Escape closes the dialog as "ok" does.
     VNResultEnum OnKeyDown(widget::Widget* widget, int32_t key) override;
+    // The display mode was switched elsewhere (Alt+Enter): every open options dialog shows it.
+    static void DisplayModeChanged(widget::FrameManager& manager);
 
     TesselButton* MenuButton() const { return mMenu; }
     TesselButton* OkButton() const { return mOk; }

@@ -31,6 +31,29 @@ bool StartsWithNoCase(std::string_view s, std::string_view prefix)
                                                               std::tolower(static_cast<unsigned char>(b));
                                                    });
 }
+bool EndsWithNoCase(std::string_view s, std::string_view suffix)
+{
+    return s.size() >= suffix.size() && StartsWithNoCase(s.substr(s.size() - suffix.size()), suffix);
+}
+
+// Host names that exist for examples and tests only: they never reach a real page.
+bool ReservedHost(std::string_view address)
+{
+    address.remove_prefix(address.find("://") + 3);
+    std::string_view host = address.substr(0, address.find_first_of("/:?#"));
+    if (const size_t at = host.rfind('@'); at != std::string_view::npos)
+        host.remove_prefix(at + 1);
+    while (!host.empty() && host.back() == '.')
+        host.remove_suffix(1);
+    if (host.empty())
+        return true;
+    for (std::string_view name :
+         {"localhost", "example", "example.com", "example.net", "example.org", "invalid", "test"})
+        if (host.size() == name.size() ? StartsWithNoCase(host, name)
+                                       : EndsWithNoCase(host, "." + std::string(name)))
+            return true;
+    return false;
+}
 } // namespace
 
 std::optional<std::string> AddressOf(std::string_view text)
@@ -53,11 +76,16 @@ std::optional<std::string> AddressOf(std::string_view text)
         const bool plain =
             std::none_of(address.begin(), address.end(),
                          [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == 0x7F; });
-        if (!web || !plain || address.size() <= std::string_view("https://").size())
+        if (!web || !plain || address.size() <= std::string_view("https://").size() || ReservedHost(address))
             return std::nullopt;
         return std::string(address);
     }
     return std::nullopt;
+}
+
+bool NamesAddress(WStringView file)
+{
+    return file::FileManager::Instance().FileExists(file) && AddressOf(file::ReadTextFile(file)).has_value();
 }
 
 bool OpenShortcut(WStringView file)

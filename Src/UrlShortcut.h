@@ -12,8 +12,13 @@
 namespace url
 {
 // The shortcut's address when it is an http or https address with no spaces or control
-// characters; none for an empty, missing or other address.
+// characters whose host is not one of the names reserved for examples and tests (example.com,
+// .example, .invalid, .test, localhost), which never lead anywhere; none for an empty, missing or
+// other address.
 std::optional<std::string> AddressOf(std::string_view text);
+
+// Whether the shortcut file (found through the file manager) exists and names such an address.
+bool NamesAddress(WStringView file);
 
 // Opens the address of the shortcut file (found through the file manager) with the desktop's URL
 // opener. A missing file, an empty address or a refused one is logged and opens nothing.

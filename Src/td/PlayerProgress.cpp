@@ -75,16 +75,12 @@ void PlayerProgress::EnsureStructure()
 void PlayerProgress::RefreshNames()
 {
     file::Profiles& profiles = file::Profiles::Instance();
-    std::vector<WString> names = profiles.List();
-    mOtherNames.clear();
-    if (names.size() == 1)
+    // The default profile is the player who has not given a name yet: never listed or greeted.
+    mOtherNames = profiles.List();
+    std::erase(mOtherNames, file::Profiles::DEFAULT_NAME);
+    mName = profiles.GetCurrentName();
+    if (mName == file::Profiles::DEFAULT_NAME)
         mName.clear();
-    else
-    {
-        if (names.size() >= 2)
-            mOtherNames.assign(names.begin() + 1, names.end());
-        mName = profiles.GetCurrentName();
-    }
 }
 
 void PlayerProgress::SwitchTo(WStringView name)
@@ -128,14 +124,14 @@ void PlayerProgress::DeleteCurrent()
 {
     file::Profiles& profiles = file::Profiles::Instance();
     profiles.Delete(mName);
-    std::vector<WString> remaining = profiles.List();
-    if (remaining.size() < 2)
+    RefreshNames();
+    if (mOtherNames.empty())
     {
-        SwitchTo(profiles.GetCurrentName());
+        SwitchTo(profiles.GetCurrentName()); // the unnamed default, made anew when none is left
         mName.clear();
     }
     else
-        SwitchTo(remaining[1]);
+        SwitchTo(mOtherNames.front());
     RefreshNames();
 }
 

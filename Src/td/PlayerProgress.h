@@ -31,8 +31,8 @@ public:
     // Creates a missing "levels", "towers" and "fs" (full screen on). An existing "fs" keeps the
     // player's choice. Does not save.
     void EnsureStructure();
-    // mOtherNames: every profile but the first in the file; mName: the current profile's shown name,
-    // empty while the file holds only one profile.
+    // mOtherNames: every profile but the unnamed default one, in file order; mName: the current
+    // profile's shown name, empty for the unnamed default.
     void RefreshNames();
     const WString& GetName() const { return mName; }
     const std::vector<WString>& GetOtherNames() const { return mOtherNames; }

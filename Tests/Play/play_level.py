@@ -245,8 +245,13 @@ def menus_to_first_level(player, bin_dir, home):
     check(player.changed("04_normal_tab", "04_easy_tab", tabs[0], 0.05)[0],
           "and the easy tab again (04_easy_tab)")
     player.click(*centre(level_plate(1)), settle=0.8)
+    check(wait_for_screen(home, "message"), "a locked level says what opens it")
+    time.sleep(0.5)
     player.shot("05_locked_level")
-    check(not wait_for_screen(home, "level", timeout=2), "a new player cannot start level 2 (05_locked_level)")
+    check(not wait_for_screen(home, "level", timeout=1), "a new player cannot start level 2 (05_locked_level)")
+    run(["xdotool", "key", "Return"], player.env)
+    check(wait_for_screen(home, "level selection", 2), "the message goes with Enter, back to the levels")
+    time.sleep(0.5)
     player.click(*centre(level_plate(0)), settle=1.0)
     check(wait_for_screen(home, "unlock message"), "level 1 starts with what it brings")
     time.sleep(1.0)
@@ -344,7 +349,11 @@ def quit_from_main_menu(player, bin_dir, home, game):
     check(wait_for_screen(home, "main menu", 2), "the back buttons lead to the main menu")
     time.sleep(1.0)
     player.shot("24_main_menu_again")
-    player.click(*centre(menu["button/b1_cloze/pos"]), settle=0.5)
+    player.click(*centre(menu["button/b1_cloze/pos"]), settle=1.0)
+    player.shot("25_quit_asked")
+    check(game.poll() is None, "quit asks first (25_quit_asked)")
+    dialog = layers(bin_dir, os.path.join("data", "mm"))
+    player.click(*centre(dialog["button/b5_ok/pos"]), settle=0.5)
     try:
         code = game.wait(timeout=30)
     except subprocess.TimeoutExpired:
@@ -409,10 +418,19 @@ def play(player, bin_dir):
         check(player.changed("L05_tower_upgraded", "L06_early_wave", marker, 0.05)[0],
               "the wave marker goes once the wave is called (06_early_wave)")
 
-    # Arm the first spell and cast it on the path near the spawn point.
+    # Arm the first spell and cast it on the path near the spawn point. The pointer leaves the
+    # button, so what changes around it is the armed spell's glow.
     slot = ui["spell/s0"]
+    around = (slot[0] - 24, slot[1] - 24, slot[2] + 48, slot[3] + 48)
+    player.move(600, 500)
+    time.sleep(0.5)
+    player.shot("L06_before_spell")
     player.click(*centre(slot))
+    player.move(600, 500)
+    time.sleep(0.5)
     player.shot("L07_spell_armed")
+    check(player.changed("L06_before_spell", "L07_spell_armed", around, 0.02)[0],
+          "the armed spell's button glows (07_spell_armed)")
     target = (min(max(spawn[0], 140), 900), min(max(spawn[1], 140), 640)) if spawn else (512, 384)
     player.click(*target, settle=0.4)
     player.shot("L08_spell_cast")

@@ -160,6 +160,7 @@ def play(game, bin_dir, home):
     check(close_unlock_message(p, bin_dir, home, "09_unlock"), "the shop's return leads into level 2")
     key(p, "Escape", 1.0)
     p.click(*button(ingame, "b3_mmenu"), settle=1.5)
+    key(p, "Return", 1.5)  # yes, leave the level being played
     p.shot("10_main_menu_again")
 
     # A second profile: level 2 is locked for it.
@@ -219,6 +220,7 @@ def play(game, bin_dir, home):
     p.shot("21_windowed")
     p.click(*mid(opts["buttons/close/ok_in"]), settle=2.0)
     p.click(*button(menu, "b1_cloze"), settle=1.0)
+    key(p, "Return", 1.0)  # yes, quit
 
 
 def main():
@@ -263,6 +265,7 @@ def main():
         check(moved < 0.1, "the music slider shows the kept volume (08, 31: %.3f)" % moved)
         p.click(*mid(opts["buttons/close/ok_in"]), settle=2.0)
         p.click(*mid(menu["button/b1_cloze/pos"]), settle=1.0)
+        key(p, "Return", 1.0)
         game.stop()
         print("screenshots in", out_dir)
         return 0

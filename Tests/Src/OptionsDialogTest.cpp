@@ -198,6 +198,17 @@ TEST_F(OptionsDialogFixture, OnlyTheUnselectedSwitchReactsAndBothFollowTheNewMod
     EXPECT_EQ(switches, 1);
 }
 
+// Alt+Enter switches the mode behind the open dialog's back: the dialog shows the new mode.
+TEST_F(OptionsDialogFixture, AModeSwitchedElsewhereShowsInTheOpenDialog)
+{
+    OptionsDialog* dialog = Open();
+    manager.Update(0.0f);
+    windowed = false;
+    OptionsDialog::DisplayModeChanged(manager);
+    EXPECT_TRUE(dialog->FullScreenSwitch()->IsSelected());
+    EXPECT_FALSE(dialog->WindowSwitch()->IsSelected());
+}
+
 TEST_F(OptionsDialogFixture, OkCloseAndEscapeCloseTheDialogAndTheOldCheatGemDoesNothing)
 {
     for (int how = 0; how < 3; ++how)

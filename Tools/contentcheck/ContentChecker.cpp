@@ -115,7 +115,7 @@ int LineOf(const std::vector<const tinyxml2::XMLElement*>& elements, size_t inde
 const char* const kScreenKeys[] = {"game_caption",
                                    "greet_1",
                                    "greet_2",
-                                   "unnamed_player",
+                                   "greet_new",
                                    "ingame_caption",
                                    "episodes_caption",
                                    "episode0",

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace
 {
@@ -27,6 +28,30 @@ float Sin(float degrees)
 float Cos(float degrees)
 {
     return std::cos(degrees * kPi / 180.0f);
+}
+
+// How far item centres stay from the screen's edges (an item is hit within 32 pixels).
+constexpr float kScreenMargin = 36.0f;
+
+// The side of the ring a base tower kind keeps (90 right, 180 above, 270 left, 0 below); other
+// items have none.
+std::optional<float> KindAngle(const ContextMenuItem& item)
+{
+    if (!item.mTowerType)
+        return std::nullopt;
+    switch (item.mTowerType->id)
+    {
+    case 10000:
+        return 270.0f;
+    case 20000:
+        return 180.0f;
+    case 30000:
+        return 0.0f;
+    case 40000:
+        return 90.0f;
+    default:
+        return std::nullopt;
+    }
 }
 
 float SpotRangeFactor(const TDSpot* spot)
@@ -125,6 +150,11 @@ void ContextMenu::Place()
 {
     float f = mState == Opening ? mTimer / kFadeTime : mState == Closing ? 1.0f - mTimer / kFadeTime : 1.0f;
     f = std::clamp(f, 0.0f, 1.0f);
+    if (mKind == BuildMenu)
+    {
+        PlaceBuildItems(f);
+        return;
+    }
     float start = mArcStart;
     float end = mArcEnd;
     bool nearEdge = false;
@@ -158,26 +188,35 @@ void ContextMenu::Place()
     {
         ContextMenuItem& item = *mItems[i];
         item.mAngle = start + step * float(i);
-        if (!nearEdge && item.mTowerType)
-            switch (item.mTowerType->id)
-            {
-            case 10000:
-                item.mAngle = 270.0f;
-                break;
-            case 20000:
-                item.mAngle = 180.0f;
-                break;
-            case 30000:
-                item.mAngle = 0.0f;
-                break;
-            case 40000:
-                item.mAngle = 90.0f;
-                break;
-            default:
-                break;
-            }
+        if (std::optional<float> angle = KindAngle(item); angle && !nearEdge)
+            item.mAngle = *angle;
         item.mX = mCentreX + mRadius * f * Sin(item.mAngle);
         item.mY = mCentreY + mRadius * f * Cos(item.mAngle);
+    }
+}
+
+void ContextMenu::PlaceBuildItems(float f)
+{
+    // Each tower kind keeps its side of the ring on every spot, so the hand finds it where it was;
+    // near the screen's edges the ring moves inwards rather than turning.
+    const size_t n = mItems.size();
+    const float step = n > 0 ? (mArcEnd - mArcStart) / float(n) : 0.0f;
+    float shiftX = 0.0f, shiftY = 0.0f;
+    for (size_t i = 0; i < n; ++i)
+    {
+        ContextMenuItem& item = *mItems[i];
+        item.mAngle = KindAngle(item).value_or(mArcStart + step * float(i));
+        const float x = mCentreX + mRadius * Sin(item.mAngle);
+        const float y = mCentreY + mRadius * Cos(item.mAngle);
+        shiftX = std::max(shiftX, kScreenMargin - x);
+        shiftX = std::min(shiftX, kScreenWidth - kScreenMargin - x);
+        shiftY = std::max(shiftY, kScreenMargin - y);
+        shiftY = std::min(shiftY, kScreenHeight - kScreenMargin - y);
+    }
+    for (const auto& item : mItems)
+    {
+        item->mX = mCentreX + f * (mRadius * Sin(item->mAngle) + shiftX);
+        item->mY = mCentreY + f * (mRadius * Cos(item->mAngle) + shiftY);
     }
 }
 

@@ -41,6 +41,8 @@ public:
     static constexpr float kFadeTime = 0.2f;
     static constexpr float kHitRadius = 32.0f;
     static constexpr float kRadiusImageSize = 336.0f; // "ui/radius" across at scale 1
+    static constexpr float kScreenWidth = 1024.0f;
+    static constexpr float kScreenHeight = 768.0f;
 
     // The menus of an open spot, a spot still to buy and a tower; each plays "context_in".
     static std::unique_ptr<ContextMenu> ForBuild(TDMap& map, const TDSpot& spot, TDVec2 centre);
@@ -50,7 +52,8 @@ public:
     void Update(float dt);
     // Plays "context_out" and starts closing (nothing when already closing).
     void Close();
-    // Places the items for the current opening factor; drawing and updating call it.
+    // Places the items for the current opening factor; drawing and updating call it. A build menu
+    // keeps each tower kind on its own side; other menus turn their arc away from the screen's edges.
     void Place();
     // The value of the first item within 32 px of the point, which becomes the hovered one; -1 when
     // none is, or while the menu is not fully open.
@@ -83,6 +86,7 @@ public:
 private:
     ContextMenu(TDMap& map, float x, float y);
     ContextMenuItem& AddItem(int value, const SheetRecord* type);
+    void PlaceBuildItems(float f);
     // The range circle's radius for what the menu is about (0 for none).
     float ShownRange() const;
     bool CanAffordSpot() const;

@@ -180,10 +180,36 @@ void HUD::UpdateSpellBlocking()
         button->mBlocked = button->mSpellId == 4 && noTowers;
 }
 
+void HUD::UpdateArmedGlow(float dt)
+{
+    const int armed = mMap && !mLevelHidden ? mMap->ArmedSpell() : -1;
+    const HUDSpellButton* button = SpellButton(armed);
+    if (!button)
+    {
+        mArmedGlow.reset();
+        mGlowButton = -1;
+        return;
+    }
+    // Made once per arming (not every frame when the effect is missing).
+    if (mGlowButton != armed)
+    {
+        mGlowButton = armed;
+        mArmedGlow = TDEffect::Create("active");
+        if (mArmedGlow)
+        {
+            mArmedGlow->SetPosition({button->mCentreX, button->mCentreY});
+            mArmedGlow->SetLoop(true);
+            mArmedGlow->Start();
+        }
+    }
+    if (mArmedGlow)
+        mArmedGlow->Update(dt);
+}
+
 VNResultEnum HUD::Draw(render::Graphics& graphics)
 {
     VNResultEnum result = VN_OK;
-    if (!CoversLevel(mScreen))
+    if (!mLevelHidden)
     {
         graphics.SetColour(1.0f, 1.0f, 1.0f, 1.0f);
         if (mMap && mMap->ArmedSpell() >= 0)
@@ -196,6 +222,9 @@ VNResultEnum HUD::Draw(render::Graphics& graphics)
             result = DrawImages(graphics);
         if (result == VN_OK)
             result = DrawButtons(graphics);
+        // Over the tray and the icon: under them the halo would hardly show.
+        if (mArmedGlow)
+            mArmedGlow->Draw(graphics);
         for (const auto& [name, text] : CounterTexts())
             if (result == VN_OK)
                 result = DrawTextFitted(graphics, name, text);
@@ -225,6 +254,7 @@ void HUD::Update(float dt)
     const float speed = mMap ? mMap->Speed() : 1.0f;
     for (auto& button : mSpellButtons)
         button->Update(dt, speed);
+    UpdateArmedGlow(dt);
     // By index: a window's update may push windows (to mPending) but must not see the stack move.
     for (size_t i = 0; i < mWindows.size(); ++i)
         mWindows[i]->Update(dt);

@@ -11,6 +11,7 @@
 #include "HUDSpellCursor.h"
 #include "HUDWindow.h"
 #include "ScreenState.h"
+#include "TDEffect.h"
 
 #include <array>
 #include <memory>
@@ -36,7 +37,13 @@ public:
     const TDMap* GetMap() const { return mMap; }
     // The screen on top, set by the level screen's controller: the level's frame, buttons and
     // counters are not drawn under full-screen screens.
-    void SetScreenState(ScreenState state) { mScreen = state; }
+    void SetScreenState(ScreenState state) { SetScreenState(state, CoversLevel(state)); }
+    // `levelHidden`: nothing of the level shows, whatever the screen (the shop over a backdrop).
+    void SetScreenState(ScreenState state, bool levelHidden)
+    {
+        mScreen = state;
+        mLevelHidden = levelHidden;
+    }
 
     // --- Window stack ---
     // Takes the window; it joins the stack (drawn, updated, given input) at the next Update. The first
@@ -65,13 +72,21 @@ public:
     HUDSpellButton* AddSpellButton(int spellId);
     // The same without the session: a button for that spell entry in the next free slot.
     HUDSpellButton* AddSpellButton(int spellId, const TDSpellEntry& entry);
-    void ClearSpellButtons() { mSpellButtons.clear(); }
+    void ClearSpellButtons()
+    {
+        mSpellButtons.clear();
+        mArmedGlow.reset();
+        mGlowButton = -1;
+    }
     void ResetSpellCooldowns();
     HUDSpellButton* SpellButton(int index) const;
     size_t SpellButtonCount() const { return mSpellButtons.size(); }
     // The counters as drawn: ("text/mana", lives), ("text/coins", money), ("text/crystals", gems),
     // ("text/waves", wave); empty without a session.
     std::vector<std::pair<WString, WString>> CounterTexts() const;
+    // The "active" effect around the armed spell's button; null while none is armed (or the
+    // particle system has no such effect).
+    const TDEffect* ArmedGlow() const { return mArmedGlow.get(); }
 
     // --- HUDWindow ---
     VNResultEnum Draw(render::Graphics& graphics) override;
@@ -95,11 +110,15 @@ public:
 
 private:
     void UpdateSpellBlocking();
+    void UpdateArmedGlow(float dt);
 
     const TDMap* mMap = nullptr;
     ScreenState mScreen = ScreenState::Playing;
+    bool mLevelHidden = false;
     std::vector<std::unique_ptr<HUDWindow>> mWindows; // the last is on top
     std::vector<std::unique_ptr<HUDWindow>> mPending;
     std::vector<std::unique_ptr<HUDSpellButton>> mSpellButtons;
     HUDSpellCursor mSpellCursor;
+    std::unique_ptr<TDEffect> mArmedGlow;
+    int mGlowButton = -1; // the button mArmedGlow was made for, -1 none
 };

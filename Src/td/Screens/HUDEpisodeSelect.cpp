@@ -48,11 +48,17 @@ int HUDEpisodeSelect::IndexAt(float x, float y)
 {
     if (int button = HUDWindow::IndexAt(x, y); button != -1)
         return button;
+    const int episode = PlateAt(x, y);
+    return episode >= 0 && mLocked[size_t(episode)] ? -1 : episode;
+}
+
+int HUDEpisodeSelect::PlateAt(float x, float y)
+{
     for (int i = 0; i < EPISODES; ++i)
     {
         const float left = PLATE_X + PLATE_STEP * float(i);
         if (left < x && x < left + PLATE_WIDTH && PLATE_TOP < y && y < PLATE_BOTTOM)
-            return mLocked[size_t(i)] ? -1 : i;
+            return i;
     }
     return -1;
 }

@@ -28,6 +28,8 @@ public:
 
     // A layout button's index; else the episode under the point, or -1 when it is locked.
     int IndexAt(float x, float y) override;
+    // The episode whose plate lies under the point, locked or not; -1 off the plates.
+    static int PlateAt(float x, float y);
     void OnMouseMove(float x, float y) override;
     void Update(float dt) override;
     VNResultEnum Draw(render::Graphics& graphics) override;

@@ -31,7 +31,13 @@ void HUDMainMenu::SetPlayerName(WString name)
 void HUDMainMenu::Refresh()
 {
     LocalStrings& strings = LocalStrings::Instance();
-    WString name = mPlayerName.empty() ? strings.Get(u"unnamed_player") : mPlayerName;
+    // A player without a name has not been here before: "welcome back" would be wrong.
+    if (mPlayerName.empty())
+    {
+        SetText(u"greet", strings.Get(u"greet_new"));
+        return;
+    }
+    WString name = mPlayerName;
     // An edited profile may hold a name far longer than can be typed; it must not cover the menu.
     if (name.size() > HUDModalInput::MAX_LENGTH)
         name = name.substr(0, HUDModalInput::MAX_LENGTH) + u"...";

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -35,8 +36,11 @@ HUDModalInput::HUDModalInput(render::Render* render, PlayerProgress& progress, P
     if (!mInputFrame)
         VN_LOG(u"HUDModalInput: the layout '%s' has no field 'input'\n", WString(LAYOUT));
     if (mPurpose == Purpose::NewProfile)
+    {
         mInputText = LocalStrings::Instance().Get(u"default_player") +
                      Decimal(file::Profiles::Instance().List().size());
+        mSelected = true;
+    }
     else
     {
         mProgress.RefreshNames();
@@ -74,6 +78,11 @@ void HUDModalInput::OnChar(WChar code)
     // Editing keys arrive as control characters too; they are handled as keys.
     if (code < 0x20 || code == 0x7f)
         return;
+    if (mSelected)
+    {
+        mSelected = false;
+        mInputText.clear();
+    }
     if (mInputText.size() >= MAX_LENGTH)
         return;
     // Without a renderer there is no font to ask; every printable character is then taken.
@@ -90,7 +99,9 @@ void HUDModalInput::OnKeyDown(int key)
 {
     if (key != input::KEY_BACKSPACE)
         return;
-    if (!mInputText.empty())
+    if (std::exchange(mSelected, false))
+        mInputText.clear();
+    else if (!mInputText.empty())
         mInputText.pop_back();
     NameChanged();
 }
@@ -101,7 +112,10 @@ WString HUDModalInput::Act(WString command)
         return command;
     if (!IsNameFree())
         return WString();
-    if (mPurpose == Purpose::NewProfile)
+    // The unnamed default profile becomes the named one: what the player did before giving a name
+    // is kept, and no nameless profile stays behind in the file.
+    if (mPurpose == Purpose::NewProfile &&
+        file::Profiles::Instance().GetCurrentName() != file::Profiles::DEFAULT_NAME)
     {
         mProgress.SwitchTo(mInputText);
         mProgress.EnsureStructure();
@@ -140,7 +154,16 @@ VNResultEnum HUDModalInput::Draw(render::Graphics& graphics)
     graphics.SetFont(mNameFont.Get());
     graphics.SetColour(1.0f, 1.0f, 1.0f, mOpacity);
     render::TextLayout layout;
-    if (!mInputText.empty())
+    if (mSelected && !mInputText.empty())
+    {
+        float width = 0.0f, height = 0.0f;
+        mNameFont->Measure(mInputText, layout, width, height);
+        const float h = mNameFont->GetSize();
+        graphics.SetColour(0.3f, 0.5f, 0.9f, 0.6f * mOpacity);
+        result = graphics.FillRect({x - 2.0f, y - h * 0.5f, width + 4.0f, h});
+        graphics.SetColour(1.0f, 1.0f, 1.0f, mOpacity);
+    }
+    if (result == VN_OK && !mInputText.empty())
         result = render::DrawText(graphics, mInputText, layout).Align(0, 2).Translate(x, y).Execute();
     if (result == VN_OK && IsCaretOn())
     {

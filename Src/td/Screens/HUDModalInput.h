@@ -27,7 +27,8 @@ public:
     };
 
     // A new profile starts as the localised "default_player" followed by the number of profiles in
-    // the file; a rename starts with the current profile's shown name.
+    // the file, selected, so that the first character typed replaces it; a rename starts with the
+    // current profile's shown name, to be edited.
     HUDModalInput(render::Render* render, PlayerProgress& progress, Purpose purpose);
 
     void OnChar(WChar code) override;
@@ -39,6 +40,8 @@ public:
     WString KeyCommand(int key) override;
 
     bool IsNameFree() const;
+    // The suggested name is still whole: a typed character or Backspace replaces all of it.
+    bool IsSelected() const { return mSelected; }
     bool IsCaretOn() const;
     const WString& GetInputText() const { return mInputText; }
     // The name as confirmed; empty until "ok" was accepted.
@@ -60,4 +63,5 @@ private:
     SharedPtr<render::Font> mNameFont;
     HUDFittedCaption mCaption;
     float mCaretTime = 0.0f; // restarts at every change, so the caret shows while typing
+    bool mSelected = false;
 };

@@ -145,15 +145,20 @@ void HUDConfirmProfileDeletionDialog::Confirm()
         mAfterDelete();
 }
 
-HUDConfirmTutorialCancelDialog::HUDConfirmTutorialCancelDialog(render::Render* render,
-                                                               std::function<void()> onConfirm)
-    : HUDModalDialog(render, LocalStrings::Instance().Get(u"tutorial_skip_caption"),
-                     LocalStrings::Instance().Get(u"tutorial_skip_message")),
-      mOnConfirm(std::move(onConfirm))
+HUDConfirmDialog::HUDConfirmDialog(render::Render* render, WStringView caption, WStringView text,
+                                   std::function<void()> onConfirm)
+    : HUDModalDialog(render, caption, text), mOnConfirm(std::move(onConfirm))
 {
 }
 
-void HUDConfirmTutorialCancelDialog::Confirm()
+HUDConfirmTutorialCancelDialog::HUDConfirmTutorialCancelDialog(render::Render* render,
+                                                               std::function<void()> onConfirm)
+    : HUDConfirmDialog(render, LocalStrings::Instance().Get(u"tutorial_skip_caption"),
+                       LocalStrings::Instance().Get(u"tutorial_skip_message"), std::move(onConfirm))
+{
+}
+
+void HUDConfirmDialog::Confirm()
 {
     if (!mAlive)
         return;

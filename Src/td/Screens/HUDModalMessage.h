@@ -77,13 +77,21 @@ private:
     std::function<void()> mAfterDelete;
 };
 
-// "Skip the tutorial?": what confirming does belongs to the tutorial, which passes it in.
-class HUDConfirmTutorialCancelDialog : public HUDModalDialog
+// A question whose "ok" runs what the asker passes in.
+class HUDConfirmDialog : public HUDModalDialog
 {
 public:
-    HUDConfirmTutorialCancelDialog(render::Render* render, std::function<void()> onConfirm);
+    HUDConfirmDialog(render::Render* render, WStringView caption, WStringView text,
+                     std::function<void()> onConfirm);
     void Confirm() override;
 
 private:
     std::function<void()> mOnConfirm;
+};
+
+// "Skip the tutorial?": what confirming does belongs to the tutorial, which passes it in.
+class HUDConfirmTutorialCancelDialog : public HUDConfirmDialog
+{
+public:
+    HUDConfirmTutorialCancelDialog(render::Render* render, std::function<void()> onConfirm);
 };

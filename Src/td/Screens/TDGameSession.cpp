@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "Core/Base/Format.h"
 #include "Core/Base/Log.h"
 #include "Core/Base/StringConv.h"
 #include "Core/Input/KeyCodes.h"
@@ -30,6 +31,19 @@
 #include "td/TDMap.h"
 #include "td/TDProgress.h"
 
+namespace
+{
+// The picture of a menu screen without its buttons and texts, as a backdrop for another window.
+std::unique_ptr<HUDWindow> Backdrop(render::Render* render, WStringView layout)
+{
+    auto window = std::make_unique<HUDWindow>(render, layout);
+    std::erase_if(window->mImages, [](const auto& image) { return image->mName != u"background"; });
+    window->mButtons.clear();
+    window->mTextRects.clear();
+    return window;
+}
+} // namespace
+
 // The tutorial's commands, carried out on the running level, its HUD and the session.
 class TDGameSession::TutorialHost : public TDTutorialHost
 {
@@ -54,7 +68,11 @@ public:
         mSession.mProgress.SetGems(total);
         mSession.mMap->SetGems(total);
     }
-    void TutorialAddMoney(int money) override { mSession.mMap->GiveMoney(money); }
+    void TutorialAddMoney(int money) override
+    {
+        mSession.mMap->GiveMoney(money);
+        mSession.ShowGift(money);
+    }
     void TutorialSetAllowedSpot(std::optional<int> spot) override { mSession.SetAllowedSpot(spot); }
     void TutorialResetSpells() override
     {
@@ -102,7 +120,10 @@ void TDGameSession::SetScreen(ScreenState state)
     if (state != mScreen)
         VN_LOG(u"Screen: %s\n", WStringView(ScreenName(state)));
     mScreen = state;
-    mHUD->SetScreenState(state);
+    // A message (a store warning) may open over the shop; anything else ends its backdrop.
+    if (state != ScreenState::Shop && state != ScreenState::Message)
+        mBackdrop.reset();
+    mHUD->SetScreenState(state, LevelHidden());
 }
 
 void TDGameSession::PlayMusic(const std::string& track)
@@ -127,7 +148,12 @@ void TDGameSession::ShowMainMenu()
     PlayMusic(kMenuMusic);
     mReturnTo = u"mmenu";
     SetScreen(ScreenState::MainMenu);
-    mHUD->PushWindow(std::make_unique<HUDMainMenu>(&mRender, mProgress.PlayerName()));
+    auto menu = std::make_unique<HUDMainMenu>(&mRender, mProgress.PlayerName());
+    // A button that opens nothing is worse than none.
+    const bool web = mHooks.openUrl && (!mHooks.urlWorks || mHooks.urlWorks(kWebPage));
+    if (HUDButtonOver* url = menu->FindMenuButton(u"url"); url && !web)
+        url->mVisible = false;
+    mHUD->PushWindow(std::move(menu));
 }
 
 void TDGameSession::ShowEpisodeSelect()
@@ -171,6 +197,9 @@ void TDGameSession::ShowShop(ShopOrigin origin)
             ShowMainMenu();
         return;
     }
+    // From a menu no level lies under the shop: the menu's own picture does.
+    if (origin == ShopOrigin::Menu)
+        mBackdrop = Backdrop(&mRender, mReturnTo == u"levels" ? HUDLevelSelect::LAYOUT : HUDMainMenu::LAYOUT);
     SetScreen(ScreenState::Shop);
     // The shop told the tutorial it opened while it was built: a gift of gems shows from the start.
     HUDShopWindow* window = shop.get();
@@ -297,6 +326,8 @@ bool TDGameSession::StartLevel(int episode, int level)
     mMenu.reset();
     mHUD->CloseAllWindows();
     SetScreen(ScreenState::Loading);
+    if (mHooks.loading)
+        mHooks.loading();
     if (!mMap->StartLevel(episode, level))
         return RefuseLevel();
     AfterLevelStart();
@@ -308,6 +339,8 @@ bool TDGameSession::RestartLevel()
     mMenu.reset();
     mHUD->CloseAllWindows();
     SetScreen(ScreenState::Loading);
+    if (mHooks.loading)
+        mHooks.loading();
     if (!mMap->RestartLevel())
         return RefuseLevel();
     // The tutorial has re-armed its first steps for the new attempt: they wait for this event.
@@ -344,8 +377,21 @@ void TDGameSession::AfterLevelStart()
     mHUD->ResetSpellCooldowns();
     mHUD->ShowSpeed(mMap->Speed());
     PlayMusic(kLevelMusic);
-    if (!ShowUnlockMessage(mMap->Unlocks().NewUnlocks(mEpisode, mLevel)))
+    // What a level brings is shown once per profile (N shows it again): a retry goes straight on.
+    const int position = mEpisode * kLevelsPerEpisode + mLevel + 1;
+    if (mProgress.TutorialParam(kUnlocksSeen) < position &&
+        ShowUnlockMessage(mMap->Unlocks().NewUnlocks(mEpisode, mLevel)))
+        mProgress.SetTutorialParam(kUnlocksSeen, position);
+    else
         SetScreen(ScreenState::Playing);
+}
+
+bool TDGameSession::ShowUnlocksAgain()
+{
+    if (mScreen != ScreenState::Playing)
+        return false;
+    mMenu.reset();
+    return ShowUnlockMessage(mMap->Unlocks().NewUnlocks(mEpisode, mLevel));
 }
 
 void TDGameSession::NextLevel()
@@ -400,7 +446,7 @@ void TDGameSession::Update(float dt)
         }
     }
     float scaled = levelOnTop ? mMap->Speed() * dt : 0.0f;
-    if (!CoversLevel(mScreen))
+    if (!LevelHidden())
         mView->Update(dt, scaled);
     mHUD->Update(dt);
     if (mMenu)
@@ -446,9 +492,11 @@ void TDGameSession::ShowResult()
 VNResultEnum TDGameSession::Draw(render::Graphics& graphics)
 {
     // A full-screen screen hides the level: drawing it would only cost fill.
-    const bool levelShows = !CoversLevel(mScreen);
+    const bool levelShows = !LevelHidden();
     if (levelShows)
         mView->DrawLevel(graphics);
+    else if (mBackdrop)
+        mBackdrop->Draw(graphics);
     // Popups go under the ring menu, whose prices must stay readable. Once a window is stacked, the
     // level's popups, menu and effects (the butterflies) go under the dimming and the window.
     auto drawLevelExtras = [&]
@@ -573,7 +621,11 @@ void TDGameSession::OnMouseDown(float x, float y)
         return;
     case ScreenState::UnlockMessage:
         if (mHUD->CommandAt(x, y) == u"ok")
+        {
             CloseUnlockMessage();
+            // The release of this press lands on the level: it must not open what lies under it.
+            mPressActed = true;
+        }
         break;
     case ScreenState::Splash:
         if (mHUD->CommandAt(x, y) == u"done")
@@ -627,9 +679,13 @@ void TDGameSession::OnMouseUp(float x, float y)
         break;
     case ScreenState::EpisodeSelect:
         EpisodeRelease(command, command.empty() ? mHUD->IndexAt(x, y) : -1);
+        if (command.empty() && mScreen == ScreenState::EpisodeSelect)
+            ExplainLocked(x, y);
         break;
     case ScreenState::LevelSelect:
         LevelSelectRelease(command, command.empty() ? mHUD->IndexAt(x, y) : -1);
+        if (command.empty() && mScreen == ScreenState::LevelSelect)
+            ExplainLocked(x, y);
         break;
     case ScreenState::MainMenu:
         MainMenuRelease(command);
@@ -675,17 +731,24 @@ void TDGameSession::IngameMenuRelease(const WString& command)
         mHUD->CloseTop();
         RestartLevel();
     }
-    else if (command == u"mmenu")
+    else if (command == u"mmenu" || command == u"levels")
     {
-        mHUD->CloseTop();
-        mTutorial->OnLevelLeft();
-        ShowMainMenu();
-    }
-    else if (command == u"levels")
-    {
-        mHUD->CloseTop();
-        mTutorial->OnLevelLeft();
-        ShowLevelSelect();
+        const bool toMenu = command == u"mmenu";
+        auto leave = [this, toMenu]
+        {
+            if (mScreen != ScreenState::IngameMenu)
+                return;
+            mHUD->CloseTop();
+            mTutorial->OnLevelLeft();
+            if (toMenu)
+                ShowMainMenu();
+            else
+                ShowLevelSelect();
+        };
+        if (LevelInProgress())
+            Confirm(u"leave_level_caption", u"leave_level_message", leave);
+        else
+            leave();
     }
     else if (command == u"options")
         OpenOptions();
@@ -755,7 +818,7 @@ void TDGameSession::MainMenuRelease(const WString& command)
     if (command == u"url")
     {
         if (mHooks.openUrl)
-            mHooks.openUrl("website.url");
+            mHooks.openUrl(kWebPage);
     }
     else if (command == u"play")
     {
@@ -773,7 +836,7 @@ void TDGameSession::MainMenuRelease(const WString& command)
     else if (command == u"cloze")
     {
         if (mHooks.quit)
-            mHooks.quit();
+            Confirm(u"quit_caption", u"quit_message", mHooks.quit);
     }
     else if (command == u"options")
         OpenOptions();
@@ -1015,16 +1078,100 @@ void TDGameSession::OnKeyDown(int key)
         return;
     }
     if (key == input::KEY_ESCAPE)
-    {
-        if (mScreen == ScreenState::Playing)
-            OpenIngameMenu();
-        else if (mScreen == ScreenState::IngameMenu)
-            CloseIngameMenu();
-    }
+        EscapePressed();
     else if ((key == 'p' || key == 'P') && mScreen == ScreenState::Playing)
         TogglePause();
+    else if ((key == 'n' || key == 'N') && mScreen == ScreenState::Playing)
+        ShowUnlocksAgain();
     else
         mAssist->OnKeyDown(*this, key);
+}
+
+void TDGameSession::EscapePressed()
+{
+    switch (mScreen)
+    {
+    case ScreenState::Playing:
+        if (mMenu && mMenu->mState != ContextMenu::Closing)
+            mMenu->Close();
+        else if (mMap->ArmedSpell() >= 0)
+            mMap->ArmSpell(-1);
+        else
+            OpenIngameMenu();
+        break;
+    case ScreenState::IngameMenu:
+        CloseIngameMenu();
+        break;
+    case ScreenState::UnlockMessage:
+        CloseUnlockMessage();
+        break;
+    case ScreenState::Splash:
+        mHUD->CloseTop();
+        ShowMainMenu();
+        break;
+    case ScreenState::Won:
+    case ScreenState::Lost:
+        ResultRelease(u"done");
+        break;
+    case ScreenState::EpisodeSelect:
+        EpisodeRelease(u"back", -1);
+        break;
+    case ScreenState::LevelSelect:
+        LevelSelectRelease(u"back", -1);
+        break;
+    case ScreenState::Shop:
+        // The shop's one exit button, unless the tutorial holds the shop.
+        if (mHUD->mBlockShop == 0)
+            if (const auto* shop = dynamic_cast<const HUDShopWindow*>(mHUD->TopWindow()))
+                ShopRelease(shop->Origin() == int(ShopOrigin::Menu) ? u"back_ac" : u"return_ac");
+        break;
+    case ScreenState::MainMenu:
+        MainMenuRelease(u"cloze");
+        break;
+    default:
+        break;
+    }
+}
+
+bool TDGameSession::LevelInProgress() const
+{
+    return mMap->State() == TDMap::Playing && mOutcome == Outcome::None && !mResultShown;
+}
+
+void TDGameSession::Confirm(WStringView captionKey, WStringView textKey, std::function<void()> action)
+{
+    if (!mHooks.dialog)
+    {
+        action();
+        return;
+    }
+    LocalStrings& strings = LocalStrings::Instance();
+    mHooks.dialog(std::make_unique<HUDConfirmDialog>(&mRender, strings.Get(captionKey), strings.Get(textKey),
+                                                     std::move(action)));
+}
+
+void TDGameSession::ExplainLocked(float x, float y)
+{
+    LocalStrings& strings = LocalStrings::Instance();
+    if (mScreen == ScreenState::EpisodeSelect)
+    {
+        const int episode = HUDEpisodeSelect::PlateAt(x, y);
+        if (episode > 0 && mProgress.EpisodeLocked(episode))
+            ShowMessage(
+                strings.Get(u"locked_caption"),
+                base::FormatText(strings.Get(u"episode_locked_text"),
+                                 strings.Get(u"episode" + base::FromUtf8(std::to_string(episode - 1)))),
+                ScreenState::EpisodeSelect);
+    }
+    else if (mScreen == ScreenState::LevelSelect)
+    {
+        const int level = mHUD->IndexAt(x, y);
+        const int open = mProgress.OpenLevel(mEpisode);
+        if (level > open)
+            ShowMessage(strings.Get(u"locked_caption"),
+                        base::FormatText(strings.Get(u"level_locked_text"), open + 1),
+                        ScreenState::LevelSelect);
+    }
 }
 
 void TDGameSession::OnFocusLost()
@@ -1082,6 +1229,17 @@ void TDGameSession::OnSpellCooldown(int button, float /*seconds: the button know
         if (HUDSpellButton* spell = mHUD->SpellButton(static_cast<int>(i));
             spell && spell->mSpellId == button)
             spell->StartCooldown();
+}
+
+void TDGameSession::ShowGift(int gold)
+{
+    // Under the gold counter, where the player looks when the number jumps.
+    const TDFrameEntry* counter = mHUD->FindTextRect(u"text/coins");
+    const float x = counter ? counter->mRect.CentreX() : 512.0f;
+    const float y = counter ? float(counter->mRect.y + counter->mRect.height) + kGiftBelowCounter : 384.0f;
+    Popup& popup = mPopups.AddPopup(x, y, Popup::Money);
+    popup.mText = base::FormatText(LocalStrings::Instance().Get(u"gift_gold"), gold);
+    popup.mLife = kGiftSeconds; // a sentence, not a number: it stays long enough to be read
 }
 
 void TDGameSession::OnSpeedChanged(float speed)

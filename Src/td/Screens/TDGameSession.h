@@ -38,11 +38,15 @@ struct TDSessionHooks
 {
     std::function<void()> quit;                           // "cloze" in the main menu
     std::function<void(const std::string& file)> openUrl; // a ".url" file beside the program
-    std::function<void(const std::string& track)> music;  // a music track; empty: fade to silence
-    std::function<void()> options;                        // "options" in the main and in-game menus
+    // Whether a ".url" file names a real web address; a button for one that does not is hidden.
+    std::function<bool(const std::string& file)> urlWorks;
+    std::function<void(const std::string& track)> music; // a music track; empty: fade to silence
+    std::function<void()> options;                       // "options" in the main and in-game menus
     // Holds a confirmation dialog over everything (the game window's one dialog slot).
     std::function<void(std::unique_ptr<HUDWindow> dialog)> dialog;
     std::function<void()> profileChanged; // another profile may be current: its volumes apply
+    // A level is about to load, which takes a moment: shows the loading picture at once.
+    std::function<void()> loading;
 };
 
 class TDGameSession : public TDListener
@@ -52,6 +56,9 @@ public:
     static constexpr int kLevelsPerEpisode = 20;
     static constexpr const char* kMenuMusic = "td/data/music/main_menu.ogg";
     static constexpr const char* kLevelMusic = "td/data/music/ingame.ogg";
+    static constexpr const char* kWebPage = "website.url";
+    // The profile's furthest campaign position (episode * 20 + level + 1) whose new items were shown.
+    static constexpr const char* kUnlocksSeen = "unlocksSeen";
     // The longest simulation step a frame is cut into (seconds of real time).
     static constexpr float kMaxStep = 0.02f;
     // The most time one frame may advance: a longer frame plays as this long.
@@ -103,6 +110,9 @@ public:
     bool ShowUnlockMessage(const std::vector<int>& ids);
     // The level goes on after its unlock message (its last item's button, or a scripted player).
     void CloseUnlockMessage();
+    // The running level's unlock message once more, for a player who closed it too quickly; false
+    // when the level brings nothing new.
+    bool ShowUnlocksAgain();
 
     // Starts the chosen level (indexes from 0) with an empty window stack and the level's spell
     // buttons, then shows what it unlocks. A level that cannot be played is refused (false): the
@@ -126,8 +136,9 @@ public:
     void OnMouseDown(float x, float y);
     // The commands of the level screen and of the window on top, by screen state.
     void OnMouseUp(float x, float y);
-    // Escape opens the in-game menu over the running level and closes it again; P pauses and
-    // resumes the game. Every key also goes to the HUD's windows.
+    // Escape closes what is on top (a ring menu, an armed spell, a window, a selection) and opens
+    // the in-game menu over the running level; P pauses and resumes the game. Every key also goes
+    // to the HUD's windows.
     void OnKeyDown(int key);
     // The window lost the focus: a running level is paused under the in-game menu.
     void OnFocusLost();
@@ -137,6 +148,8 @@ public:
     bool HeldByDialog() const { return mHeldByDialog; }
 
     ScreenState Screen() const { return mScreen; }
+    // Whether anything of the level shows under the screen on top.
+    bool LevelShows() const { return !LevelHidden(); }
     int Episode() const { return mEpisode; }
     int Level() const { return mLevel; }
     Outcome LastOutcome() const { return mOutcome; }
@@ -172,6 +185,20 @@ private:
     void SetScreen(ScreenState state);
     // The tutorial's hint and skip button show over the level and the shop only.
     bool TutorialOnTop() const;
+    // Nothing of the level shows: a full-screen screen, or the shop over its own backdrop.
+    bool LevelHidden() const { return CoversLevel(mScreen) || mBackdrop; }
+    // A level that is being played and not over yet: leaving it loses the attempt.
+    bool LevelInProgress() const;
+    // Asks in the game window's dialog slot and runs `action` on "ok"; without a slot (tests,
+    // tools) the action runs at once.
+    void Confirm(WStringView captionKey, WStringView textKey, std::function<void()> action);
+    void EscapePressed();
+    // A release on a locked episode or level, on the screen that is still up, says what opens it.
+    void ExplainLocked(float x, float y);
+    // Says what a gift of gold brought, by the gold counter, long enough to be read.
+    void ShowGift(int gold);
+    static constexpr float kGiftBelowCounter = 40.0f;
+    static constexpr float kGiftSeconds = 3.0f;
     // After a level was refused: back to the level selection with the reason.
     bool RefuseLevel();
     void PlayMusic(const std::string& track);
@@ -209,6 +236,8 @@ private:
     std::unique_ptr<TDLevelAssist> mAssist;
     std::unique_ptr<TutorialHost> mTutorialHost;
     std::unique_ptr<TDTutorial> mTutorial;
+    // The picture of the menu screen the shop was opened from, drawn under it instead of the level.
+    std::unique_ptr<HUDWindow> mBackdrop;
     TDGameSessionImages mImages;
     std::optional<int> mAllowedSpot;
     std::optional<TDVec2> mPopupAt; // where the simulation's next place-less popup belongs

@@ -377,6 +377,26 @@ TEST_F(PlayerProgressTest, ProfilesAreSwitchedRenamedAndDeletedWithTheDisplayFol
     EXPECT_EQ(Profiles::Instance().GetCurrentName(), Profiles::DEFAULT_NAME);
 }
 
+// The unnamed default profile, once it is given a name, is a player like any other: listed and
+// greeted although it is the only profile in the file; with every named one gone it is unnamed again.
+TEST_F(PlayerProgressTest, TheNamedDefaultProfileIsAPlayerOfItsOwn)
+{
+    PlayerProgress progress;
+    EXPECT_TRUE(progress.GetName().empty());
+    EXPECT_TRUE(progress.RenameCurrent(u"Ann"));
+    EXPECT_EQ(progress.GetName(), u"Ann");
+    EXPECT_EQ(progress.GetOtherNames(), std::vector<WString>{u"Ann"});
+    EXPECT_EQ(Profiles::Instance().List(), std::vector<WString>{u"Ann"});
+    progress.SwitchTo(u"Bob");
+    EXPECT_EQ(progress.GetOtherNames(), (std::vector<WString>{u"Ann", u"Bob"}));
+    progress.DeleteCurrent(); // Ann takes over
+    EXPECT_EQ(progress.GetName(), u"Ann");
+    progress.DeleteCurrent(); // nobody is left: a new unnamed default
+    EXPECT_TRUE(progress.GetName().empty());
+    EXPECT_TRUE(progress.GetOtherNames().empty());
+    EXPECT_EQ(Profiles::Instance().List(), std::vector<WString>{WString(Profiles::DEFAULT_NAME)});
+}
+
 // What play reads every frame is kept between changes, and every change shows at once, whoever
 // made it: another PlayerProgress, a switch of profile or of difficulty, a reload of the store.
 TEST_F(PlayerProgressTest, CachedReadsFollowEveryChangeOfTheStore)

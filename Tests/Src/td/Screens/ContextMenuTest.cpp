@@ -70,10 +70,41 @@ TEST_F(ContextMenuTest, HitTestTakesTheFirstItemWithin32Pixels)
     EXPECT_EQ(menu->mHovered, -1);
 }
 
-// Items are spread over the arc; near an edge the arc turns away from it (later rules winning) and
-// the steps reach both of its ends; away from the edges the base towers keep their own sides.
-TEST_F(ContextMenuTest, ItemPlacementByPosition)
+// A build menu keeps every tower kind on its own side wherever the spot is; near the screen's
+// edges the items move inwards together, all on the screen and in the same order around.
+TEST_F(ContextMenuTest, BuildItemsKeepTheirSidesAndStayOnTheScreen)
 {
+    const TDVec2 places[] = {{500, 400}, {100, 700}, {500, 100}, {500, 740}, {950, 400}, {10, 10}};
+    for (const TDVec2 at : places)
+    {
+        SCOPED_TRACE(std::to_string(at.x) + "," + std::to_string(at.y));
+        auto menu = ContextMenu::ForBuild(*map, SpotAt(0), at);
+        OpenFully(*menu);
+        menu->Place(); // placing again changes nothing
+        EXPECT_EQ(Values(*menu), (std::vector<int>{10000, 20000}));
+        EXPECT_EQ(Angles(*menu), (std::vector<float>{270, 180}));
+        const ContextMenuItem& dart = *menu->mItems[0];
+        const ContextMenuItem& cannon = *menu->mItems[1];
+        // The dart tower left of the cannon and the cannon above, as in the middle of the screen.
+        auto rad = [](float degrees) { return degrees * 3.14f / 180.0f; };
+        EXPECT_NEAR(cannon.mX - dart.mX, 80.0f * (std::sin(rad(180)) - std::sin(rad(270))), 0.01f);
+        EXPECT_NEAR(cannon.mY - dart.mY, 80.0f * (std::cos(rad(180)) - std::cos(rad(270))), 0.01f);
+        for (const auto& item : menu->mItems)
+        {
+            EXPECT_GE(item->mX, 32.0f);
+            EXPECT_LE(item->mX, 1024.0f - 32.0f);
+            EXPECT_GE(item->mY, 32.0f);
+            EXPECT_LE(item->mY, 768.0f - 32.0f);
+        }
+    }
+}
+
+// Other menus turn their arc away from an edge (later rules winning) and spread their items to both
+// of its ends; away from the edges the tier step keeps its tower kind's side.
+TEST_F(ContextMenuTest, TowerMenusTurnAwayFromTheEdges)
+{
+    const TDTower* tower = map->BuildTower(10000, SpotAt(0));
+    ASSERT_TRUE(tower);
     struct Case
     {
         float x, y;
@@ -81,7 +112,6 @@ TEST_F(ContextMenuTest, ItemPlacementByPosition)
         bool reversed;
     };
     const Case cases[] = {
-        {500, 400, {270, 180}, false}, // the fixed angles of 10000 and 20000
         {100, 700, {0, 180}, false},   // bottom-left corner: the x rule wins
         {500, 100, {270, 450}, false}, // top
         {500, 700, {90, 270}, true},   // bottom: order reversed once
@@ -90,19 +120,23 @@ TEST_F(ContextMenuTest, ItemPlacementByPosition)
     };
     for (const Case& c : cases)
     {
-        auto menu = ContextMenu::ForBuild(*map, SpotAt(0), {c.x, c.y});
+        auto menu = ContextMenu::ForTower(*map, *tower);
+        ASSERT_EQ(menu->mItems.size(), 2u); // sell and the upgrade
+        menu->mCentreX = c.x;
+        menu->mCentreY = c.y;
         OpenFully(*menu);
         menu->Place(); // placing again never reverses twice
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
         EXPECT_EQ(Angles(*menu), c.angles);
         EXPECT_EQ(menu->mEdgeReversed, c.reversed);
-        EXPECT_EQ(menu->mItems[0]->mValue, c.reversed ? 20000 : 10000);
+        EXPECT_EQ(menu->mItems[0]->mValue, c.reversed ? 1 : 0);
     }
     // Angle 90 is to the right, 0 below, with 3.14 for pi.
-    auto menu = ContextMenu::ForBuild(*map, SpotAt(0), {100, 400});
+    auto menu = ContextMenu::ForTower(*map, *tower);
+    menu->mCentreX = 100;
     OpenFully(*menu);
-    EXPECT_FLOAT_EQ(menu->mItems[0]->mX, 100.0f + 80.0f * std::sin(0.0f));
-    EXPECT_FLOAT_EQ(menu->mItems[1]->mY, 400.0f + 80.0f * std::cos(180.0f * 3.14f / 180.0f));
+    EXPECT_FLOAT_EQ(menu->mItems[0]->mX, 100.0f + 64.0f * std::sin(0.0f));
+    EXPECT_FLOAT_EQ(menu->mItems[1]->mY, menu->mCentreY + 64.0f * std::cos(180.0f * 3.14f / 180.0f));
 }
 
 TEST_F(ContextMenuTest, BuildItemBuildsWhenAffordableAndStaysOpenOtherwise)

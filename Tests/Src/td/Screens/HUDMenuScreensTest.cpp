@@ -87,10 +87,10 @@ TEST_F(HUDMenuScreensTest, MainMenuGreetsThePlayerAndTheBottomStripOpensProfiles
          Layer("button/b2_over", 0, 0, 300, 100), Layer("button/b2_play/pos", 362, 300, 300, 100),
          Layer("button/b1_normal", 0, 0, 200, 60), Layer("button/b1_over", 0, 0, 200, 60),
          Layer("button/b1_cloze/pos", 412, 600, 200, 60), Layer("text/greet", 200, 725, 624, 40)});
-    folder.WriteStrings("greet_1;Welcome back,\ngreet_2;!\nunnamed_player;stranger\n");
+    folder.WriteStrings("greet_1;Welcome back,\ngreet_2;!\ngreet_new;Welcome, newcomer!\n");
     HUDMainMenu menu(nullptr, u"");
     ASSERT_NE(menu.GetText(u"greet"), nullptr);
-    EXPECT_EQ(*menu.GetText(u"greet"), u"Welcome back, stranger!");
+    EXPECT_EQ(*menu.GetText(u"greet"), u"Welcome, newcomer!"); // not "back": a first start
     menu.SetPlayerName(u"<b>Ann</b>");
     EXPECT_EQ(*menu.GetText(u"greet"), u"Welcome back, <b>Ann</b>!"); // shown as typed
     menu.SetPlayerName(u"Abcdefghijklmnop" + WString(300, u'x'));     // no one can type it: an edited profile

@@ -138,6 +138,18 @@ TEST_F(ProfileWindowsFixture, NewNameStartsNumberedAndOkFollowsWhetherTheNameIsF
     EXPECT_EQ(input.GetInputText(), u"Player1"); // one profile in the file: the default one
     EXPECT_TRUE(Visible(input.OkButton()));
     EXPECT_EQ(*input.GetText(u"caption"), u"Your name");
+    // The suggestion is selected: typing replaces it rather than adding to it, Backspace clears it.
+    for (const bool typing : {true, false})
+    {
+        HUDModalInput suggested(nullptr, progress, HUDModalInput::Purpose::NewProfile);
+        EXPECT_TRUE(suggested.IsSelected());
+        if (typing)
+            Type(suggested, u"Zo");
+        else
+            suggested.OnKeyDown(input::KEY_BACKSPACE);
+        EXPECT_EQ(suggested.GetInputText(), typing ? u"Zo" : u"");
+        EXPECT_FALSE(suggested.IsSelected());
+    }
 
     input.mInputText.clear();
     input.OnKeyDown(input::KEY_BACKSPACE); // nothing to remove
@@ -193,6 +205,7 @@ TEST_F(ProfileWindowsFixture, RenameStartsWithTheShownNameAndCancelChangesNothin
     {
         HUDModalInput input(nullptr, progress, HUDModalInput::Purpose::Rename);
         EXPECT_EQ(input.GetInputText(), u"Bob");
+        EXPECT_FALSE(input.IsSelected());        // a name to edit, not to replace
         EXPECT_FALSE(Visible(input.OkButton())); // its own name is taken too
         Type(input, u"by");
         EXPECT_EQ(input.KeyCommand(input::KEY_ESCAPE), u"cancel");

@@ -12,6 +12,9 @@
 #include "Core/File/Profiles.h"
 #include "Core/Input/KeyCodes.h"
 #include "Core/Render/Graphics.h"
+#include "Core/Render/Image.h"
+#include "Core/Render/ParticleSystem.h"
+#include "Core/Render/RenderHeadless.h"
 
 namespace
 {
@@ -194,11 +197,11 @@ TEST_F(TDGameSessionTest, ClickingTheSameSpotClosesTheMenuAnotherRemovesIt)
     Frames(5);
     EXPECT_FALSE(session->Menu());
 
-    Click(120, 660); // bottom-left corner: the arc turns to 0..180
+    Click(120, 660); // bottom-left corner: the towers keep their sides
     Frames(5);
     ASSERT_TRUE(session->Menu());
     EXPECT_EQ(DrawFrame(), VN_OK);
-    EXPECT_EQ(session->Menu()->mItems.front()->mAngle, 0.0f);
+    EXPECT_EQ(session->Menu()->mItems.front()->mAngle, 270.0f);
     EXPECT_EQ(session->Menu()->mItems.back()->mAngle, 180.0f);
 }
 
@@ -249,6 +252,29 @@ TEST_F(TDGameSessionTest, SpeedButtons)
     EXPECT_EQ(Map().Speed(), 0.0f); // closing the menu keeps the speed
 }
 
+// Escape takes back the last thing the player opened before it opens the game menu.
+TEST_F(TDGameSessionTest, EscapeClosesTheRingMenuThenDisarmsTheSpellThenOpensTheGameMenu)
+{
+    Begin(Spot(500, 400));
+    Click(500, 400);
+    Frames(5);
+    ASSERT_TRUE(session->Menu());
+    session->OnKeyDown(input::KEY_ESCAPE);
+    EXPECT_EQ(session->Screen(), ScreenState::Playing);
+    ASSERT_TRUE(session->Menu());
+    EXPECT_EQ(session->Menu()->mState, ContextMenu::Closing);
+    Frames(5);
+    EXPECT_FALSE(session->Menu());
+
+    Click(325, 725);
+    ASSERT_EQ(Map().ArmedSpell(), 0);
+    session->OnKeyDown(input::KEY_ESCAPE);
+    EXPECT_EQ(Map().ArmedSpell(), -1);
+    EXPECT_EQ(session->Screen(), ScreenState::Playing);
+    session->OnKeyDown(input::KEY_ESCAPE);
+    EXPECT_EQ(session->Screen(), ScreenState::IngameMenu);
+}
+
 TEST_F(TDGameSessionTest, SpellsArmCastAndCoolDown)
 {
     Begin(Spot(500, 400));
@@ -272,6 +298,53 @@ TEST_F(TDGameSessionTest, SpellsArmCastAndCoolDown)
     EXPECT_EQ(Map().ArmedSpell(), -1);
     EXPECT_EQ(Map().SpellCooldown(4), 20.0f);
     EXPECT_TRUE(session->Hud().SpellButton(1)->IsCooling());
+}
+
+// The armed spell's button carries the "active" effect while the spell waits for its target.
+TEST_F(TDGameSessionTest, TheArmedSpellsButtonGlowsUntilItIsCastOrPutDown)
+{
+    struct Particles
+    {
+        ~Particles() { render::ParticleSystem::Destroy(); }
+    } particlesGone;
+    render::ParticleSystem& particles = render::ParticleSystem::Instance();
+    particles.SetImageLoader(
+        [](render::Render& r, const WString&) -> std::unique_ptr<render::Image>
+        {
+            auto image = std::make_unique<render::Image>();
+            image->mOwnedTexture = std::make_unique<render::TextureHeadless>(r);
+            if (image->mOwnedTexture->CreateLockable(16, 16) != VN_OK)
+                return nullptr;
+            image->mTexture = image->mOwnedTexture.get();
+            image->mWidth = image->mHeight = 16;
+            return image;
+        });
+    ASSERT_EQ(particles.LoadText("ptc 1\natlas fx.png 16 16\n  frame dot 0 0 8 8\nend\n"
+                                 "emitter active\n  loop loop\n  particles p\n    rate 10\n    life 0.5\n"
+                                 "    frame dot\n  end\nend\n",
+                                 "hud.ptc", *render),
+              VN_OK);
+    Begin("");
+    EXPECT_EQ(session->Hud().ArmedGlow(), nullptr);
+    for (const bool cast : {true, false})
+    {
+        Click(325, 725);
+        Frames(1);
+        const TDEffect* glow = session->Hud().ArmedGlow();
+        ASSERT_NE(glow, nullptr);
+        EXPECT_EQ(glow->Name(), "active");
+        EXPECT_EQ(glow->Position().x, 325.0f); // the first slot's centre
+        EXPECT_EQ(glow->Position().y, 725.0f);
+        EXPECT_EQ(DrawFrame(), VN_OK);
+        if (cast)
+            session->OnMouseDown(700, 300);
+        else
+            session->OnKeyDown(input::KEY_ESCAPE);
+        Frames(1);
+        EXPECT_EQ(session->Hud().ArmedGlow(), nullptr);
+        session->Hud().ResetSpellCooldowns();
+        Map().ResetSpellCooldowns();
+    }
 }
 
 TEST_F(TDGameSessionTest, ASpellCastOntoATowerDoesNotOpenItsMenu)
@@ -382,6 +455,12 @@ protected:
                      "<Layers><Layer name=\"button/back\" x=\"20\" y=\"680\" width=\"120\" height=\"60\"/>"
                      "<Layer name=\"plate/incomplete\" width=\"110\" height=\"110\"/></Layers>");
         folder.Write("td/data/ingame/layers.xml", kIngameLayers);
+        // The message box and the questions: "cancel" and "ok".
+        folder.Write("td/data/mm/layers.xml",
+                     "<Layers><Layer name=\"button/b5_normal\" width=\"200\" height=\"60\"/>"
+                     "<Layer name=\"button/b5_cancel/pos\" x=\"524\" y=\"460\" width=\"200\" height=\"60\"/>"
+                     "<Layer name=\"button/b5_ok/pos\" x=\"300\" y=\"460\" width=\"200\" height=\"60\"/>"
+                     "</Layers>");
         folder.Write("logo/logo.ini", "l;a.png\n");
         for (int level : {0, 1, 19})
             for (int episode : {0, 1})
@@ -437,12 +516,18 @@ TEST_F(TDScreenFlowTest, FromTheSplashThroughTheMenusIntoTheFirstLevel)
     EXPECT_EQ(urls, std::vector<std::string>{"website.url"});
     Release(512, 350); // play
     EXPECT_EQ(session->Screen(), ScreenState::EpisodeSelect);
-    Release(600, 300); // the second episode is locked for a new player
+    Release(600, 300); // the second episode is locked for a new player, who is told what opens it
+    EXPECT_EQ(session->Screen(), ScreenState::Message);
+    Frames(1);
+    session->OnKeyDown(input::KEY_RETURN);
     EXPECT_EQ(session->Screen(), ScreenState::EpisodeSelect);
     Release(300, 300);
     EXPECT_EQ(session->Screen(), ScreenState::LevelSelect);
     EXPECT_EQ(session->ReturnTo(), u"levels");
-    Release(220, 240); // level 2: not open yet
+    Release(220, 240); // level 2: not open yet, and said so
+    EXPECT_EQ(session->Screen(), ScreenState::Message);
+    Frames(1);
+    session->OnKeyDown(input::KEY_ESCAPE);
     EXPECT_EQ(session->Screen(), ScreenState::LevelSelect);
     Release(100, 240);
     EXPECT_EQ(session->Screen(), ScreenState::Playing);
@@ -465,10 +550,110 @@ TEST_F(TDScreenFlowTest, BackButtonsAndQuit)
     Release(50, 700); // back from the levels
     EXPECT_EQ(session->Screen(), ScreenState::EpisodeSelect);
     Release(50, 700);
-    Release(512, 630);
+    Release(512, 630); // without a dialog slot (tools) quitting asks nothing
     EXPECT_EQ(quits, 1);
     Release(20, 740); // the profile strip: progress kept in memory has no profiles, so the menu stays
     EXPECT_EQ(session->Screen(), ScreenState::MainMenu);
+}
+
+// Escape on each screen does what its way back does; the main menu's way back is quitting.
+TEST_F(TDScreenFlowTest, EscapeLeavesEveryScreenAsItsWayBackDoes)
+{
+    auto escape = [&]
+    {
+        Frames(1);
+        session->OnKeyDown(input::KEY_ESCAPE);
+        Frames(1);
+        return session->Screen();
+    };
+    session->ShowSplash();
+    EXPECT_EQ(escape(), ScreenState::MainMenu);
+    Release(512, 350);
+    ASSERT_EQ(session->Screen(), ScreenState::EpisodeSelect);
+    EXPECT_EQ(escape(), ScreenState::MainMenu);
+    Release(512, 350);
+    Release(300, 300);
+    ASSERT_EQ(session->Screen(), ScreenState::LevelSelect);
+    EXPECT_EQ(escape(), ScreenState::EpisodeSelect);
+    EXPECT_EQ(escape(), ScreenState::MainMenu);
+    session->Hud().CloseTop();
+    session->ShowShop(TDGameSession::ShopOrigin::Menu);
+    session->Hud().mBlockShop = 1; // the tutorial holds the shop: Escape too
+    EXPECT_EQ(escape(), ScreenState::Shop);
+    session->Hud().mBlockShop = 0;
+    EXPECT_EQ(escape(), ScreenState::MainMenu);
+    EXPECT_EQ(quits, 0);
+    escape();
+    EXPECT_EQ(quits, 1);
+
+    session->StartLevel(0, 0);
+    EndLevel(true);
+    ASSERT_EQ(session->Screen(), ScreenState::Won);
+    EXPECT_EQ(escape(), ScreenState::Shop);    // as "done"
+    EXPECT_EQ(escape(), ScreenState::Playing); // "return": on to the next level
+    EXPECT_EQ(Map().Level(), 1);
+    EXPECT_TRUE(session->Hud().Windows().empty());
+}
+
+// Leaving a level that is being played asks first; a finished one is left at once.
+TEST_F(TDScreenFlowTest, LeavingARunningLevelAndQuittingAsk)
+{
+    std::unique_ptr<HUDWindow> dialog;
+    hooks.dialog = [&](std::unique_ptr<HUDWindow> d) { dialog = std::move(d); };
+    session = std::make_unique<TDGameSession>(progress, *render, hooks);
+    for (const float y : {470.0f, 390.0f}) // main menu, level map
+    {
+        session->StartLevel(0, 0);
+        Frames(1);
+        session->OnKeyDown(input::KEY_ESCAPE);
+        Release(512, y);
+        ASSERT_NE(dialog, nullptr) << y;
+        EXPECT_EQ(session->Screen(), ScreenState::IngameMenu);
+        dialog->OnKeyDown(input::KEY_ESCAPE); // no: the game menu stays
+        EXPECT_EQ(session->Screen(), ScreenState::IngameMenu);
+        dialog.reset();
+        Release(512, y);
+        ASSERT_NE(dialog, nullptr);
+        dialog->OnKeyDown(input::KEY_RETURN);
+        EXPECT_EQ(session->Screen(), y == 470.0f ? ScreenState::MainMenu : ScreenState::LevelSelect);
+        dialog.reset();
+    }
+    Frames(1);
+    session->Hud().CloseAllWindows();
+    session->ShowMainMenu();
+    Release(512, 630); // quit
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(quits, 0);
+    dialog->OnKeyDown(input::KEY_RETURN);
+    EXPECT_EQ(quits, 1);
+}
+
+TEST_F(TDScreenFlowTest, TheWebButtonShowsOnlyForARealAddress)
+{
+    for (const bool works : {true, false})
+    {
+        hooks.urlWorks = [&](const std::string& file)
+        {
+            EXPECT_EQ(file, "website.url");
+            return works;
+        };
+        session = std::make_unique<TDGameSession>(progress, *render, hooks);
+        session->ShowMainMenu();
+        urls.clear();
+        Release(512, 530);
+        EXPECT_EQ(urls.size(), works ? 1u : 0u);
+    }
+}
+
+TEST_F(TDScreenFlowTest, StartingALevelShowsTheLoadingPictureFirst)
+{
+    std::vector<ScreenState> shownIn;
+    hooks.loading = [&] { shownIn.push_back(session->Screen()); };
+    session = std::make_unique<TDGameSession>(progress, *render, hooks);
+    session->StartLevel(0, 0);
+    session->RestartLevel();
+    EXPECT_EQ(shownIn, (std::vector<ScreenState>{ScreenState::Loading, ScreenState::Loading}));
+    EXPECT_EQ(session->Screen(), ScreenState::Playing);
 }
 
 TEST_F(TDScreenFlowTest, TheNextLevelRule)
@@ -543,6 +728,7 @@ TEST_F(TDScreenFlowTest, TheUnlockMessageHoldsTheLevelUntilItsLastItem)
                  "<Layers><Layer name=\"icons/id10000\" x=\"460\" y=\"260\" width=\"100\" height=\"100\"/>"
                  "<Layer name=\"icons/id3000\" x=\"460\" y=\"260\" width=\"100\" height=\"100\"/>"
                  "<Layer name=\"button/ok\" x=\"432\" y=\"480\" width=\"160\" height=\"60\"/></Layers>");
+    WriteLevelFile(0, 0, Level(Spot(510, 500), IdleWave()));
     session = std::make_unique<TDGameSession>(progress, *render, hooks); // reads the unlock table
     session->StartLevel(0, 0);
     EXPECT_EQ(session->Screen(), ScreenState::UnlockMessage);
@@ -551,14 +737,29 @@ TEST_F(TDScreenFlowTest, TheUnlockMessageHoldsTheLevelUntilItsLastItem)
     EXPECT_EQ(Map().GameTime(), 0.0f);
     Click(500, 500); // the second item: a press and its release show one item, not two
     EXPECT_EQ(session->Screen(), ScreenState::UnlockMessage);
-    Click(500, 500);
+    Click(500, 500); // the last: the release falls on the spot under the button, which stays shut
     EXPECT_EQ(session->Screen(), ScreenState::Playing);
+    EXPECT_FALSE(session->Menu());
     EXPECT_EQ(Map().Speed(), 1.0f);
     Frames(1);
     EXPECT_TRUE(session->Hud().Windows().empty());
     EXPECT_GT(Map().GameTime(), 0.0f);
+    Click(510, 500);
+    EXPECT_TRUE(session->Menu()); // the spot is there and answers an ordinary click
+
+    // Shown once per profile: a retry goes straight on, N shows it again and Escape closes it.
+    session->RestartLevel();
+    EXPECT_EQ(session->Screen(), ScreenState::Playing);
+    session->OnKeyDown('n');
+    EXPECT_EQ(session->Screen(), ScreenState::UnlockMessage);
+    EXPECT_EQ(Map().Speed(), 0.0f);
+    Frames(1);
+    session->OnKeyDown(input::KEY_ESCAPE);
+    EXPECT_EQ(session->Screen(), ScreenState::Playing);
+    EXPECT_EQ(Map().Speed(), 1.0f);
 
     // Closed in the frame it opened (a scripted player does this): no message is left over the level.
+    progress.mTutorialParams.clear(); // a new profile
     session->StartLevel(0, 0);
     ASSERT_EQ(session->Screen(), ScreenState::UnlockMessage);
     session->CloseUnlockMessage();
@@ -663,6 +864,31 @@ TEST_F(TDScreenFlowTest, TheShopReturnsWhereItWasOpenedFrom)
         ASSERT_EQ(session->Hud().Windows().size(), 1u);
         session->Hud().CloseTop();
     }
+}
+
+// From a menu the shop has the menu's picture under it, never the level last played.
+TEST_F(TDScreenFlowTest, TheShopFromAMenuHidesTheLevelLeftBefore)
+{
+    session->StartLevel(0, 0);
+    Frames(1);
+    EndLevel(true);
+    Release(460, 520); // done: the shop over the level it ended
+    ASSERT_EQ(session->Screen(), ScreenState::Shop);
+    EXPECT_TRUE(session->LevelShows());
+    EXPECT_EQ(DrawFrame(), VN_OK);
+    session->Hud().CloseTop();
+    session->ShowMainMenu();
+    Frames(1);
+    session->Hud().CloseTop();
+    session->ShowShop(TDGameSession::ShopOrigin::Menu);
+    Frames(1);
+    EXPECT_FALSE(session->LevelShows());
+    EXPECT_EQ(DrawFrame(), VN_OK);
+    Release(840, 690); // back: the main menu, and no backdrop left over anything
+    EXPECT_EQ(session->Screen(), ScreenState::MainMenu);
+    session->Hud().CloseTop();
+    session->StartLevel(0, 0);
+    EXPECT_TRUE(session->LevelShows());
 }
 
 TEST_F(TDScreenFlowTest, BuyingInTheShopKeepsTheLevelsGemsEqualToTheProfile)
@@ -779,11 +1005,14 @@ TEST_F(TDProfileFlowTest, PlayingUnnamedAsksForANameFirstAndCancelReturnsToTheMe
     Frames(1);
     auto* input = dynamic_cast<HUDModalInput*>(session->Hud().TopWindow());
     ASSERT_NE(input, nullptr);
-    input->mInputText.clear();
-    Type(u"Ann");
+    EXPECT_EQ(input->GetInputText(), u"???1"); // the suggestion (no strings here), selected
+    Type(u"Ann");                              // replaces it
     Key(input::KEY_RETURN);
     EXPECT_EQ(session->Screen(), ScreenState::EpisodeSelect);
     EXPECT_EQ(profile->PlayerName(), u"Ann");
+    // The nameless profile became Ann's: none is left behind in the file.
+    EXPECT_EQ(file::Profiles::Instance().List(), std::vector<WString>{u"Ann"});
+    EXPECT_EQ(Listed(), std::vector<WString>{u"Ann"});
     EXPECT_EQ(session->Hud().Windows().size(), 1u); // the episodes only
     EXPECT_EQ(profileChanges, 1);
 }
@@ -797,7 +1026,7 @@ TEST_F(TDProfileFlowTest, ProfilesAreCreatedUpToFiveThenTheMessageSaysSo)
         Release(200, 630); // create
         ASSERT_EQ(session->Screen(), ScreenState::NameInput) << i;
         Frames(1);
-        Type(u"x");
+        Type(WString(1, WChar(u'a' + i)));
         Release(400, 490); // ok
         EXPECT_EQ(session->Screen(), ScreenState::Profiles) << i;
     }

@@ -25,7 +25,7 @@ const char* kScript = R"(<tutorial>
   <condition shop="-1" episode="0" level="0"/>
   <show folder="step0"/>
   <cmds><cmd param="pause" value="1"/><cmd param="blockUI" value="2"/><cmd param="spot" value="1"/></cmds>
-  <onComplete><cmd param="spot" value="-1"/><cmd param="blockUI" value="1"/></onComplete>
+  <onComplete><cmd param="spot" value="-1"/><cmd param="blockUI" value="1"/><cmd param="addMoney" value="40"/></onComplete>
 </step>
 <step id="1" activate="tower_built" complete="game_play">
   <condition shop="-1" episode="0" level="0"/>
@@ -112,6 +112,11 @@ TEST_F(TDTutorialSessionTest, FirstHintLetsOnlyItsSpotAnswerUntilTheTowerStands)
     EXPECT_EQ(ShownId(), 1) << "the hint goes once the tower stands, and the next follows";
     EXPECT_EQ(session->AllowedSpot(), std::nullopt);
     EXPECT_EQ(session->Hud().mBlockUI, 1);
+    // The gift of gold is said, not only added, and stays long enough to be read.
+    EXPECT_EQ(session->Map().Stats().mMoney, 200 - 70 + 40);
+    ASSERT_EQ(session->Popups().Popups().size(), 1u);
+    EXPECT_EQ(session->Popups().Popups()[0]->mKind, Popup::Money);
+    EXPECT_GE(session->Popups().Popups()[0]->mLife, 2.0f);
     Frames(5);
     Click(500, 400);
     EXPECT_TRUE(session->Menu()) << "every spot answers again";
