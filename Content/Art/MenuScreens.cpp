@@ -736,8 +736,8 @@ constexpr int kScrollY = 440, kScrollH = 100;
 Box PlateImageBox(int i)
 {
     const Box hit = EpisodePlate(i);
-    // The window writes the episode's title, as wide as this picture, centred 28 pixels below it
-    // (two lines for the longer names), so the picture ends well above the click area's bottom.
+    // The window writes the episode's title on the scroll below this picture, between the picture's
+    // bottom and the scroll's inner rim, so the picture ends well above the click area's bottom.
     return {hit.x + kPlateInset, hit.y + 4, hit.w - 2 * kPlateInset, kPlateImageH};
 }
 

@@ -6,6 +6,7 @@
 #include "Core/Render/DrawTextParam.h"
 #include "Core/Render/Graphics.h"
 #include "LocalStrings.h"
+#include "TDTextFit.h"
 #include "td/SoundTags.h"
 #include "td/TDProgress.h"
 
@@ -151,6 +152,7 @@ VNResultEnum HUDLevelSelect::Draw(render::Graphics& graphics)
         render::TextLayout layout;
         layout.maxWidth = TITLE_WIDTH;
         layout.align = render::TEXT_ALIGN_CENTRE;
+        tdtextfit::Check("title", u"episode", mFont.Get(), mTitle, layout, 1.0f, TITLE_WIDTH, 0.0f);
         result = render::DrawText(graphics, mTitle, layout)
                      .Align(2, 2)
                      .Translate(at->mRect.CentreX() + mOffsetX, at->mRect.CentreY() + mOffsetY)
