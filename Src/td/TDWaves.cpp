@@ -23,6 +23,8 @@ void TDWaves::Clear()
     mFinishedGroups = 0;
     mGlobalTimeout = 0.0f;
     mTimer = 0.0f;
+    mAwaitingFirstCall = false;
+    mHeld = false;
 }
 
 void TDWaves::Load(const tinyxml2::XMLElement* waves, const std::string& source)
@@ -46,6 +48,7 @@ void TDWaves::Load(const tinyxml2::XMLElement* waves, const std::string& source)
         if (!wave->mUnits.empty())
             mProtos.push_back(std::move(wave));
     }
+    mAwaitingFirstCall = mFirstGroupWaits && !mProtos.empty();
 }
 
 const TDPoint* TDWaves::SpawnPoint(const TDWaveProto& wave) const
@@ -140,6 +143,10 @@ void TDWaves::StartNextGroup()
 
 void TDWaves::Update(float dt)
 {
+    // A group announced by its markers and not yet come waits while its clock stands.
+    const bool announced = !mActive.empty() && !mHint.mMarkers.empty();
+    if (announced && (mAwaitingFirstCall || mHeld))
+        dt = 0.0f;
     mTimer += dt;
     if (mHint.mTime <= mTimer && !mHint.mMarkers.empty())
         mHint.mMarkers.clear();
@@ -203,12 +210,15 @@ void TDWaves::Update(float dt)
 
 int TDWaves::EarlyReward() const
 {
+    if (mAwaitingFirstCall)
+        return 0;
     return static_cast<int>((mHint.mTime - mTimer) * 2.0f);
 }
 
 int TDWaves::ForceNextWave()
 {
     int reward = EarlyReward();
+    mAwaitingFirstCall = false;
     SetAllTimers(mHint.mTime);
     mHint.mMarkers.clear();
     return reward;

@@ -399,6 +399,12 @@ bool TDBot::Spend()
 
 void TDBot::MaybeCallWave()
 {
+    // The first wave waits for its start, which comes after the first round of building.
+    if (mMap.Waves().AwaitingFirstCall())
+    {
+        mMap.ForceWave();
+        return;
+    }
     // Call early only after a clean group, with the road empty and the gold spent.
     if (!MarkersShown(mMap) || !mLastGroupClean || FinishedGroups(mMap) == 0 || WaitLeft(mMap) < 3.0f)
         return;
@@ -496,6 +502,9 @@ TDBotLevelResult TDCampaign::PlayLevel(TDProgress& progress, int episode, int le
     Random01Reset(0);
     TDResources::Instance().Clear();
     TDMap map(progress, nullptr, TDArtLoader::Load());
+    // The bot plays as a player does: it starts the first wave itself once it has built. Left idle,
+    // the level has nobody to start it, so its first wave comes after the countdown as it always did.
+    map.SetFirstWaveWaits(!idle);
     map.StartLevel(episode - 1, level - 1);
     TDBot bot(map);
     double time = 0.0, unitSeconds = 0.0;
