@@ -121,6 +121,7 @@ void TDWaves::StartNextGroup()
             mActive.push_back(wave.get());
         }
     const TDFrame& image = mHost.WaveHintPicture();
+    mHint.mMarkers.clear();
     mHint.mTime = 10000000.0f;
     for (TDWaveProto* wave : mActive)
     {
@@ -143,12 +144,14 @@ void TDWaves::StartNextGroup()
 
 void TDWaves::Update(float dt)
 {
-    // A group announced by its markers and not yet come waits while its clock stands.
+    // The first group waits for its call from the start, a held group once it is announced by its
+    // markers; meanwhile their clock stands and the markers stay (even a group due at once waits).
     const bool announced = !mActive.empty() && !mHint.mMarkers.empty();
-    if (announced && (mAwaitingFirstCall || mHeld))
+    const bool waiting = mAwaitingFirstCall || (announced && mHeld);
+    if (waiting)
         dt = 0.0f;
     mTimer += dt;
-    if (mHint.mTime <= mTimer && !mHint.mMarkers.empty())
+    if (!waiting && mHint.mTime <= mTimer && !mHint.mMarkers.empty())
         mHint.mMarkers.clear();
 
     RetireUnits();
@@ -159,7 +162,7 @@ void TDWaves::Update(float dt)
         {
             TDWaveProto* wave = mActive[w];
             wave->mElapsed += dt;
-            if (wave->mRunning != 1)
+            if (wave->mRunning != 1 || waiting)
                 continue;
             // Released units may be appended while walking the list; index, do not iterate.
             for (size_t u = 0; u < wave->mUnits.size(); ++u)

@@ -399,12 +399,6 @@ bool TDBot::Spend()
 
 void TDBot::MaybeCallWave()
 {
-    // The first wave waits for its start, which comes after the first round of building.
-    if (mMap.Waves().AwaitingFirstCall())
-    {
-        mMap.ForceWave();
-        return;
-    }
     // Call early only after a clean group, with the road empty and the gold spent.
     if (!MarkersShown(mMap) || !mLastGroupClean || FinishedGroups(mMap) == 0 || WaitLeft(mMap) < 3.0f)
         return;
@@ -477,6 +471,10 @@ void TDBot::Think()
         mLivesAtGroupStart = Lives(mMap);
 
     CollectGems();
+    // The first wave waits for its start. The bot gives itself the time the level's countdown
+    // gives, which the levels are balanced for, and starts it then.
+    if (mMap.Waves().AwaitingFirstCall() && MarkersShown(mMap) && Clock(mMap) >= mMap.Waves().Hint().mTime)
+        mMap.ForceWave();
     if (Clock(mMap) < mNextThink)
         return;
     mNextThink = Clock(mMap) + 0.25f;
@@ -502,8 +500,8 @@ TDBotLevelResult TDCampaign::PlayLevel(TDProgress& progress, int episode, int le
     Random01Reset(0);
     TDResources::Instance().Clear();
     TDMap map(progress, nullptr, TDArtLoader::Load());
-    // The bot plays as a player does: it starts the first wave itself once it has built. Left idle,
-    // the level has nobody to start it, so its first wave comes after the countdown as it always did.
+    // The bot plays as a player does: it starts the first wave itself. Left idle, the level has
+    // nobody to start it, so its first wave comes after the countdown as it always did.
     map.SetFirstWaveWaits(!idle);
     map.StartLevel(episode - 1, level - 1);
     TDBot bot(map);

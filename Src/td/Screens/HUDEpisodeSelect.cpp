@@ -10,7 +10,6 @@
 HUDEpisodeSelect::HUDEpisodeSelect(render::Render* render, int gems, const std::array<bool, EPISODES>& locked)
     : HUDWindow(render), mLocked(locked)
 {
-    SetFont(LoadFont(render, BIG_FONT));
     if (std::unique_ptr<file::ImageContainer> layout = OpenLayout(LAYOUT))
     {
         LoadLayout(*layout);

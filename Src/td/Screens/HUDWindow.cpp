@@ -258,7 +258,8 @@ VNResultEnum HUDWindow::DrawText(render::Graphics& graphics, WStringView name, W
     const TDFrameEntry* rect = FindTextRect(name);
     if (!rect || text.empty())
         return VN_OK;
-    render::Font* font = (name == u"caption" || name == u"levelResult") ? mBigFont.Get() : mFont.Get();
+    const bool big = name == u"caption" || name == u"levelResult" || name == u"campaign";
+    render::Font* font = big ? mBigFont.Get() : mFont.Get();
     if (!font)
         return VN_OK;
     render::Font* previous = graphics.GetFont();

@@ -3,11 +3,24 @@
 #include "Core/Render/Font.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tdtextfit
 {
 namespace
 {
+// A block's height as it shows: its lines' advances, but only down to the last line's baseline. The
+// space a font keeps for descenders and its line gap below the last line is no part of the text's
+// look, and rooms are drawn around that look.
+float ShownHeight(const render::Font& font, float measured)
+{
+    const float line = font.GetSize();
+    if (line <= 0.0f || measured <= 0.0f)
+        return measured;
+    const float lines = std::max(1.0f, std::round(measured / line));
+    return (lines - 1.0f) * line + font.GetBase();
+}
+
 Listener& Current()
 {
     static Listener listener;
@@ -35,6 +48,7 @@ float FitScale(render::Font& font, WStringView text, render::TextLayout& layout,
         float width = 0.0f, height = 0.0f;
         if (font.Measure(text, layout, width, height) != VN_OK)
             return scale;
+        height = ShownHeight(font, height);
         float fit = 1.0f;
         if (roomWidth > 0.0f && width * scale > roomWidth)
             fit = std::min(fit, roomWidth / (width * scale));
@@ -60,6 +74,7 @@ void Check(const char* place, WStringView name, render::Font* font, WStringView 
     report.text = WString(text);
     if (font->Measure(text, layout, report.width, report.height) != VN_OK)
         return;
+    report.height = ShownHeight(*font, report.height);
     report.width *= scale;
     report.height *= scale;
     report.roomWidth = roomWidth;

@@ -22,8 +22,8 @@ struct Report
     std::string place; // which kind of room ("tab", "button label", "text rectangle")
     WString name;      // the room's own name, where it has one ("caption")
     WString text;
-    float width = 0.0f; // as drawn, in screen pixels of the 1024 x 768 screen
-    float height = 0.0f;
+    float width = 0.0f;     // as drawn, in screen pixels of the 1024 x 768 screen
+    float height = 0.0f;    // down to the last line's baseline
     float roomWidth = 0.0f; // 0: that side is not limited
     float roomHeight = 0.0f;
 

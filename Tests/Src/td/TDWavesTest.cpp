@@ -82,14 +82,14 @@ TEST_F(TDWavesTest, FirstWaveWaitsForItsStartAndAHeldCountdownStands)
     } events;
     Sheets(kGrunt);
     folder.Write(TDMap::LevelFileName(0, 0),
-                 Level("<wave spawn=\"-1\" timeout=\"5\"><u id=\"1\" upgrade=\"1\"/></wave>"
+                 Level("<wave spawn=\"-1\" timeout=\"0\"><u id=\"1\" upgrade=\"1\"/></wave>"
                        "<wave spawn=\"-1\" timeout=\"5\"><u id=\"1\" upgrade=\"1\"/></wave>",
                        "", 100));
     map = std::make_unique<TDMap>(progress, &events, TDArtLoader::Load());
     map->SetFirstWaveWaits(true);
     ASSERT_TRUE(map->StartLevel(0, 0));
     Run(60.0f);
-    EXPECT_EQ(map->Units().size(), 0u) << "the first wave came without its start";
+    EXPECT_EQ(map->Units().size(), 0u) << "the first wave came without its start (even one due at once)";
     ASSERT_EQ(map->Waves().Hint().mMarkers.size(), 1u);
     EXPECT_TRUE(map->Waves().AwaitingFirstCall());
     EXPECT_EQ(map->Waves().EarlyReward(), 0);

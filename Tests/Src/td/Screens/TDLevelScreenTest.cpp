@@ -203,8 +203,16 @@ TEST(HUDInfoPanelTest, PlateKeepsClearOfABoxAroundThePoint)
 TEST_F(TDLevelAssistTest, EnemyAndWaveMarkerTellHealthGoldLeakAndTheEarlyReward)
 {
     Begin("",
+          "<wave spawn=\"-1\"><u id=\"1\" upgrade=\"1\"/></wave>"
           "<wave spawn=\"-1\" timeout=\"10\"><u id=\"1\" upgrade=\"1\"/><u id=\"1\" upgrade=\"1\" x=\"45\"/>"
           "<u id=\"1\" upgrade=\"1\" x=\"90\"/></wave>");
+    // The first wave is started (it pays nothing) and ends: the second one can be called early.
+    session->OnMouseDown(10, 100);
+    Frames(1);
+    for (const auto& unit : Map().SetUpWorld().Units())
+        unit->mHealth = 0.0f;
+    Frames(5);
+    ASSERT_EQ(Map().Waves().FinishedGroups(), 1);
     const HUDInfo& forecast = HoverAt(10, 100); // the marker at the spawn
     EXPECT_TRUE(HasLine(forecast, u"3 x Goblin (10 hp)")) << Dump(forecast);
     const int reward = Map().Waves().EarlyReward();

@@ -149,6 +149,7 @@ protected:
     // The screen as it opens, then with the pointer resting on each thing that grows under it.
     void Look(const std::string& screen)
     {
+        Frames(1); // a window opened joins the HUD's stack at the next update
         mScreen = screen;
         Frames(20);
         Draw();
@@ -165,20 +166,23 @@ protected:
     // Each tab of the top window's strip chosen in turn.
     template <class Window> void LookAtTabs(const std::string& screen)
     {
+        Frames(1);
         auto* window = dynamic_cast<Window*>(mSession->Hud().TopWindow());
         ASSERT_TRUE(window) << screen;
         for (size_t i = 0; i < window->Tabs().Count(); ++i)
         {
             window = dynamic_cast<Window*>(mSession->Hud().TopWindow());
             ASSERT_TRUE(window) << screen;
-            const HUDTab& tab = window->Tabs().Tab(i);
+            // A tab's press may build the window anew: the label is copied first.
+            const std::string label = base::ToUtf8(window->Tabs().Tab(i).mLabel);
             Click(Centre(window->Tabs().TabRect(i)));
-            Look(screen + " [" + base::ToUtf8(tab.mLabel) + "]");
+            Look(screen + " [" + label + "]");
         }
     }
     // The shop's list scrolled through, so that every plate is drawn.
     void LookThroughShop(const std::string& screen)
     {
+        Frames(1);
         for (int tab = 0; tab < HUDShopWindow::TABS; ++tab)
         {
             auto* shop = dynamic_cast<HUDShopWindow*>(mSession->Hud().TopWindow());
@@ -208,18 +212,24 @@ TEST_P(TDTextFitTest, EveryTextFitsItsRoomOnEveryScreen)
     mProgress.StartLevel(1, 19);
     mProgress.SetGems(500);
 
+    // Each screen alone, as the game shows it: a window under it would answer the walk's clicks.
+    HUD& hud = mSession->Hud();
     mSession->ShowMainMenu();
     Look("main menu");
     mSession->ShowProfiles();
     Look("profiles");
     mSession->ShowInput();
     Look("name input");
+    hud.CloseAllWindows();
     mSession->ShowEpisodeSelect();
     Look("episode selection");
+    hud.CloseAllWindows();
     mSession->ShowLevelSelect();
     LookAtTabs<HUDLevelSelect>("level selection");
+    hud.CloseAllWindows();
     mSession->ShowShop(TDGameSession::ShopOrigin::Menu);
     LookThroughShop("shop");
+    hud.CloseAllWindows();
     LocalStrings& strings = LocalStrings::Instance();
     mSession->ShowMessage(strings.Get(u"level_error_caption"), strings.Get(u"level_error_text"),
                           ScreenState::MainMenu);
