@@ -20,9 +20,9 @@ constexpr Style kBoard{3.0, 0.06, 0.05};
 constexpr int kBadge = 112;
 constexpr Rect kLevelBoard{192, 58, 640, 150};
 constexpr Rect kShopBoard{192, 4, 640, 112};
-// Level 1's first stone (spot #0 at 150, 370) and the top of its wave marker (spawn at 8, 330).
+// Level 1's first stone (spot #0 at 150, 370) and its wave marker (spawn at 8, 330).
 constexpr double kSpot0X = 150, kSpot0Y = 370;
-constexpr double kMarkerX = 40, kMarkerY = 300;
+constexpr double kMarkerX = 70, kMarkerY = 322; // its right side, below its "Start!" label
 
 void AddRect(LayoutBuilder& l, const std::string& name, Rect r)
 {
