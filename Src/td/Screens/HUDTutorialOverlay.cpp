@@ -94,12 +94,7 @@ void HUDTutorialOverlay::KeepClearOf(const std::vector<TDBox>& targets)
         const TDBox placed{home.x, home.y + dy, home.width, home.height};
         float area = 0.0f;
         for (const TDBox& t : targets)
-        {
-            const float w = std::min(placed.x + placed.width, t.x + t.width) - std::max(placed.x, t.x);
-            const float h = std::min(placed.y + placed.height, t.y + t.height) - std::max(placed.y, t.y);
-            if (w > 0.0f && h > 0.0f)
-                area += w * h;
-        }
+            area += placed.OverlapArea(t);
         return area;
     };
     // A hint that covers nothing stays put: it must not wander as things come and go.

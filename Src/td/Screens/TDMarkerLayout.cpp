@@ -32,12 +32,7 @@ float Covered(const TDBox& b, const std::vector<TDBox>& avoid)
 {
     float area = 0.0f;
     for (const TDBox& a : avoid)
-    {
-        const float w = std::min(b.x + b.width, a.x + a.width) - std::max(b.x, a.x);
-        const float h = std::min(b.y + b.height, a.y + a.height) - std::max(b.y, a.y);
-        if (w > 0.0f && h > 0.0f)
-            area += w * h;
-    }
+        area += b.OverlapArea(a);
     return area;
 }
 } // namespace

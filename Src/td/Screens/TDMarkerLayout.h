@@ -15,6 +15,13 @@ struct TDBox
     {
         return x < o.x + o.width && o.x < x + width && y < o.y + o.height && o.y < y + height;
     }
+    // The area this box shares with `o` (0 when apart).
+    float OverlapArea(const TDBox& o) const
+    {
+        const float w = (x + width < o.x + o.width ? x + width : o.x + o.width) - (x > o.x ? x : o.x);
+        const float h = (y + height < o.y + o.height ? y + height : o.y + o.height) - (y > o.y ? y : o.y);
+        return w > 0.0f && h > 0.0f ? w * h : 0.0f;
+    }
     bool Contains(float px, float py) const
     {
         return px >= x && px <= x + width && py >= y && py <= y + height;
