@@ -95,7 +95,8 @@ def first_run(player, bin_dir, home):
     check(wait_for_log(home, "Tutorial: step 1 shown on tower_built"), "and the next asks for the start")
     player.shot("T05_second_hint")
     arrow = hints["step0/arrow"]
-    check(player.changed("T02_first_hint_later", "T05_second_hint", arrow, 0.2)[0],
+    # The next hint's arrow crosses the same area, so a smaller share of it changes.
+    check(player.changed("T02_first_hint_later", "T05_second_hint", arrow, 0.05)[0],
           "the first hint's arrow is gone from the screen (T05_second_hint)")
     board = hints["step1/board"]
     check(player.changed("T04_build_menu", "T05_second_hint", board, 0.01)[0],
