@@ -427,7 +427,8 @@ LayoutBuilder BuildIngameMenuLayout()
         const Box b = MenuButton(i);
         const std::string group = std::string("button/b3_") + buttons[i];
         AddRect(l, group + "/pos", b);
-        AddRect(l, group + "/label", {b.x + 30, b.y, b.w - 60, b.h});
+        // The label keeps clear of the gem studs that cap the button's ends (they reach 26 pixels in).
+        AddRect(l, group + "/label", {b.x + 44, b.y, b.w - 88, b.h});
     }
     AddRect(l, "text/caption", {kMenuPanel.x + 40, kMenuPanel.y + 24, kMenuPanel.w - 80, 80});
     return l;

@@ -618,8 +618,35 @@ Canvas SpellIcon(const std::string& spell, bool off, double scale)
     return c;
 }
 
+namespace
+{
+// The tutorial's glow around what its hint names: a soft gold halo with a bright ring, drawn
+// pulsing and scaled to the thing (128 pixels across at scale 1).
+Canvas HintGlow()
+{
+    constexpr int kSize = 128;
+    Canvas c(kSize, kSize);
+    cairo_t* cr = cairo_create(c.Surface());
+    const double m = kSize / 2.0;
+    cairo_pattern_t* g = cairo_pattern_create_radial(m, m, m * 0.45, m, m, m);
+    cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.86, 0.35, 0);
+    cairo_pattern_add_color_stop_rgba(g, 0.55, 1, 0.86, 0.35, 0.75);
+    cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.8, 0.25, 0);
+    cairo_set_source(cr, g);
+    cairo_paint(cr);
+    cairo_pattern_destroy(g);
+    cairo_set_line_width(cr, 3);
+    cairo_set_source_rgba(cr, 1, 0.95, 0.7, 0.9);
+    cairo_arc(cr, m, m, m * 0.72, 0, 2 * kPi);
+    cairo_stroke(cr);
+    cairo_destroy(cr);
+    return c;
+}
+} // namespace
+
 void AddHudIcons(LayoutBuilder& ui, const std::vector<const LayoutBuilder*>& towers)
 {
+    ui.AddFrame("ui/hint_glow", HintGlow());
     ui.AddFrame("ui/context_money", CoinIcon(24));
     ui.AddFrame("ui/context_gem", GemIcon(24));
     ui.AddFrame("ui/radius", RangeCircle());

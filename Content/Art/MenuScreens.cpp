@@ -736,8 +736,8 @@ constexpr int kScrollY = 440, kScrollH = 100;
 Box PlateImageBox(int i)
 {
     const Box hit = EpisodePlate(i);
-    // The window writes the episode's title, as wide as this picture, centred 28 pixels below it
-    // (two lines for the longer names), so the picture ends well above the click area's bottom.
+    // The window writes the episode's title on the scroll below this picture, between the picture's
+    // bottom and the scroll's inner rim, so the picture ends well above the click area's bottom.
     return {hit.x + kPlateInset, hit.y + 4, hit.w - 2 * kPlateInset, kPlateImageH};
 }
 
@@ -1166,7 +1166,8 @@ LayoutBuilder BuildUnlockMessageLayout(const std::vector<const LayoutBuilder*>& 
     l.AddFrame("button/ok", MenuButton(kOkButton.w, kOkButton.h, false, true), kOkButton.x, kOkButton.y);
     AddRect(l, "text/caption", {kUnlockPanel.x + 110, kUnlockPanel.y + 10, kUnlockPanel.w - 220, 84});
     AddRect(l, "text/message", {kUnlockPanel.x + 56, kUnlockPanel.y + 290, kUnlockPanel.w - 112, 124});
-    AddRect(l, "text/button", {kOkButton.x + 44, kOkButton.y + 4, kOkButton.w - 88, kOkButton.h - 16});
+    // The word's room: the button's face inside its rim, tall enough for the big font's capitals.
+    AddRect(l, "text/button", {kOkButton.x + 44, kOkButton.y + 2, kOkButton.w - 88, kOkButton.h - 12});
     return l;
 }
 } // namespace art

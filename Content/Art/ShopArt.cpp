@@ -20,7 +20,7 @@ constexpr Style kPanelStyle{3.5, 0.025, 0.02};
 constexpr int kIcon = 78;
 constexpr Box kIconAt{10, 9, kIcon, kIcon}; // relative to the plate
 constexpr Box kName{96, 4, 333, 32};
-constexpr Box kDescription{96, 36, 333, 56};
+constexpr Box kDescription{96, 38, 333, 50}; // two lines, clear of the plate's rim
 constexpr int kStarsX = 440, kStarsY = 8, kStar = 28, kStarStep = 30;
 constexpr Box kGemAt{440, 50, 30, 30};
 constexpr Box kPrice{468, 46, 70, 38};

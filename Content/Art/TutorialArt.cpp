@@ -20,8 +20,9 @@ constexpr Style kBoard{3.0, 0.06, 0.05};
 constexpr int kBadge = 112;
 constexpr Rect kLevelBoard{192, 58, 640, 150};
 constexpr Rect kShopBoard{192, 4, 640, 112};
-// Level 1's first stone (spot #0 at 150, 370) and the HUD's play button and first spell slot.
+// Level 1's first stone (spot #0 at 150, 370) and its wave marker (spawn at 8, 330).
 constexpr double kSpot0X = 150, kSpot0Y = 370;
+constexpr double kMarkerX = 70, kMarkerY = 322; // its right side, below its "Start!" label
 
 void AddRect(LayoutBuilder& l, const std::string& name, Rect r)
 {
@@ -38,28 +39,6 @@ Canvas Board(int w, int h)
     shape::Socket(p, 14, 12, w - 28, h - 32, 14);
     p.Flat(RoundRect(14, 12, w - 28, h - 32, 14), Hex(0x2b1a20), 0.35);
     shape::Corners(p, w, h - 6, mat::kGold);
-    return c;
-}
-
-// A bubble with a tail pointing up at (tailX, 0).
-Canvas Bubble(int w, int h, double tailX)
-{
-    Canvas c(w, h);
-    Painter p(c, kBoard);
-    const double top = 22;
-    const PathFn shape = [=](cairo_t* cr)
-    {
-        RoundRect(3, top, w - 6, h - top - 6, 16)(cr);
-        cairo_new_sub_path(cr);
-        cairo_move_to(cr, tailX - 14, top + 2);
-        cairo_line_to(cr, tailX, 2);
-        cairo_line_to(cr, tailX + 14, top + 2);
-        cairo_close_path(cr);
-    };
-    p.Shadow(w / 2.0 + 4, h / 2.0 + 8, w / 2.0 - 6, h / 2.0 - 10, 0.3);
-    p.Body(shape, mat::kWood);
-    shape::Socket(p, 13, top + 10, w - 26, h - top - 26, 12);
-    p.Flat(RoundRect(13, top + 10, w - 26, h - top - 26, 12), Hex(0x2b1a20), 0.35);
     return c;
 }
 
@@ -207,17 +186,11 @@ LayoutBuilder BuildTutorialLayout()
         AddBoard(l, folder, step, step == 6 ? kShopBoard : kLevelBoard);
         switch (step)
         {
-        case 0:
-        {
-            // Level 1: the arrow at the first stone, and a bubble under it about the tower to pick.
+        case 0: // level 1's first stone
             AddArrow(l, "step0/arrow", 300, 214, kSpot0X + 22, kSpot0Y - 26);
-            constexpr Rect bubble{20, 452, 360, 166};
-            l.AddFrame("step0/bubble", Bubble(bubble.w, bubble.h, kSpot0X - bubble.x), bubble.x, bubble.y);
-            AddRect(l, "step0/text2", {bubble.x + 22, bubble.y + 36, bubble.w - 44, bubble.h - 56});
             break;
-        }
-        case 1: // the play button
-            AddArrow(l, "step1/arrow", 860, 150, 884, 58);
+        case 1: // level 1's wave marker, at the road's start
+            AddArrow(l, "step1/arrow", 250, 214, kMarkerX, kMarkerY);
             break;
         case 7: // the first spell slot
             AddArrow(l, "step7/arrow", 150, 560, 62, 680);

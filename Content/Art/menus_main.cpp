@@ -71,32 +71,48 @@ Box BoxOf(const art::LayoutBuilder& layout, const std::string& name)
     return {double(l->x), double(l->y), double(l->image.Width()), double(l->image.Height())};
 }
 
-// Text centred in a box, wrapped to its width as the game does; a line wider than the box is reported.
+// Text centred in a box, wrapped to its width as the game does, and drawn smaller when it still does
+// not fit, as the game does too; a line wider than the box at the smallest size is reported.
 void Text(cairo_t* cr, Box b, const std::string& text, double size, Face face = Face::Display)
 {
     cairo_save(cr);
     cairo_select_font_face(cr, face == Face::Display ? "CabinSketch" : "Cabin", CAIRO_FONT_SLANT_NORMAL,
                            CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(cr, size);
     std::vector<std::string> lines;
-    std::istringstream words(text);
-    std::string word, line;
-    while (words >> word)
-    {
-        const std::string longer = line.empty() ? word : line + " " + word;
-        cairo_text_extents_t e;
-        cairo_text_extents(cr, longer.c_str(), &e);
-        if (!line.empty() && e.x_advance > b.w)
-        {
-            lines.push_back(line);
-            line = word;
-        }
-        else
-            line = longer;
-    }
-    lines.push_back(line);
     cairo_font_extents_t fe;
-    cairo_font_extents(cr, &fe);
+    for (int round = 0; round < 6; ++round)
+    {
+        cairo_set_font_size(cr, size);
+        lines.clear();
+        std::istringstream words(text);
+        std::string word, line;
+        double widest = 0;
+        while (words >> word)
+        {
+            const std::string longer = line.empty() ? word : line + " " + word;
+            cairo_text_extents_t e;
+            cairo_text_extents(cr, longer.c_str(), &e);
+            if (!line.empty() && e.x_advance > b.w)
+            {
+                lines.push_back(line);
+                line = word;
+            }
+            else
+                line = longer;
+        }
+        lines.push_back(line);
+        for (const std::string& l : lines)
+        {
+            cairo_text_extents_t e;
+            cairo_text_extents(cr, l.c_str(), &e);
+            widest = std::max(widest, e.width);
+        }
+        cairo_font_extents(cr, &fe);
+        const double fit = std::min(b.w / std::max(widest, 1.0), b.h / (fe.height * lines.size()));
+        if (fit >= 1.0)
+            break;
+        size *= fit * 0.99;
+    }
     const double lineH = fe.height;
     double y = b.y + (b.h - lineH * lines.size()) / 2 + fe.ascent;
     for (const std::string& l : lines)
@@ -187,8 +203,9 @@ art::Canvas EpisodeShot(const art::LayoutBuilder& l)
     {
         const Box plate = BoxOf(l, "plate_thumbs/e" + std::to_string(e + 1));
         Draw(cr, l, "plate_thumbs/e" + std::to_string(e + 1));
-        // The window's title: as wide as the plate picture, centred 28 pixels below it.
-        Text(cr, {plate.x, plate.y + plate.h + 28 - 60, plate.w, 120}, titles[e], 40);
+        // The window's title, in its room on the scroll: 4 pixels below the picture, 76 high, 20 in
+        // from the picture's sides.
+        Text(cr, {plate.x + 20, plate.y + plate.h + 4, plate.w - 40, 76}, titles[e], 40);
     }
     Draw(cr, l, "plate_thumbs/e2_lock");
     cairo_destroy(cr);
@@ -216,7 +233,8 @@ art::Canvas LevelShot(const art::LayoutBuilder& l)
             const Box t = BoxOf(l, selected ? "tabs/up_button_ac" : "tabs/up_button_in");
             const double cx = art::kTabFirstAnchorX + art::kTabAnchorStep * i;
             DrawAt(cr, l, selected ? "tabs/up_button_ac" : "tabs/up_button_in", cx - t.w / 2, bottom - t.h);
-            Text(cr, {cx - 105.5, bottom - t.h, 211, t.h}, tabs[i], selected ? 48 : 40,
+            // The label's room lies between the rivets of the tab's rim, 24 pixels in from each side.
+            Text(cr, {cx - t.w / 2.0 + 24, bottom - t.h, t.w - 48.0, t.h}, tabs[i], selected ? 48 : 40,
                  selected ? Face::Display : Face::Text);
         }
     // Progress: levels 1-6 won (1, 2 and 4 with three stars), 7 open, the rest locked.

@@ -56,7 +56,8 @@ void WriteCommands(std::ostringstream& out, const char* element, const Commands&
 std::string CompileTutorial(const std::string& sourcePath)
 {
     static const std::set<std::string> kCommands = {
-        "pause", "dropChanceOverride", "blockShop", "blockUI", "addGems", "addMoney", "spot", "resetSpell"};
+        "pause", "dropChanceOverride", "blockShop", "blockUI", "addGems", "addMoney",
+        "spot",  "resetSpell",         "holdWaves"};
     std::istringstream text(ReadFile(sourcePath));
     std::vector<Step> steps;
     std::set<int> ids;

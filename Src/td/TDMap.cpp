@@ -626,6 +626,13 @@ bool TDMap::ForceWave()
 {
     if (mState != Playing || mWaves.Hint().mMarkers.empty())
         return false;
+    if (mWaves.AwaitingFirstCall())
+    {
+        PlaySound("simple");
+        mWaves.ForceNextWave();
+        Tutorial("wave_started");
+        return true;
+    }
     Tutorial("wave_forced");
     PlaySound("simple");
     int reward = mWaves.ForceNextWave();

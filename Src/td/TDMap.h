@@ -86,6 +86,8 @@ public:
     bool ChooseUpgrade(const TDTower& tower, int levelId);
     bool BuySpot(const TDSpot& spot);
     bool CastSpell(int button, float x, float y);
+    // Calls the next group early with its reward; the first group of a level that waits for its
+    // call comes at once, without a reward (the "start" on its marker).
     bool ForceWave();
     bool CollectDropAt(float x, float y);
     void SetSpeed(float speed);
@@ -146,6 +148,11 @@ public:
     // the unit every tower shoots first (null, or a unit no longer on the field, for none).
     void ArmSpell(int button) { mArmedSpell = button; }
     void SetFocus(const TDUnit* unit);
+    // Whether the first group of every level started from now on waits for the player's call (the
+    // game) or comes after its countdown (runs without a player). Off by default.
+    void SetFirstWaveWaits(bool wait) { mWaves.SetFirstGroupWaits(wait); }
+    // The tutorial holds the countdown to the next group while a hint asks for an action.
+    void SetWavesHeld(bool held) { mWaves.SetHeld(held); }
     // The tutorial's gem drop chance for the level (1 drops a gem at the corner for every kill).
     void SetDropOverride(float chance) { mDropOverride = chance; }
     // Gold given from outside play: the tutorial's gifts and the cheat key.

@@ -9,13 +9,13 @@
 
 namespace
 {
-const char* const kCommands[] = {"pause",   "dropChanceOverride", "blockShop", "blockUI",
-                                 "addGems", "addMoney",           "spot",      "resetSpell"};
+const char* const kCommands[] = {"pause", "dropChanceOverride", "blockShop", "blockUI", "addGems", "addMoney",
+                                 "spot",  "resetSpell",         "holdWaves"};
 
 const char* const kEvents[] = {
     "game_play",         "tower_built",        "buildspot_bought",    "wave_forced",    "unlock_window_close",
     "shop_open",         "shop_state_changed", "shop_upgrade_bought", "tower_upgraded", "spell_casted",
-    "wave_1_spawned_10", "gem_dropped",        "gem_collected"};
+    "wave_1_spawned_10", "gem_dropped",        "gem_collected",       "wave_started"};
 
 // A decimal number without sign or leading zero, as the game writes event numbers.
 bool IsNumber(std::string_view text)

@@ -23,6 +23,8 @@ void TDWaves::Clear()
     mFinishedGroups = 0;
     mGlobalTimeout = 0.0f;
     mTimer = 0.0f;
+    mAwaitingFirstCall = false;
+    mHeld = false;
 }
 
 void TDWaves::Load(const tinyxml2::XMLElement* waves, const std::string& source)
@@ -46,6 +48,7 @@ void TDWaves::Load(const tinyxml2::XMLElement* waves, const std::string& source)
         if (!wave->mUnits.empty())
             mProtos.push_back(std::move(wave));
     }
+    mAwaitingFirstCall = mFirstGroupWaits && !mProtos.empty();
 }
 
 const TDPoint* TDWaves::SpawnPoint(const TDWaveProto& wave) const
@@ -118,6 +121,7 @@ void TDWaves::StartNextGroup()
             mActive.push_back(wave.get());
         }
     const TDFrame& image = mHost.WaveHintPicture();
+    mHint.mMarkers.clear();
     mHint.mTime = 10000000.0f;
     for (TDWaveProto* wave : mActive)
     {
@@ -140,8 +144,14 @@ void TDWaves::StartNextGroup()
 
 void TDWaves::Update(float dt)
 {
+    // The first group waits for its call from the start, a held group once it is announced by its
+    // markers; meanwhile their clock stands and the markers stay (even a group due at once waits).
+    const bool announced = !mActive.empty() && !mHint.mMarkers.empty();
+    const bool waiting = mAwaitingFirstCall || (announced && mHeld);
+    if (waiting)
+        dt = 0.0f;
     mTimer += dt;
-    if (mHint.mTime <= mTimer && !mHint.mMarkers.empty())
+    if (!waiting && mHint.mTime <= mTimer && !mHint.mMarkers.empty())
         mHint.mMarkers.clear();
 
     RetireUnits();
@@ -152,7 +162,7 @@ void TDWaves::Update(float dt)
         {
             TDWaveProto* wave = mActive[w];
             wave->mElapsed += dt;
-            if (wave->mRunning != 1)
+            if (wave->mRunning != 1 || waiting)
                 continue;
             // Released units may be appended while walking the list; index, do not iterate.
             for (size_t u = 0; u < wave->mUnits.size(); ++u)
@@ -203,12 +213,15 @@ void TDWaves::Update(float dt)
 
 int TDWaves::EarlyReward() const
 {
+    if (mAwaitingFirstCall)
+        return 0;
     return static_cast<int>((mHint.mTime - mTimer) * 2.0f);
 }
 
 int TDWaves::ForceNextWave()
 {
     int reward = EarlyReward();
+    mAwaitingFirstCall = false;
     SetAllTimers(mHint.mTime);
     mHint.mMarkers.clear();
     return reward;

@@ -50,10 +50,20 @@ public:
     // Creates the unit for the record at the point, with its spawn set-up; null when the unit
     // cannot walk (no route) — the record then counts as killed without reward.
     TDUnit* SpawnUnit(TDWaveUnit& record, const TDPoint& point);
-    // Calls the next group early; returns the gold reward.
+    // Calls the next group early; returns the gold reward (none for the first group while it waits
+    // for its call).
     int ForceNextWave();
-    // The gold ForceNextWave pays now: two for every second skipped.
+    // The gold ForceNextWave pays now: two for every second skipped; none while the first group waits.
     int EarlyReward() const;
+    // With `wait` on, every load makes the first group wait for its call (ForceNextWave) with its
+    // clock standing, instead of coming after its countdown. Off by default: runs without a player
+    // (tdsim, the idle check) keep the countdown.
+    void SetFirstGroupWaits(bool wait) { mFirstGroupWaits = wait; }
+    bool AwaitingFirstCall() const { return mAwaitingFirstCall; }
+    // While held, the countdown to a group that has not come yet stands still (a running group goes
+    // on). A load releases the hold.
+    void SetHeld(bool held) { mHeld = held; }
+    bool Held() const { return mHeld; }
     void SetAllTimers(float t);
     std::vector<const TDUnit*> UnitsInRadius(float x, float y, float diameter) const;
     std::vector<TDUnit*> UnitsInRadius(float x, float y, float diameter);
@@ -92,6 +102,9 @@ private:
     int mCurrentWave = 0;
     int mFinishedGroups = 0;
     float mGlobalTimeout = 0.0f;
+    bool mFirstGroupWaits = false;
+    bool mAwaitingFirstCall = false;
+    bool mHeld = false;
     float mTimer = 0.0f;
     TDWaveHint mHint;
 

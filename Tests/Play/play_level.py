@@ -374,7 +374,7 @@ def play(player, bin_dir):
     tower_box = (sx - 40, sy - 100, 80, 110)
     field = (0, 100, 1024, 560)
 
-    # Pause at once, while the first wave is still on its way: everything up to the spell is done
+    # Pause at once, while the first wave waits for its start: everything up to the spell is done
     # on a still field, so every change on screen comes from the player's own action.
     player.click(*centre(ui["button/pause_btn"]), settle=0.5)
     player.shot("L01_paused_start")
@@ -404,7 +404,7 @@ def play(player, bin_dir):
     check(player.changed("L03_tower_built", "L05_tower_upgraded", tower_box, 0.01)[0],
           "the upgraded tower looks different (05_tower_upgraded)")
 
-    # Call the first wave early at its marker by the spawn point.
+    # Start the first wave, which waits for the player, at its marker by the spawn point.
     if spawn:
         mx = int(min(max(spawn[0], 0), 1024))
         my = int(min(max(spawn[1], 0), 760))
@@ -413,10 +413,10 @@ def play(player, bin_dir):
         marker = (mx - w if mx > 512 else mx, my - h // 2, w, h)
         player.click(px, my, settle=0.6)
         player.shot("L06_early_wave")
-        check(player.changed("L05_tower_upgraded", "L06_early_wave", coins, 0.01)[0],
-              "calling a wave early pays its reward (06_early_wave)")
+        check(not player.changed("L05_tower_upgraded", "L06_early_wave", coins, 0.01)[0],
+              "starting the first wave pays no early reward (06_early_wave)")
         check(player.changed("L05_tower_upgraded", "L06_early_wave", marker, 0.05)[0],
-              "the wave marker goes once the wave is called (06_early_wave)")
+              "the wave marker goes once the wave is started (06_early_wave)")
 
     # Arm the first spell and cast it on the path near the spawn point. The pointer leaves the
     # button, so what changes around it is the armed spell's glow.

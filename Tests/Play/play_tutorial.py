@@ -2,8 +2,8 @@
 """Plays the tutorial of a new player with real mouse input (the Player of play_level.py).
 
 Level 1 starts with the first hint and stands still; of all the build stones only the one the hint
-points at answers; the hint goes once the tower stands and the next one asks for play; later hints
-follow their events (the first wave's end, the early wave). Then the skip button and its
+points at answers; the hint goes once the tower stands and the next one asks for the first wave's start
+on its marker; later hints follow their events (the first wave's end, the early wave). Then the skip button and its
 confirmation switch the tutorial off, and a second run of the game with the same profile plays
 level 1 without a hint. Which hint is up is read from the game's log ("Tutorial: step N shown"),
 where it is drawn from screenshots compared with the tutorial's own layout. Every screenshot is kept.
@@ -92,18 +92,25 @@ def first_run(player, bin_dir, home):
           "the stone the hint points at opens its build menu (T04_build_menu)")
     player.click(sx - 80, sy, settle=1.2)  # the dart tower, left on the ring
     check(wait_for_log(home, "Tutorial: step 0 done on tower_built"), "the first hint goes once the tower stands")
-    check(wait_for_log(home, "Tutorial: step 1 shown on tower_built"), "and the next asks for play")
+    check(wait_for_log(home, "Tutorial: step 1 shown on tower_built"), "and the next asks for the start")
     player.shot("T05_second_hint")
-    bubble = hints["step0/bubble"]
-    check(player.changed("T02_first_hint_later", "T05_second_hint", bubble, 0.2)[0],
-          "the first hint's bubble is gone from the screen (T05_second_hint)")
+    arrow = hints["step0/arrow"]
+    # The next hint's arrow crosses the same area, so a smaller share of it changes.
+    check(player.changed("T02_first_hint_later", "T05_second_hint", arrow, 0.05)[0],
+          "the first hint's arrow is gone from the screen (T05_second_hint)")
     board = hints["step1/board"]
     check(player.changed("T04_build_menu", "T05_second_hint", board, 0.01)[0],
           "the board shows the next hint's text (T05_second_hint)")
 
+    # The first wave waits for its start on the marker, as in every level.
     player.click(*centre(ui["button/play_btn"]), settle=1.0)
-    check(wait_for_log(home, "Tutorial: step 1 done on game_play"), "play completes the second hint")
-    check(wait_for_log(home, "Tutorial: step 2 shown on game_play"), "and the hint about leaks follows")
+    check("step 1 done" not in log_text(home), "play does not start the first wave")
+    check(spawn, "level 1 has a spawn point")
+    w = ui["ui/wave_hint"][2]
+    mx, my = int(min(max(spawn[0], 0), 1024)), int(min(max(spawn[1], 0), 760))
+    player.click(mx - w / 2 if mx > 512 else mx + w / 2, my, settle=1.0)
+    check(wait_for_log(home, "Tutorial: step 1 done on wave_started"), "the start completes the second hint")
+    check(wait_for_log(home, "Tutorial: step 2 shown on wave_started"), "and the hint about leaks follows")
     player.shot("T06_wave_walks")
 
     # The first wave walks into the tower; its end brings the early-wave hint.

@@ -473,6 +473,10 @@ void TDBot::Think()
         mLivesAtGroupStart = Lives(mMap);
 
     CollectGems();
+    // The first wave waits for its start. The bot gives itself the time the level's countdown
+    // gives, which the levels are balanced for, and starts it then.
+    if (mMap.Waves().AwaitingFirstCall() && MarkersShown(mMap) && Clock(mMap) >= mMap.Waves().Hint().mTime)
+        mMap.ForceWave();
     if (Clock(mMap) < mNextThink)
         return;
     if (mPlayer == TDPlayer::New)
@@ -600,6 +604,9 @@ TDBotLevelResult TDCampaign::PlayLevel(TDProgress& progress, int episode, int le
     Random01Reset(0);
     TDResources::Instance().Clear();
     TDMap map(progress, nullptr, TDArtLoader::Load());
+    // The bot plays as a player does: it starts the first wave itself. Left idle, the level has
+    // nobody to start it, so its first wave comes after the countdown as it always did.
+    map.SetFirstWaveWaits(!idle);
     map.StartLevel(episode - 1, level - 1);
     TDBot bot(map, player);
     double time = 0.0, unitSeconds = 0.0;

@@ -20,6 +20,8 @@ namespace
 constexpr float kPi = 3.14f;
 constexpr float kAbilityRadius = 35.0f;
 constexpr float kLabelRise = 30.0f;
+constexpr float kLabelPad = 5.0f; // the price's plate beyond its text on each side
+constexpr float kLabelPlateH = 24.0f;
 
 float Sin(float degrees)
 {
@@ -366,6 +368,13 @@ void ContextMenu::Draw(render::Graphics& graphics, TDGameSessionImages& images)
             item.mLabel.SetText(item.mLabelText);
             item.mLabelReady = true;
         }
+        // A dark plate under the price keeps it readable over whatever lies there (a wave marker,
+        // a tower, the road).
+        graphics.SetColour(0.08f, 0.06f, 0.04f, 0.9f);
+        const float plateW = item.mLabel.GetWidth() + 2.0f * kLabelPad;
+        graphics.FillRect(
+            {item.mX - plateW / 2.0f, item.mY - kLabelRise - kLabelPlateH / 2.0f, plateW, kLabelPlateH});
+        graphics.SetColour(1.0f, 1.0f, 1.0f, 1.0f);
         if (item.mTowerType && float(mMap.Stats().mMoney) < item.mPrice)
             graphics.SetColour(0.94f, 0.44f, 0.44f, 1.0f);
         else if (mKind == BuySpotMenu && mState == Open && !CanAffordSpot())

@@ -10,6 +10,7 @@
 #include "Core/Render/Image.h"
 #include "HUDWindow.h"
 #include "TDButtonFrame.h"
+#include "TDTextFit.h"
 
 namespace
 {
@@ -102,13 +103,16 @@ VNResultEnum HUDButtonOver::Draw(render::Graphics& graphics)
     render::Font* previous = graphics.GetFont();
     graphics.SetFont(mFont.Get());
     // A label is one line; one wider than its place is drawn smaller, so it never leaves its plate.
+    // The place does not grow with the hovered plate (what caps the plate, such as the in-game menu's
+    // studs, stays put), so the label fits it at the hover scale.
     render::TextLayout layout;
     layout.align = render::TEXT_ALIGN_CENTRE;
     float width = 0.0f, height = 0.0f;
     float fit = 1.0f;
-    if (mFont->Measure(mLabel, layout, width, height) == VN_OK && width > float(mLabelRect.width) &&
-        width > 0.0f)
-        fit = float(mLabelRect.width) / width;
+    const float room = float(mLabelRect.width);
+    if (mFont->Measure(mLabel, layout, width, height) == VN_OK && width * mScale > room && width > 0.0f)
+        fit = room / (width * mScale);
+    tdtextfit::Check("button label", mName, mFont.Get(), mLabel, layout, mScale * fit, room, 0.0f);
     math::Transform2D t;
     t.Scale(mScale * fit);
     t.Translate(mLabelRect.CentreX() + mOffsetX, mLabelRect.CentreY());

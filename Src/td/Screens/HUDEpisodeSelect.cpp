@@ -10,7 +10,6 @@
 HUDEpisodeSelect::HUDEpisodeSelect(render::Render* render, int gems, const std::array<bool, EPISODES>& locked)
     : HUDWindow(render), mLocked(locked)
 {
-    SetFont(LoadFont(render, BIG_FONT));
     if (std::unique_ptr<file::ImageContainer> layout = OpenLayout(LAYOUT))
     {
         LoadLayout(*layout);
@@ -38,9 +37,10 @@ HUDEpisodeSelect::HUDEpisodeSelect(render::Render* render, int gems, const std::
         plate.mText = strings.Get(u"episode" + base::FromUtf8(std::to_string(i)));
         plate.mFont = titleFont;
         plate.mTextX = float(plate.mRect.width) / 2.0f;
-        // The title stands on the scroll under the picture.
-        plate.mTextY = float(plate.mRect.height) + TITLE_BELOW;
-        plate.mTextWidth = float(plate.mRect.width);
+        // The title stands on the scroll under the picture, clear of the picture's frame.
+        plate.mTextY = float(plate.mRect.height) + TITLE_GAP + TITLE_HEIGHT / 2.0f;
+        plate.mTextWidth = float(plate.mRect.width) - 2.0f * TITLE_INSET;
+        plate.mTextHeight = TITLE_HEIGHT;
     }
 }
 

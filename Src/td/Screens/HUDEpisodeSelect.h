@@ -15,7 +15,11 @@ public:
     static constexpr WStringView LAYOUT = u"td/episode_select";
     static constexpr WStringView TITLE_FONT = u"td/data/fonts/main_42_1";
     static constexpr int EPISODES = 2;
-    static constexpr float TITLE_BELOW = 28.0f; // the title's centre below the picture's bottom
+    // The title's room on the scroll under the picture: from just below the picture's frame to the
+    // scroll's inner rim, and inside the rim's sides.
+    static constexpr float TITLE_GAP = 4.0f; // from the picture's bottom
+    static constexpr float TITLE_HEIGHT = 76.0f;
+    static constexpr float TITLE_INSET = 20.0f; // from each side of the picture
     // Plate i is hit strictly inside x from 243 + 297 i to 540 + 297 i and y from 147 to 543.
     static constexpr float PLATE_X = 243.0f;
     static constexpr float PLATE_STEP = 297.0f;

@@ -18,14 +18,14 @@ HUDInfoPanel::HUDInfoPanel(render::Render* render)
     mFont = HUDWindow::LoadFont(render, FONT);
 }
 
-void HUDInfoPanel::Show(HUDInfo info, float x, float y)
+void HUDInfoPanel::Show(HUDInfo info, float x, float y, const Box& keepClear)
 {
     Take(std::move(info));
     if (mInfo.Empty())
         return;
     float width = 0.0f, height = 0.0f;
     Measure(width, height);
-    mBox = PlaceFor(x, y, width, height);
+    mBox = PlaceFor(x, y, width, height, keepClear);
 }
 
 void HUDInfoPanel::Take(HUDInfo info)
@@ -76,11 +76,34 @@ void HUDInfoPanel::Measure(float& width, float& height)
     height = total + 2.0f * PADDING;
 }
 
-HUDInfoPanel::Box HUDInfoPanel::PlaceFor(float x, float y, float width, float height)
+HUDInfoPanel::Box HUDInfoPanel::PlaceFor(float x, float y, float width, float height, const Box& keepClear)
 {
     Box box;
     box.width = std::min(width, SCREEN_W);
     box.height = std::min(height, SCREEN_H);
+    if (!keepClear.Empty())
+    {
+        const float w = box.width, h = box.height;
+        const Box k = keepClear;
+        const Box candidates[] = {
+            {x + OFFSET, y + OFFSET, w, h},
+            {x - OFFSET - w, y + OFFSET, w, h},
+            {x + OFFSET, y - OFFSET - h, w, h},
+            {x - OFFSET - w, y - OFFSET - h, w, h},
+            {k.x + k.width + OFFSET, y - h / 2.0f, w, h},
+            {k.x - OFFSET - w, y - h / 2.0f, w, h},
+            {x - w / 2.0f, k.y + k.height + OFFSET, w, h},
+            {x - w / 2.0f, k.y - OFFSET - h, w, h},
+        };
+        for (Box c : candidates)
+        {
+            // Beside the box, the panel may slide along it to stay on the screen.
+            c.x = std::clamp(c.x, 0.0f, SCREEN_W - w);
+            c.y = std::clamp(c.y, 0.0f, SCREEN_H - h);
+            if (!c.Overlaps(k) && !c.Contains(x, y))
+                return c;
+        }
+    }
     box.x = x + OFFSET;
     if (box.x + box.width > SCREEN_W)
         box.x = x - OFFSET - box.width;
@@ -96,7 +119,7 @@ VNResultEnum HUDInfoPanel::Draw(render::Graphics& graphics)
 {
     if (!Visible() || !mFont)
         return VN_OK;
-    graphics.SetColour(0.08f, 0.06f, 0.04f, 0.85f);
+    graphics.SetColour(0.08f, 0.06f, 0.04f, 1.0f);
     VNResultEnum result = graphics.FillRect({mBox.x, mBox.y, mBox.width, mBox.height});
     graphics.SetColour(0.85f, 0.7f, 0.35f, 1.0f);
     // A thin gold rim, as the other plates of the interface have.

@@ -1,11 +1,14 @@
 #pragma once
 // The hover panel of the level screen: a dark plate beside the pointer with a title and a few lines
 // of numbers (HUDInfo). It is placed so that it never leaves the 1024 x 768 screen and never covers
-// the point it explains.
+// the point it explains, nor the open ring menu with its prices. It is opaque: a popup rising behind
+// it must not show through its text.
 
 #include "Core/Render/Font.h"
 #include "Core/Resource/SharedPtr.h"
 #include "HUDInfoText.h"
+
+#include <utility>
 
 namespace render
 {
@@ -30,13 +33,20 @@ public:
         {
             return px >= x && px <= x + width && py >= y && py <= y + height;
         }
+        bool Empty() const { return width <= 0.0f || height <= 0.0f; }
+        bool Overlaps(const Box& o) const
+        {
+            return x < o.x + o.width && o.x < x + width && y < o.y + o.height && o.y < y + height;
+        }
     };
 
     // `render` may be null: the panel then keeps its text and place but draws nothing.
     explicit HUDInfoPanel(render::Render* render);
 
-    // Shows `info` for the point (x, y); an empty info hides the panel.
-    void Show(HUDInfo info, float x, float y);
+    // Shows `info` for the point (x, y), clear of `keepClear` when that is not empty (the open ring
+    // menu); an empty info hides the panel.
+    void Show(HUDInfo info, float x, float y, const Box& keepClear);
+    void Show(HUDInfo info, float x, float y) { Show(std::move(info), x, y, Box()); }
     // Shows `info` in the middle of the screen (the key help).
     void ShowCentred(HUDInfo info);
     void Hide() { mInfo = HUDInfo(); }
@@ -46,8 +56,14 @@ public:
     VNResultEnum Draw(render::Graphics& graphics);
 
     // Where a plate of this size goes for the point: below right of it, turned to the other side of
-    // the point on each axis where it would leave the screen, and kept on the screen.
-    static Box PlaceFor(float x, float y, float width, float height);
+    // the point on each axis where it would leave the screen, and kept on the screen. With a box to
+    // keep clear, the first of the four corners around the point, then the four sides of the box,
+    // that lies on the screen without covering the box; the plain rule when none does.
+    static Box PlaceFor(float x, float y, float width, float height, const Box& keepClear);
+    static Box PlaceFor(float x, float y, float width, float height)
+    {
+        return PlaceFor(x, y, width, height, Box());
+    }
 
 private:
     // The plate's size for the current text (a fixed guess per character without a font).

@@ -6,6 +6,7 @@
 #include "Core/Render/DrawTextParam.h"
 #include "Core/Render/Graphics.h"
 #include "LocalStrings.h"
+#include "TDTextFit.h"
 #include "td/SoundTags.h"
 #include "td/TDProgress.h"
 
@@ -36,7 +37,6 @@ const TDFrameEntry* EntryOf(const std::map<WString, std::unique_ptr<TDFrameEntry
 HUDLevelSelect::HUDLevelSelect(render::Render* render, TDProgress& progress, int episode)
     : HUDWindow(render), mProgress(progress), mEpisode(episode)
 {
-    SetFont(LoadFont(render, BIG_FONT));
     mNumberFont = LoadFont(render, BIG_FONT);
     if (std::unique_ptr<file::ImageContainer> layout = OpenLayout(LAYOUT))
     {
@@ -144,13 +144,14 @@ VNResultEnum HUDLevelSelect::Draw(render::Graphics& graphics)
         if (result == VN_OK)
             result = plate.Draw(graphics, Placement());
     // The title is as wide as the screen, at the place of the layout's "episode" text.
-    if (const TDFrameEntry* at = FindTextRect(u"episode"); at && mFont && result == VN_OK)
+    if (const TDFrameEntry* at = FindTextRect(u"episode"); at && mNumberFont && result == VN_OK)
     {
         render::Font* previous = graphics.GetFont();
-        graphics.SetFont(mFont.Get());
+        graphics.SetFont(mNumberFont.Get());
         render::TextLayout layout;
         layout.maxWidth = TITLE_WIDTH;
         layout.align = render::TEXT_ALIGN_CENTRE;
+        tdtextfit::Check("title", u"episode", mNumberFont.Get(), mTitle, layout, 1.0f, TITLE_WIDTH, 0.0f);
         result = render::DrawText(graphics, mTitle, layout)
                      .Align(2, 2)
                      .Translate(at->mRect.CentreX() + mOffsetX, at->mRect.CentreY() + mOffsetY)

@@ -63,6 +63,6 @@ private:
     std::array<Look, LEVELS> mLooks{};
     std::map<WString, std::unique_ptr<TDFrameEntry>, std::less<>> mPlateImages; // "plate/..."
     std::map<WString, std::unique_ptr<TDFrameEntry>, std::less<>> mStarImages;  // "stars_plate/..."
-    SharedPtr<render::Font> mNumberFont;
+    SharedPtr<render::Font> mNumberFont; // the level numbers and the title; the counters use the default
     WString mTitle;
 };

@@ -6,6 +6,7 @@
 #include "Core/Render/Font.h"
 #include "Core/Render/Graphics.h"
 #include "LocalStrings.h"
+#include "TDTextFit.h"
 #include "td/PlayerProgress.h"
 
 #include <utility>
@@ -37,6 +38,7 @@ VNResultEnum HUDFittedCaption::Draw(render::Graphics& graphics, const HUDWindow&
     float width = 0.0f, height = 0.0f;
     mFont->Measure(*text, layout, width, height);
     const float fit = width > float(mRect->width) ? float(mRect->width) / width : 1.0f;
+    tdtextfit::Check("caption", u"caption", mFont.Get(), *text, layout, fit, float(mRect->width), 0.0f);
     const HUDPlacement at = window.Placement();
     math::Transform2D t;
     t.Scale(fit);

@@ -4,18 +4,20 @@
 #include "Core/Render/DrawTextParam.h"
 #include "Core/Render/Graphics.h"
 #include "Core/Render/Image.h"
+#include "TDTextFit.h"
 
 namespace
 {
-// A point of the plate (relative to its top-left), scaled about the plate's centre, then placed.
+// A point of the plate (relative to its top-left), scaled about the plate's centre, then placed;
+// what is drawn there is scaled by `ownScale` too.
 math::Transform2D PlateTransform(const TDFrameRect& rect, float scale, float x, float y,
-                                 const HUDPlacement& placement)
+                                 const HUDPlacement& placement, float ownScale = 1.0f)
 {
     const float cx = rect.CentreX(), cy = rect.CentreY();
     float px = 0.0f, py = 0.0f;
     placement.Apply(cx + (float(rect.x) + x - cx) * scale, cy + (float(rect.y) + y - cy) * scale, px, py);
     math::Transform2D t;
-    t.Scale(scale * placement.scale);
+    t.Scale(ownScale * scale * placement.scale);
     t.Translate(px, py);
     return t;
 }
@@ -50,12 +52,15 @@ VNResultEnum HUDPlate::Draw(render::Graphics& graphics, const HUDPlacement& plac
         return VN_OK;
     render::Font* previous = graphics.GetFont();
     graphics.SetFont(mFont.Get());
+    // The title wraps in its room and is drawn smaller when it still does not fit.
     render::TextLayout layout;
-    layout.maxWidth = mTextWidth;
     layout.align = render::TEXT_ALIGN_CENTRE;
+    const float fit = tdtextfit::FitScale(*mFont, mText, layout, true, 1.0f, mTextWidth, mTextHeight);
+    tdtextfit::Check("plate title", WStringView(), mFont.Get(), mText, layout, fit * mScale,
+                     mTextWidth * mScale, mTextHeight * mScale);
     VNResultEnum result = render::DrawText(graphics, mText, layout)
                               .Align(2, 2)
-                              .Transform(PlateTransform(mRect, mScale, mTextX, mTextY, placement))
+                              .Transform(PlateTransform(mRect, mScale, mTextX, mTextY, placement, fit))
                               .Execute();
     graphics.SetFont(previous);
     return result;

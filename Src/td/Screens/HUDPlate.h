@@ -40,6 +40,7 @@ public:
     float mTextX = 0.0f;
     float mTextY = 0.0f;
     float mTextWidth = 0.0f;
+    float mTextHeight = 0.0f; // the room's height; 0 where only the width is limited
     bool mHoverable = true;
     bool mHover = false;
     float mScale = 1.0f;

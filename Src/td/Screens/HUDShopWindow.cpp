@@ -10,6 +10,7 @@
 #include "Core/Render/Graphics.h"
 #include "Core/Render/Image.h"
 #include "LocalStrings.h"
+#include "TDTextFit.h"
 #include "td/SoundTags.h"
 #include "td/TDLog.h"
 
@@ -338,9 +339,12 @@ VNResultEnum HUDShopWindow::DrawTextIn(render::Graphics& graphics, render::Font*
         return VN_OK;
     render::Font* previous = graphics.GetFont();
     graphics.SetFont(font);
+    // Wrapped in its place, and drawn smaller when the lines would still reach the row's border.
     render::TextLayout layout;
-    layout.maxWidth = float(rect.width) / scale;
     layout.align = render::TEXT_ALIGN_CENTRE;
+    scale = tdtextfit::FitScale(*font, text, layout, true, scale, float(rect.width), float(rect.height));
+    tdtextfit::Check("shop row", WStringView(), font, text, layout, scale, float(rect.width),
+                     float(rect.height));
     const HUDPlacement placement = Placement();
     math::Transform2D t;
     t.Scale(scale);

@@ -10,6 +10,7 @@
 #include "Core/Render/Image.h"
 #include "HUDWindow.h"
 #include "LocalStrings.h"
+#include "TDTextFit.h"
 
 namespace
 {
@@ -153,13 +154,18 @@ VNResultEnum HUDTabStrip::DrawTab(render::Graphics& graphics, const HUDPlacement
     {
         render::Font* previous = graphics.GetFont();
         graphics.SetFont(font);
+        // One line inside the tab's rim, clear of its rivets: a long word is drawn smaller.
         render::TextLayout layout;
-        layout.maxWidth = LABEL_WIDTH;
         layout.align = render::TEXT_ALIGN_CENTRE;
-        const float scale = tab.mScale * (selected ? SELECTED_LABEL_SCALE : 1.0f);
+        const float roomW = (float(image.mRect.width) - 2.0f * LABEL_INSET_X) * tab.mScale;
+        const float roomH = height * tab.mScale;
+        const float scale =
+            tdtextfit::FitScale(*font, tab.mLabel, layout, false,
+                                tab.mScale * (selected ? SELECTED_LABEL_SCALE : 1.0f), roomW, roomH);
         // The label sits on the middle of the tab and grows with it.
         const math::Transform2D t =
             AboutAnchor(tab.mAnchorX, mEdgeY, 0.0f, -height * 0.5f * tab.mScale, scale, placement);
+        tdtextfit::Check("tab", tab.mLabelKey, font, tab.mLabel, layout, scale, roomW, roomH);
         result = render::DrawText(graphics, tab.mLabel, layout).Align(2, 2).Transform(t).Execute();
         graphics.SetFont(previous);
     }

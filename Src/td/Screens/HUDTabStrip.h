@@ -43,7 +43,8 @@ public:
     static constexpr WStringView NORMAL_FONT = u"td/data/fonts/main_42_2";
     static constexpr float FIRST_ANCHOR_X = 336.0f;
     static constexpr float ANCHOR_STEP = 190.0f;
-    static constexpr float LABEL_WIDTH = 211.0f;
+    // The label's room: the tab between the rivets of its rim.
+    static constexpr float LABEL_INSET_X = 24.0f;
     static constexpr float SELECTED_LABEL_SCALE = 1.2f;
 
     HUDTabStrip() = default;

@@ -9,6 +9,7 @@
 #include "Core/Render/Graphics.h"
 #include "Core/Render/Image.h"
 #include "LocalStrings.h"
+#include "TDTextFit.h"
 #include "td/TDTutorialScript.h"
 
 #include <algorithm>
@@ -55,6 +56,60 @@ void HUDTutorialOverlay::Clear()
     mImages.clear();
     mTextRects.clear();
     mTexts.clear();
+    mOffsetY = 0.0f;
+}
+
+TDBox HUDTutorialOverlay::Bounds() const
+{
+    float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+    auto add = [&](const TDFrameRect& r)
+    {
+        left = std::min(left, float(r.x));
+        top = std::min(top, float(r.y));
+        right = std::max(right, float(r.x + r.width));
+        bottom = std::max(bottom, float(r.y + r.height));
+    };
+    for (const auto& image : mImages)
+        add(image->mRect);
+    for (const auto& [name, rect] : mTextRects)
+        add(rect->mRect);
+    if (right < left)
+        return {};
+    return {left + mOffsetX, top + mOffsetY, right - left, bottom - top};
+}
+
+void HUDTutorialOverlay::KeepClearOf(const std::vector<TDBox>& targets)
+{
+    for (const auto& image : mImages)
+        if (LeafName(image->mName) == u"arrow")
+            return;
+    const float current = mOffsetY;
+    mOffsetY = 0.0f;
+    const TDBox home = Bounds();
+    mOffsetY = current;
+    if (home.width <= 0.0f)
+        return;
+    auto covered = [&](float dy)
+    {
+        const TDBox placed{home.x, home.y + dy, home.width, home.height};
+        float area = 0.0f;
+        for (const TDBox& t : targets)
+            area += placed.OverlapArea(t);
+        return area;
+    };
+    // A hint that covers nothing stays put: it must not wander as things come and go.
+    if (covered(current) == 0.0f)
+        return;
+    float best = current;
+    float bestCovered = covered(current);
+    for (float dy : PLACES)
+        if (home.y + dy + home.height <= 768.0f)
+            if (const float area = covered(dy); area < bestCovered)
+            {
+                best = dy;
+                bestCovered = area;
+            }
+    mOffsetY = best;
 }
 
 bool HUDTutorialOverlay::ShowStep(const TDTutorialStep& step,
@@ -113,6 +168,8 @@ VNResultEnum HUDTutorialOverlay::Draw(render::Graphics& graphics)
         render::TextLayout layout;
         layout.maxWidth = LABEL_WIDTH;
         layout.align = render::TEXT_ALIGN_CENTRE;
+        tdtextfit::Check("skip button", WStringView(), mLabelFont.Get(), mSkipLabel, layout, mSkipScale,
+                         float(look.mRect.width) * mSkipScale, float(look.mRect.height) * mSkipScale);
         if (VNResultEnum r =
                 render::DrawText(graphics, mSkipLabel, layout).Align(2, 2).Transform(t).Execute();
             result == VN_OK)

@@ -5,10 +5,12 @@
 // at its place. Not on the HUD's stack: it takes no commands, only the skip button's press.
 
 #include "HUDWindow.h"
+#include "TDMarkerLayout.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct TDTutorialStep;
 
@@ -20,6 +22,9 @@ public:
     static constexpr WStringView TEXT_FONT = u"td/data/fonts/main_32_1";
     static constexpr WStringView LABEL_FONT = u"td/data/fonts/main_42_3";
     static constexpr float LABEL_WIDTH = 400.0f;
+    // How far a hint may move down to keep clear of what it names: its layout place, the middle of
+    // the field, above the spell tray.
+    static constexpr float PLACES[] = {0.0f, 232.0f, 412.0f};
 
     // Opens both layouts (a missing one is logged; the overlay then shows what it has).
     explicit HUDTutorialOverlay(render::Render* render);
@@ -29,6 +34,12 @@ public:
     // False (logged) when the folder has no layer at all.
     bool ShowStep(const TDTutorialStep& step, const std::function<WString(const std::string& key)>& text);
     void Clear();
+    // Moves a hint without an arrow down the screen, to the first of its places that covers none of
+    // `targets` (what the hint names), or the one covering the least of them; a hint whose arrow the
+    // layout aims stays where the layout puts it.
+    void KeepClearOf(const std::vector<TDBox>& targets);
+    // What the shown hint covers on screen (its pictures and text places), as placed.
+    TDBox Bounds() const;
     bool HasLayout() const { return mLayout != nullptr; }
     bool HasSkipButton() const { return mSkipNormal.mImage || mSkipOver.mImage || mSkipRect.width > 0; }
 

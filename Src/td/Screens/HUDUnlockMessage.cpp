@@ -7,6 +7,7 @@
 #include "Core/Render/DrawTextParam.h"
 #include "Core/Render/Graphics.h"
 #include "LocalStrings.h"
+#include "TDTextFit.h"
 
 #include <string>
 
@@ -81,6 +82,8 @@ VNResultEnum HUDUnlockMessage::Draw(render::Graphics& graphics)
         render::TextLayout layout;
         layout.maxWidth = float(at->mRect.width);
         layout.align = render::TEXT_ALIGN_CENTRE;
+        tdtextfit::Check("text rectangle", u"button", mBigFont.Get(), mButtonText, layout, 1.0f,
+                         float(at->mRect.width), float(at->mRect.height));
         result = render::DrawText(graphics, mButtonText, layout)
                      .Align(2, 2)
                      .Translate(at->mRect.CentreX() + mOffsetX, at->mRect.CentreY() + mOffsetY)

@@ -11,6 +11,7 @@
 #include "Core/Render/Image.h"
 #include "Core/Render/Render.h"
 #include "Core/Resource/ResourceManager.h"
+#include "TDTextFit.h"
 #include "td/SoundTags.h"
 
 #include <algorithm>
@@ -257,7 +258,8 @@ VNResultEnum HUDWindow::DrawText(render::Graphics& graphics, WStringView name, W
     const TDFrameEntry* rect = FindTextRect(name);
     if (!rect || text.empty())
         return VN_OK;
-    render::Font* font = (name == u"caption" || name == u"levelResult") ? mBigFont.Get() : mFont.Get();
+    const bool big = name == u"caption" || name == u"levelResult" || name == u"campaign";
+    render::Font* font = big ? mBigFont.Get() : mFont.Get();
     if (!font)
         return VN_OK;
     render::Font* previous = graphics.GetFont();
@@ -265,6 +267,8 @@ VNResultEnum HUDWindow::DrawText(render::Graphics& graphics, WStringView name, W
     render::TextLayout layout;
     layout.maxWidth = float(rect->mRect.width);
     layout.align = render::TEXT_ALIGN_CENTRE;
+    tdtextfit::Check("text rectangle", name, font, text, layout, 1.0f, float(rect->mRect.width),
+                     float(rect->mRect.height));
     VNResultEnum result = render::DrawText(graphics, text, layout)
                               .Align(2, 2)
                               .Transform(PlacedAt(rect->mRect.CentreX(), rect->mRect.CentreY(), Placement()))
@@ -297,6 +301,8 @@ VNResultEnum HUDWindow::DrawTextFitted(render::Graphics& graphics, WStringView n
     if (!fit || text.empty())
         return VN_OK;
     const TDFrameEntry* rect = FindTextRect(name);
+    tdtextfit::Check("counter", name, mFont.Get(), text, render::TextLayout(), fit->scale,
+                     float(rect->mRect.width), 0.0f);
     render::Font* previous = graphics.GetFont();
     graphics.SetFont(mFont.Get());
     const HUDPlacement placement = Placement();

@@ -153,5 +153,5 @@ protected:
     VNResultEnum DrawTexts(render::Graphics& graphics);
 
     render::Render* mRender;          // not owned; may be null
-    SharedPtr<render::Font> mBigFont; // "caption" and "levelResult"
+    SharedPtr<render::Font> mBigFont; // "caption", "levelResult" and "campaign"
 };

@@ -19,12 +19,14 @@
 #include "HUDModalMessage.h"
 #include "HUDProfiles.h"
 #include "HUDShopWindow.h"
+#include "HUDTutorialOverlay.h"
 #include "HUDUnlockMessage.h"
 #include "LocalStrings.h"
 #include "TDLevelAssist.h"
 #include "TDLevelView.h"
 #include "TDSplashScreens.h"
 #include "TDTutorial.h"
+#include "TDTutorialGuide.h"
 #include "td/PlayerProgress.h"
 #include "td/SoundTags.h"
 #include "td/TDArtLoader.h"
@@ -79,6 +81,7 @@ public:
         mSession.mMap->ResetSpellCooldowns();
         mSession.mHUD->ResetSpellCooldowns();
     }
+    void TutorialHoldWaves(bool held) override { mSession.mMap->SetWavesHeld(held); }
     void TutorialAskSkip(std::function<void()> onConfirm) override
     {
         mSession.ShowTutorialCancel(std::move(onConfirm));
@@ -96,6 +99,8 @@ TDGameSession::TDGameSession(TDProgress& progress, render::Render& render, TDSes
     // The HUD first: the map reports its speed to it while a level starts.
     mHUD = std::make_unique<HUD>(&render);
     mMap = std::make_unique<TDMap>(progress, this, TDArtLoader::Load());
+    // A player starts every level's first wave from its marker, when ready (not under the unlock cards).
+    mMap->SetFirstWaveWaits(true);
     mView = std::make_unique<TDLevelView>(*mMap);
     mHUD->SetMap(mMap.get());
     mImages.SetRender(&render);
@@ -459,6 +464,7 @@ void TDGameSession::Update(float dt)
         mPopups.Update(scaled);
     if (TutorialOnTop())
         mTutorial->Update(dt);
+    UpdateTutorialGuide(dt);
     if (levelOnTop && !mResultShown && (mMap->State() == TDMap::Won || mMap->State() == TDMap::Lost))
         ShowResult();
 }
@@ -516,6 +522,10 @@ VNResultEnum TDGameSession::Draw(render::Graphics& graphics)
     if (levelShows && !windowsUp)
         drawLevelExtras();
     mHUD->DrawWindows(graphics, 1);
+    if (!mGuideTargets.empty())
+        if (VNResultEnum r = tdguide::DrawGlows(graphics, mImages, mGuideTargets, mGuideTime);
+            result == VN_OK)
+            result = r;
     if (TutorialOnTop())
         if (VNResultEnum r = mTutorial->Draw(graphics); result == VN_OK)
             result = r;
@@ -528,6 +538,17 @@ VNResultEnum TDGameSession::Draw(render::Graphics& graphics)
 bool TDGameSession::TutorialOnTop() const
 {
     return mScreen == ScreenState::Playing || mScreen == ScreenState::Shop;
+}
+
+void TDGameSession::UpdateTutorialGuide(float dt)
+{
+    mGuideTargets.clear();
+    const TDTutorialStep* step = mTutorial->Shown();
+    if (mScreen != ScreenState::Playing || !step || !mTutorial->Showing() || !mTutorial->Enabled())
+        return;
+    mGuideTime += dt;
+    mGuideTargets = tdguide::Targets(step->mComplete, *mMap, *mView, *mHUD, mAllowedSpot);
+    mTutorial->Overlay().KeepClearOf(mGuideTargets);
 }
 
 void TDGameSession::OnMouseMove(float x, float y)

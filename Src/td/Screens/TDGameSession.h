@@ -9,6 +9,7 @@
 #include "PopupList.h"
 #include "ScreenState.h"
 #include "TDGameSessionImages.h"
+#include "TDMarkerLayout.h"
 #include "td/TDListener.h"
 
 #include <functional>
@@ -169,6 +170,8 @@ public:
     void SetAllowedSpot(std::optional<int> spot) { mAllowedSpot = spot; }
     std::optional<int> AllowedSpot() const { return mAllowedSpot; }
     TDTutorial& Tutorial() { return *mTutorial; }
+    // What the shown hint names on the level screen, glowing; empty without a hint.
+    const std::vector<TDBox>& GuideTargets() const { return mGuideTargets; }
 
     // TDListener
     void OnSound(const std::string& tag) override;
@@ -199,6 +202,8 @@ private:
     void ShowGift(int gold);
     static constexpr float kGiftBelowCounter = 40.0f;
     static constexpr float kGiftSeconds = 3.0f;
+    // What the shown hint names glows, and the hint keeps clear of it.
+    void UpdateTutorialGuide(float dt);
     // After a level was refused: back to the level selection with the reason.
     bool RefuseLevel();
     void PlayMusic(const std::string& track);
@@ -240,7 +245,9 @@ private:
     std::unique_ptr<HUDWindow> mBackdrop;
     TDGameSessionImages mImages;
     std::optional<int> mAllowedSpot;
-    std::optional<TDVec2> mPopupAt; // where the simulation's next place-less popup belongs
+    std::vector<TDBox> mGuideTargets; // what the shown hint names, on the level screen
+    float mGuideTime = 0.0f;          // drives the glow's pulse
+    std::optional<TDVec2> mPopupAt;   // where the simulation's next place-less popup belongs
     ScreenState mScreen = ScreenState::Loading;
     int mEpisode = 0;
     int mLevel = 0;

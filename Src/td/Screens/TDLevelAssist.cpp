@@ -43,6 +43,16 @@ void Append(HUDInfo& info, const HUDInfo& more)
     info.lines.push_back(more.title);
     info.lines.insert(info.lines.end(), more.lines.begin(), more.lines.end());
 }
+// What an open ring menu covers: its items on their circle with their ability icons and the prices
+// above them.
+HUDInfoPanel::Box MenuArea(const ContextMenu* menu)
+{
+    constexpr float kBeyondRadius = 48.0f;
+    if (!menu || menu->mState == ContextMenu::Closing)
+        return {};
+    const float reach = menu->mRadius + kBeyondRadius;
+    return {menu->mCentreX - reach, menu->mCentreY - reach, 2.0f * reach, 2.0f * reach};
+}
 } // namespace
 
 HUDInfo TDLevelAssist::InfoAt(TDGameSession& session, float x, float y) const
@@ -114,7 +124,7 @@ void TDLevelAssist::Refresh(TDGameSession& session)
         mPanel.Hide();
         return;
     }
-    mPanel.Show(InfoAt(session, mMouseX, mMouseY), mMouseX, mMouseY);
+    mPanel.Show(InfoAt(session, mMouseX, mMouseY), mMouseX, mMouseY, MenuArea(session.Menu()));
 }
 
 VNResultEnum TDLevelAssist::Draw(TDGameSession& session, render::Graphics& graphics)

@@ -1004,7 +1004,10 @@ void TDLevelView::DrawWaveMarkers(render::Graphics& graphics)
         }
         int seconds = static_cast<int>(hint.mTime - mMap.Waves().Timer());
         WString label;
-        if (m.font)
+        // The first wave waits for the player: its marker says so instead of counting.
+        if (m.font && mMap.Waves().AwaitingFirstCall())
+            label = LocalStrings::Instance().Get(u"game_start");
+        else if (m.font)
             label = seconds != 0 ? base::FormatText(LocalStrings::Instance().Get(u"game_nextwave"), seconds)
                                  : LocalStrings::Instance().Get(u"game_incoming");
         // What a label must not cover: the spots and towers near the marker, and the HUD.

@@ -10,7 +10,16 @@ constexpr float kGap = 8.0f;
 
 bool OnScreen(const TDBox& b)
 {
-    return b.x >= 0.0f && b.y >= 0.0f && b.x + b.width <= 1024.0f && b.y + b.height <= 768.0f;
+    return b.x >= kScreenMargin && b.y >= kScreenMargin && b.x + b.width <= 1024.0f - kScreenMargin &&
+           b.y + b.height <= 768.0f - kScreenMargin;
+}
+
+// The box moved into the screen, off its edges by the margin where it is small enough for that.
+TDBox Inside(TDBox b)
+{
+    b.x = std::clamp(b.x, kScreenMargin, std::max(kScreenMargin, 1024.0f - kScreenMargin - b.width));
+    b.y = std::clamp(b.y, kScreenMargin, std::max(kScreenMargin, 768.0f - kScreenMargin - b.height));
+    return b;
 }
 
 bool Free(const TDBox& b, const std::vector<TDBox>& avoid)
@@ -23,12 +32,7 @@ float Covered(const TDBox& b, const std::vector<TDBox>& avoid)
 {
     float area = 0.0f;
     for (const TDBox& a : avoid)
-    {
-        const float w = std::min(b.x + b.width, a.x + a.width) - std::max(b.x, a.x);
-        const float h = std::min(b.y + b.height, a.y + a.height) - std::max(b.y, a.y);
-        if (w > 0.0f && h > 0.0f)
-            area += w * h;
-    }
+        area += b.OverlapArea(a);
     return area;
 }
 } // namespace
@@ -71,8 +75,7 @@ TDBox PlaceLabel(const TDBox& marker, const TDBox& first, const std::vector<TDBo
     for (TDBox c : candidates)
     {
         // A marker by the screen's edge still has room above or below it: slide along the edge.
-        c.x = std::clamp(c.x, 0.0f, std::max(0.0f, 1024.0f - c.width));
-        c.y = std::clamp(c.y, 0.0f, std::max(0.0f, 768.0f - c.height));
+        c = Inside(c);
         if (c.Overlaps(marker))
             continue;
         if (Free(c, avoid))
@@ -83,6 +86,7 @@ TDBox PlaceLabel(const TDBox& marker, const TDBox& first, const std::vector<TDBo
             bestCovered = covered;
         }
     }
-    return best;
+    // Even the rule's own place keeps off the screen's edge.
+    return Inside(best);
 }
 } // namespace tdmarker

@@ -118,6 +118,7 @@ void TDTutorial::ClearBlocks()
 {
     mHost.TutorialSetBlocks(0, 0);
     mHost.TutorialSetAllowedSpot(std::nullopt);
+    mHost.TutorialHoldWaves(false);
 }
 
 void TDTutorial::Run(const std::vector<TDTutorialCommand>& commands)
@@ -148,6 +149,8 @@ void TDTutorial::Run(const std::vector<TDTutorialCommand>& commands)
             mHost.TutorialSetAllowedSpot(value < 0 ? std::nullopt : std::optional<int>(value));
         else if (name == "resetSpell")
             mHost.TutorialResetSpells();
+        else if (name == "holdWaves")
+            mHost.TutorialHoldWaves(value != 0);
     }
 }
 

@@ -39,6 +39,8 @@ public:
     virtual void TutorialAddMoney(int money) = 0;
     virtual void TutorialSetAllowedSpot(std::optional<int> spot) = 0;
     virtual void TutorialResetSpells() = 0;
+    // Holds (or lets run) the countdown to the level's next wave while a hint asks for an action.
+    virtual void TutorialHoldWaves(bool held) {}
     // Asks the player whether to skip the tutorial; `onConfirm` runs when they agree.
     virtual void TutorialAskSkip(std::function<void()> onConfirm) = 0;
 };

@@ -66,6 +66,63 @@ TEST_F(TDWavesTest, ForcingPaysTwoGoldPerSecondSkipped)
     EXPECT_EQ(map->Units().size(), 1u);
 }
 
+// From the second level on, the first wave's countdown ran out under the unlock cards. In the game
+// every level's first wave waits for the player's start; a hint that asks for an action holds the
+// countdown to the next group.
+TEST_F(TDWavesTest, FirstWaveWaitsForItsStartAndAHeldCountdownStands)
+{
+    struct Events : TDListener
+    {
+        void OnTutorialEvent(const std::string& event) override { heard.push_back(event); }
+        bool Got(const std::string& event) const
+        {
+            return std::find(heard.begin(), heard.end(), event) != heard.end();
+        }
+        std::vector<std::string> heard;
+    } events;
+    Sheets(kGrunt);
+    folder.Write(TDMap::LevelFileName(0, 0),
+                 Level("<wave spawn=\"-1\" timeout=\"0\"><u id=\"1\" upgrade=\"1\"/></wave>"
+                       "<wave spawn=\"-1\" timeout=\"5\"><u id=\"1\" upgrade=\"1\"/></wave>",
+                       "", 100));
+    map = std::make_unique<TDMap>(progress, &events, TDArtLoader::Load());
+    map->SetFirstWaveWaits(true);
+    ASSERT_TRUE(map->StartLevel(0, 0));
+    Run(60.0f);
+    EXPECT_EQ(map->Units().size(), 0u) << "the first wave came without its start (even one due at once)";
+    ASSERT_EQ(map->Waves().Hint().mMarkers.size(), 1u);
+    EXPECT_TRUE(map->Waves().AwaitingFirstCall());
+    EXPECT_EQ(map->Waves().EarlyReward(), 0);
+
+    const int before = map->Stats().mMoney;
+    EXPECT_TRUE(map->ForceWave());
+    EXPECT_EQ(map->Stats().mMoney, before) << "a start is not an early call: it pays nothing";
+    EXPECT_TRUE(events.Got("wave_started"));
+    EXPECT_FALSE(events.Got("wave_forced"));
+    EXPECT_FALSE(map->Waves().AwaitingFirstCall());
+    map->Update(0.02f);
+    EXPECT_EQ(map->Units().size(), 1u) << "the started wave comes at once";
+
+    // The first group ends while the countdown is held: the second group waits, then comes once let go.
+    map->SetWavesHeld(true);
+    for (const auto& unit : World().Units())
+        unit->mHealth = 0.0f;
+    Run(30.0f);
+    EXPECT_EQ(map->Waves().FinishedGroups(), 1);
+    EXPECT_EQ(map->Units().size(), 0u);
+    EXPECT_FALSE(map->Waves().Hint().mMarkers.empty());
+    EXPECT_GT(map->Waves().EarlyReward(), 0) << "a held countdown still pays for calling early";
+    map->SetWavesHeld(false);
+    Run(5.5f);
+    EXPECT_EQ(map->Units().size(), 1u);
+
+    // A restart waits for the start again and lets go of a hold.
+    map->SetWavesHeld(true);
+    ASSERT_TRUE(map->RestartLevel());
+    EXPECT_TRUE(map->Waves().AwaitingFirstCall());
+    EXPECT_FALSE(map->Waves().Held());
+}
+
 TEST_F(TDWavesTest, GroupsRunInOrderAndWipeAwardNeedsEveryKill)
 {
     Sheets(kGrunt);

@@ -116,7 +116,11 @@ TEST_F(HUDShopContentTest, EveryUpgradeHasItsIconAndTextsThatFitThePlate)
             const auto [w, h] =
                 Measure(*textFont, text, HUDShopWindow::DESCRIPTION_SCALE, float(description.width));
             EXPECT_LE(w, float(description.width) + 0.5f) << base::ToUtf8(text);
-            EXPECT_LE(h, float(description.height)) << base::ToUtf8(text) << " wraps to too many lines";
+            // The lines show down to the last one's baseline: the room under it is the font's, not
+            // the text's (as the shop measures when it fits a row).
+            const float shown =
+                h - (textFont->GetSize() - textFont->GetBase()) * HUDShopWindow::DESCRIPTION_SCALE;
+            EXPECT_LE(shown, float(description.height)) << base::ToUtf8(text) << " wraps to too many lines";
         }
     }
 }

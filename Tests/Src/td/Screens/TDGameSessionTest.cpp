@@ -362,16 +362,28 @@ TEST_F(TDGameSessionTest, ASpellCastOntoATowerDoesNotOpenItsMenu)
 
 TEST_F(TDGameSessionTest, EarlyWavePaysItsRewardWithAPopup)
 {
-    Begin("", "<wave spawn=\"-1\" timeout=\"10\"><u id=\"1\" upgrade=\"1\"/></wave>");
+    Begin("", "<wave spawn=\"-1\"><u id=\"1\" upgrade=\"1\"/></wave>"
+              "<wave spawn=\"-1\" timeout=\"10\"><u id=\"1\" upgrade=\"1\"/></wave>");
     const TDWaves& waves = Map().Waves();
+    // The first wave waits for its start, which pays nothing; the second one can be called early.
     ASSERT_EQ(waves.Hint().mMarkers.size(), 1u);
+    session->OnMouseDown(10, 100);
+    EXPECT_EQ(Map().Stats().mMoney, 100);
+    EXPECT_TRUE(session->Popups().Popups().empty());
+    Frames(1);
+    for (const auto& unit : Map().SetUpWorld().Units())
+        unit->mHealth = 0.0f;
+    Frames(5);
+    ASSERT_EQ(waves.FinishedGroups(), 1);
+    ASSERT_EQ(waves.Hint().mMarkers.size(), 1u);
+    const int before = Map().Stats().mMoney;
     int reward = static_cast<int>((waves.Hint().mTime - waves.Timer()) * 2.0f);
     ASSERT_GT(reward, 0);
     session->OnMouseDown(10, 100);
-    EXPECT_EQ(Map().Stats().mMoney, 100 + reward);
+    EXPECT_EQ(Map().Stats().mMoney, before + reward);
     EXPECT_TRUE(waves.Hint().mMarkers.empty());
-    ASSERT_EQ(session->Popups().Popups().size(), 1u);
-    const Popup& popup = *session->Popups().Popups()[0];
+    ASSERT_FALSE(session->Popups().Popups().empty());
+    const Popup& popup = *session->Popups().Popups().back(); // after the first wave's kill
     EXPECT_EQ(popup.mKind, Popup::Money);
     EXPECT_EQ(popup.mX, 10.0f);
     EXPECT_EQ(popup.mY, 100.0f);
@@ -814,6 +826,7 @@ TEST_F(TDGameSessionTest, LongFramesPlayTheLevelLikeShortOnes)
         progress.mLevels.clear();
         Begin(Spot(300, 160), waves);
         EXPECT_TRUE(Map().BuildTower(10000, SpotNo(0)));
+        EXPECT_TRUE(Map().ForceWave()); // the first wave's start
         for (int i = 0; i < int(60.0f / frame) && Map().State() == TDMap::Playing; ++i)
             session->Update(frame);
         return std::make_pair(Map().UnitsKilled(), Map().Lives());

@@ -162,11 +162,60 @@ TEST_F(TDLevelAssistTest, SellItemShowsTheRefundThatSellingPays)
     EXPECT_EQ(session->Popups().Popups().back()->mText, u"+ 35");
 }
 
+// The tower's panel lay over its own ring menu and hid the upgrade's price and the sell button.
+TEST_F(TDLevelAssistTest, PanelKeepsClearOfTheOpenMenu)
+{
+    Begin(BoostedSpot());
+    ASSERT_TRUE(Map().BuildTower(10000, SpotNo(0)));
+    Click(500, 370);
+    Frames(5);
+    ASSERT_TRUE(session->Menu());
+    const ContextMenu& menu = *session->Menu();
+    for (const auto& item : menu.mItems)
+    {
+        ASSERT_FALSE(HoverAt(item->mX, item->mY).Empty()) << item->mValue;
+        const HUDInfoPanel::Box panel = session->Assist().Panel().Place();
+        for (const auto& other : menu.mItems)
+        {
+            // The item's icon and the price written above it.
+            const HUDInfoPanel::Box shown{other->mX - 32.0f, other->mY - 45.0f, 64.0f, 77.0f};
+            EXPECT_FALSE(panel.Overlaps(shown))
+                << "the panel of item " << item->mValue << " covers item " << other->mValue;
+        }
+    }
+}
+
+TEST(HUDInfoPanelTest, PlateKeepsClearOfABoxAroundThePoint)
+{
+    const HUDInfoPanel::Box menu{400, 300, 256, 256};
+    struct Case
+    {
+        float x, y, w, h;
+    } cases[] = {{528, 428, 200, 120}, {420, 320, 300, 200}, {640, 540, 200, 120}, {528, 310, 450, 100}};
+    for (const Case& c : cases)
+    {
+        const HUDInfoPanel::Box box = HUDInfoPanel::PlaceFor(c.x, c.y, c.w, c.h, menu);
+        EXPECT_FALSE(box.Overlaps(menu)) << c.x << "," << c.y;
+        EXPECT_GE(box.x, 0.0f) << c.x << "," << c.y;
+        EXPECT_GE(box.y, 0.0f) << c.x << "," << c.y;
+        EXPECT_LE(box.x + box.width, 1024.0f) << c.x << "," << c.y;
+        EXPECT_LE(box.y + box.height, 768.0f) << c.x << "," << c.y;
+    }
+}
+
 TEST_F(TDLevelAssistTest, EnemyAndWaveMarkerTellHealthGoldLeakAndTheEarlyReward)
 {
     Begin("",
+          "<wave spawn=\"-1\"><u id=\"1\" upgrade=\"1\"/></wave>"
           "<wave spawn=\"-1\" timeout=\"10\"><u id=\"1\" upgrade=\"1\"/><u id=\"1\" upgrade=\"1\" x=\"45\"/>"
           "<u id=\"1\" upgrade=\"1\" x=\"90\"/></wave>");
+    // The first wave is started (it pays nothing) and ends: the second one can be called early.
+    session->OnMouseDown(10, 100);
+    Frames(1);
+    for (const auto& unit : Map().SetUpWorld().Units())
+        unit->mHealth = 0.0f;
+    Frames(5);
+    ASSERT_EQ(Map().Waves().FinishedGroups(), 1);
     const HUDInfo& forecast = HoverAt(10, 100); // the marker at the spawn
     EXPECT_TRUE(HasLine(forecast, u"3 x Goblin (10 hp)")) << Dump(forecast);
     const int reward = Map().Waves().EarlyReward();
@@ -471,7 +520,7 @@ TEST_F(TDLevelAssistTest, ResultWindowTellsABestScoreOnlyFromAnEarlierRecord)
 }
 
 // A spawn by the bottom-left corner put its marker on the spell tray; a marker by a spot had its
-// countdown written over the tower standing there.
+// countdown written over the tower standing there; a marker by the left edge had it start on the edge.
 TEST(TDMarkerLayoutTest, MarkerLeavesTheTrayAndItsLabelLeavesTowersAlone)
 {
     const TDBox tray{0, 682, 384, 86};
@@ -503,7 +552,8 @@ TEST(TDMarkerLayoutTest, MarkerLeavesTheTrayAndItsLabelLeavesTowersAlone)
     TDBox above = tdmarker::PlaceLabel(edgeMarker, edgeFirst, {edgeTower});
     EXPECT_FALSE(above.Overlaps(edgeTower));
     EXPECT_FALSE(above.Overlaps(edgeMarker));
-    EXPECT_GE(above.x, 0.0f);
+    // Not flush with the screen's edge, where its first letter would be cut.
+    EXPECT_GE(above.x, tdmarker::kScreenMargin);
     // With every place partly taken, the one covering least of the tower wins.
     const TDBox bigTower{60, 300, 250, 60};
     const TDBox least = tdmarker::PlaceLabel(edgeMarker, edgeFirst, {bigTower});

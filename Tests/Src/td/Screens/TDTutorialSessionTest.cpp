@@ -4,7 +4,9 @@
 #include "Tests/Core/Render/RenderTestUtil.h"
 #include "td/Screens/HUD.h"
 #include "td/Screens/HUDModalMessage.h"
+#include "td/Screens/HUDTutorialOverlay.h"
 #include "td/Screens/TDGameSession.h"
+#include "td/Screens/TDLevelView.h"
 #include "td/Screens/TDTutorial.h"
 
 #include "Core/Input/KeyCodes.h"
@@ -189,4 +191,57 @@ TEST_F(TDTutorialSessionTest, SkipButtonAsksAndConfirmingFreesTheLevelForGood)
     Frames(1);
     EXPECT_EQ(ShownId(), -1) << "a cancelled tutorial never returns";
     EXPECT_EQ(session->Map().Speed(), 1.0f);
+}
+
+// "Click a glowing stone" came with no stone glowing, the early-wave hint lay over the marker it
+// named with its countdown running out, and the first wave's start was not asked for at all.
+TEST_F(TDTutorialSessionTest, HintMakesWhatItNamesGlowKeepsClearOfItAndHoldsTheWaves)
+{
+    folder.Write("td/tutorial.xml", R"(<tutorial>
+<step id="0" activate="level_1_1_start" complete="tower_built">
+  <condition shop="-1" episode="0" level="0"/>
+  <show folder="step0"/>
+  <cmds><cmd param="blockUI" value="2"/><cmd param="spot" value="1"/></cmds>
+  <onComplete><cmd param="spot" value="-1"/><cmd param="blockUI" value="3"/></onComplete>
+</step>
+<step id="1" activate="tower_built" complete="wave_started">
+  <condition shop="-1" episode="0" level="0"/>
+  <show folder="step1"/>
+  <cmds><cmd param="holdWaves" value="1"/></cmds>
+  <onComplete><cmd param="blockUI" value="0"/><cmd param="holdWaves" value="0"/></onComplete>
+</step>
+</tutorial>)");
+    // Both boards lie over what their hints name: the stone at (300, 400), the marker at the road's start.
+    folder.Write("td/data/tutorial/layers.xml", R"(<Layers>
+<Layer name="step0/board" x="100" y="330" width="600" height="150"/>
+<Layer name="step1/board" x="0" y="40" width="600" height="150"/>
+</Layers>)");
+    session = std::make_unique<TDGameSession>(progress, *render);
+    ASSERT_TRUE(session->StartLevel(0, 0));
+    Frames(2);
+    ASSERT_EQ(ShownId(), 0);
+    TDLevelView::Rect stone;
+    ASSERT_TRUE(session->View().SpotRect(1, stone));
+    ASSERT_EQ(session->GuideTargets().size(), 1u) << "only the stone that answers glows";
+    EXPECT_EQ(session->GuideTargets()[0].x, float(stone.x));
+    EXPECT_EQ(session->GuideTargets()[0].y, float(stone.y));
+    EXPECT_FALSE(session->Tutorial().Overlay().Bounds().Overlaps(session->GuideTargets()[0]))
+        << "the hint covers the stone it names";
+
+    Build(300, 400);
+    Frames(2);
+    ASSERT_EQ(ShownId(), 1);
+    EXPECT_TRUE(session->Map().Waves().Held());
+    ASSERT_EQ(session->GuideTargets().size(), 1u) << "the wave marker glows";
+    const TDBox marker = session->GuideTargets()[0];
+    EXPECT_FALSE(session->Tutorial().Overlay().Bounds().Overlaps(marker)) << "the hint covers the marker";
+    Frames(200);
+    EXPECT_TRUE(session->Map().Units().empty()) << "the first wave came without its start";
+
+    Click(marker.x + marker.width / 2.0f, marker.y + marker.height / 2.0f);
+    EXPECT_EQ(ShownId(), -1);
+    EXPECT_FALSE(session->Map().Waves().Held());
+    Frames(2);
+    EXPECT_TRUE(session->GuideTargets().empty());
+    EXPECT_FALSE(session->Map().Units().empty()) << "the start brings the first wave";
 }
