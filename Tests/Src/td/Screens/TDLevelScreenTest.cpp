@@ -426,9 +426,9 @@ TEST_F(TDLevelAssistTest, BlockedWaveMarkerPressDoesNothingAtAll)
     ASSERT_TRUE(session->Menu());
     EXPECT_EQ(session->Menu()->mState, ContextMenu::Open);
 
-    session->Hud().mBlockUI = 0; // free again: the press calls the wave
+    session->Hud().mBlockUI = 0; // free again: the press starts the waiting first wave
     session->OnMouseDown(10, 100);
-    EXPECT_GT(Map().Stats().mMoney, gold);
+    EXPECT_TRUE(Map().Waves().Hint().mMarkers.empty());
 }
 
 TEST_F(TDLevelAssistTest, KeysBuildUpgradeSellPauseSpeedAndArmSpells)
