@@ -136,6 +136,27 @@ def ui_layers(bin_dir):
     return layers(bin_dir, "ui")
 
 
+def first_wave_marker(bin_dir):
+    """Where the first wave's marker by the spawn point stands: (press point, marker box), or None."""
+    _, spawn = level_data(bin_dir)
+    if not spawn:
+        return None
+    ui = ui_layers(bin_dir)
+    mx = int(min(max(spawn[0], 0), 1024))
+    my = int(min(max(spawn[1], 0), 760))
+    w, h = ui["ui/wave_hint"][2], ui["ui/wave_hint"][3]
+    px = mx - w / 2 if mx > 512 else mx + w / 2
+    return (px, my), (mx - w if mx > 512 else mx, my - h // 2, w, h)
+
+
+def start_first_wave(player, bin_dir, settle=0.6):
+    """Every level's first wave waits for the player: a press on its marker starts it."""
+    marker = first_wave_marker(bin_dir)
+    if marker:
+        player.click(*marker[0], settle=settle)
+    return marker
+
+
 def log_text(home):
     try:
         with open(os.path.join(home, "Game", "QM", "log.html"), encoding="utf-8", errors="replace") as f:
@@ -405,13 +426,9 @@ def play(player, bin_dir):
           "the upgraded tower looks different (05_tower_upgraded)")
 
     # Start the first wave, which waits for the player, at its marker by the spawn point.
-    if spawn:
-        mx = int(min(max(spawn[0], 0), 1024))
-        my = int(min(max(spawn[1], 0), 760))
-        w, h = ui["ui/wave_hint"][2], ui["ui/wave_hint"][3]
-        px = mx - w / 2 if mx > 512 else mx + w / 2
-        marker = (mx - w if mx > 512 else mx, my - h // 2, w, h)
-        player.click(px, my, settle=0.6)
+    started = start_first_wave(player, bin_dir)
+    if started:
+        marker = started[1]
         player.shot("L06_early_wave")
         check(not player.changed("L05_tower_upgraded", "L06_early_wave", coins, 0.01)[0],
               "starting the first wave pays no early reward (06_early_wave)")

@@ -18,7 +18,7 @@ import time
 import xml.etree.ElementTree as ET
 
 from play_level import (Failure, centre, check, close_unlock_message, level_data, run_player_test, skip_tutorial,
-                        still_running)
+                        start_first_wave, still_running)
 
 WAR_CHEST = 112
 
@@ -88,6 +88,7 @@ def play(player, bin_dir, home):
     for x, y, _ in spots[:3]:
         player.click(x, y, settle=0.5)
         player.click(x - 80, y, settle=0.8)
+    start_first_wave(player, bin_dir)
     player.shot("03_towers_built")
 
     # Until the result window stands where its "done" button will be.

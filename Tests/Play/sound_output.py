@@ -23,7 +23,7 @@ import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from play_level import (Failure, Player, centre, check, close_unlock_message, layers, level_data,  # noqa: E402
-                        skip_tutorial, stop_cleanly)
+                        skip_tutorial, start_first_wave, stop_cleanly)
 
 RATE = 44100
 FRAME_BYTES = 4  # two 16-bit channels
@@ -110,6 +110,7 @@ def defend(run, bin_dir, home, skip=False):
     x, y, _ = min(free, key=lambda s: (s[0] - spawn[0]) ** 2 + (s[1] - spawn[1]) ** 2)
     run.player.click(x, y, settle=0.6)
     run.player.click(x - 80, y, settle=0.6)
+    start_first_wave(run.player, bin_dir)
     ui = layers(bin_dir, "ui")
     run.player.click(*centre(ui["button/speed_btn"]), settle=0.2)
 
