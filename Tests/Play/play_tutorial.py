@@ -68,9 +68,12 @@ def first_run(player, bin_dir, home):
     player.shot("T01_first_hint")
     time.sleep(1.5)
     player.shot("T02_first_hint_later")
-    field = (0, 220, 1024, 440)
-    moved, fraction = player.changed("T01_first_hint", "T02_first_hint_later", field, 0.002)
-    check(not moved, "the level stands still while the first hint waits (T02: %.4f)" % fraction)
+    # The stone the hint names pulses; the field left and right of its glow must stand still.
+    gx = spots[0][0]
+    fields = [(0, 220, max(1, gx - 110), 440), (gx + 110, 220, 1024 - (gx + 110), 440)]
+    for field in fields:
+        moved, fraction = player.changed("T01_first_hint", "T02_first_hint_later", field, 0.002)
+        check(not moved, "the level stands still while the first hint waits (T02: %.4f)" % fraction)
 
     # The board, the pointer at the first stone and the bubble are drawn where the layout puts them:
     # they go when the hint does, so compare with a shot after the tower stands.
