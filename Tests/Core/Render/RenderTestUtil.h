@@ -2,6 +2,7 @@
 // Shared helpers for renderer tests on the headless back end.
 
 #include "Core/Render/BufferDoubleCache.h"
+#include "Core/Render/Image.h"
 #include "Core/Render/RenderHeadless.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,18 @@ inline std::unique_ptr<RenderHeadless> MakeHeadless(uint32_t width = 64, uint32_
     p.height = height;
     EXPECT_EQ(r->InitRender(nullptr, p), VN_OK);
     return r;
+}
+
+// An image loader for the particle system that makes every atlas a blank 16 x 16 texture.
+inline std::unique_ptr<Image> BlankAtlas(Render& r, const WString&)
+{
+    auto image = std::make_unique<Image>();
+    image->mOwnedTexture = std::make_unique<TextureHeadless>(r);
+    if (image->mOwnedTexture->CreateLockable(16, 16) != VN_OK)
+        return nullptr;
+    image->mTexture = image->mOwnedTexture.get();
+    image->mWidth = image->mHeight = 16;
+    return image;
 }
 
 // Takes a quad's space from the caches and draws it indexed with `state`, as mesh drawing does.

@@ -308,17 +308,7 @@ TEST_F(TDGameSessionTest, TheArmedSpellsButtonGlowsUntilItIsCastOrPutDown)
         ~Particles() { render::ParticleSystem::Destroy(); }
     } particlesGone;
     render::ParticleSystem& particles = render::ParticleSystem::Instance();
-    particles.SetImageLoader(
-        [](render::Render& r, const WString&) -> std::unique_ptr<render::Image>
-        {
-            auto image = std::make_unique<render::Image>();
-            image->mOwnedTexture = std::make_unique<render::TextureHeadless>(r);
-            if (image->mOwnedTexture->CreateLockable(16, 16) != VN_OK)
-                return nullptr;
-            image->mTexture = image->mOwnedTexture.get();
-            image->mWidth = image->mHeight = 16;
-            return image;
-        });
+    particles.SetImageLoader(render::test::BlankAtlas);
     ASSERT_EQ(particles.LoadText("ptc 1\natlas fx.png 16 16\n  frame dot 0 0 8 8\nend\n"
                                  "emitter active\n  loop loop\n  particles p\n    rate 10\n    life 0.5\n"
                                  "    frame dot\n  end\nend\n",

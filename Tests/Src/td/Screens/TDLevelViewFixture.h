@@ -3,6 +3,7 @@
 // lists only: their pictures are missing, so draws are planned but no image is drawn).
 
 #include "../TDSimFixture.h"
+#include "Tests/Core/Render/RenderTestUtil.h"
 
 #include "Core/Render/Graphics.h"
 #include "Core/Render/Image.h"
@@ -88,17 +89,7 @@ end
         p.height = 768;
         ASSERT_EQ(render->InitRender(nullptr, p), VN_OK);
         auto& particles = render::ParticleSystem::Instance();
-        particles.SetImageLoader(
-            [](render::Render& r, const WString&) -> std::unique_ptr<render::Image>
-            {
-                auto image = std::make_unique<render::Image>();
-                image->mOwnedTexture = std::make_unique<render::TextureHeadless>(r);
-                if (image->mOwnedTexture->CreateLockable(16, 16) != VN_OK)
-                    return nullptr;
-                image->mTexture = image->mOwnedTexture.get();
-                image->mWidth = image->mHeight = 16;
-                return image;
-            });
+        particles.SetImageLoader(render::test::BlankAtlas);
         ASSERT_EQ(particles.LoadText(kEffects, "view.ptc", *render), VN_OK);
 
         // Units: a walker and a flyer, frames 40 x 50 with the pivot at their feet.
