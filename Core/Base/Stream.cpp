@@ -137,14 +137,16 @@ uint32_t FileStream::GetSize() const
 
 uint32_t FileStream::Read(void* buffer, uint32_t length)
 {
-    if (!mFile)
+    if (!mFile || length == 0)
         return 0;
     return static_cast<uint32_t>(std::fread(buffer, 1, length, mFile));
 }
 
 uint32_t FileStream::Write(const void* buffer, uint32_t length)
 {
-    if (!mFile)
+    // An empty copy may come with no buffer at all (an empty vector's data), which the C library
+    // must not be handed; the same holds for Read.
+    if (!mFile || length == 0)
         return 0;
     // A read followed by a write needs a positioning call in between.
     std::fseek(mFile, 0, SEEK_CUR);
