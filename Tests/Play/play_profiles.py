@@ -73,6 +73,15 @@ def key(player, name, settle=0.5):
     time.sleep(settle)
 
 
+def confirm_quit(player):
+    """Answers the quit question with Return. The game may end, and its window go, between the key's
+    press and release, which fails xdotool; whether the game ended cleanly is checked by Game.stop."""
+    try:
+        key(player, "Return", 1.0)
+    except subprocess.CalledProcessError:
+        pass
+
+
 def type_text(player, text, settle=0.5):
     run(["xdotool", "type", "--window", player.window, "--delay", "60", text], player.env)
     time.sleep(settle)
@@ -220,7 +229,7 @@ def play(game, bin_dir, home):
     p.shot("21_windowed")
     p.click(*mid(opts["buttons/close/ok_in"]), settle=2.0)
     p.click(*button(menu, "b1_cloze"), settle=1.0)
-    key(p, "Return", 1.0)  # yes, quit
+    confirm_quit(p)
 
 
 def main():
@@ -265,7 +274,7 @@ def main():
         check(moved < 0.1, "the music slider shows the kept volume (08, 31: %.3f)" % moved)
         p.click(*mid(opts["buttons/close/ok_in"]), settle=2.0)
         p.click(*mid(menu["button/b1_cloze/pos"]), settle=1.0)
-        key(p, "Return", 1.0)
+        confirm_quit(p)
         game.stop()
         print("screenshots in", out_dir)
         return 0
