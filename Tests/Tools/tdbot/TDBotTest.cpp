@@ -61,6 +61,16 @@ TDBotLevelResult& At(std::vector<TDBotLevelResult>& results, TDPlayer p, int d, 
             return r;
     throw std::logic_error("no such level in the fixture");
 }
+// A player who has reached level 1-8, with the random generator and the resource cache fresh.
+TDProgressMemory PlayedUpToLevelEight()
+{
+    TDProgressMemory progress;
+    for (int l = 0; l < 8; ++l)
+        progress.StartLevel(0, l);
+    Random01Reset(0);
+    TDResources::Instance().Clear();
+    return progress;
+}
 } // namespace
 
 TEST(TDBotCurve, EachTargetFlagsItsOwnFaultAndOnlyThat)
@@ -282,12 +292,8 @@ TEST(TDBotPlay, TheNewPlayerBuildsTheCheapestTowerNearestTheRoadAndUpgradesOnlyW
 {
     if (!UseBuiltData())
         GTEST_SKIP() << "no generated data in " << GEMHOLD_BIN_DIR;
-    // Level 1-8, where every family is unlocked, played in order up to there.
-    TDProgressMemory progress;
-    for (int l = 0; l < 8; ++l)
-        progress.StartLevel(0, l);
-    Random01Reset(0);
-    TDResources::Instance().Clear();
+    // Level 1-8, where every family (the obelisk too) is unlocked, played in order up to there.
+    TDProgressMemory progress = PlayedUpToLevelEight();
     TDMap map(progress, nullptr, TDArtLoader::Load());
     ASSERT_TRUE(map.StartLevel(0, 7));
     TDBot bot(map, TDPlayer::New);
@@ -380,12 +386,8 @@ TEST(TDBotPlay, PlansAnObeliskOnlyAmidThreeFightingTowersAndPricesItsChainEvenly
 {
     if (!UseBuiltData())
         GTEST_SKIP() << "no generated data in " << GEMHOLD_BIN_DIR;
-    // Level 1-8, where the obelisk is unlocked, played in order up to there.
-    TDProgressMemory progress;
-    for (int l = 0; l < 8; ++l)
-        progress.StartLevel(0, l);
-    Random01Reset(0);
-    TDResources::Instance().Clear();
+    // Level 1-8, where every family (the obelisk too) is unlocked, played in order up to there.
+    TDProgressMemory progress = PlayedUpToLevelEight();
     TDMap map(progress, nullptr, TDArtLoader::Load());
     ASSERT_TRUE(map.StartLevel(0, 7));
     TDBot bot(map);
